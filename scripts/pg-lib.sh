@@ -1,0 +1,58 @@
+# Shared helpers for the private PostgreSQL clusters (sourced, not run).
+# As root the server runs as the `postgres` user; otherwise as the calling user.
+
+PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
+
+# Runs a command as the cluster's owner, from a folder that owner can enter.
+pg_as_owner() {
+    if [[ $(id -u) -eq 0 ]]; then
+        (cd / && runuser -u postgres -- "$@")
+    else
+        (cd / && "$@")
+    fi
+}
+
+# Prints a free TCP port on 127.0.0.1.
+pg_free_port() {
+    local port
+    for port in $(shuf -i 20000-39999 -n 50); do
+        if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    echo "no free port found" >&2
+    return 1
+}
+
+# pg_init DATADIR: creates a cluster with trust authentication on loopback and the socket.
+pg_init() {
+    local data=$1
+    mkdir -p "$data"
+    if [[ $(id -u) -eq 0 ]]; then
+        chown postgres:postgres "$data"
+    fi
+    chmod 700 "$data"
+    pg_as_owner "$PG_BIN/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+    # The superuser connects without a password (scripts and tests); application users log in with theirs,
+    # so a wrong password is refused as it would be on the central server.
+    pg_as_owner tee "$data/pg_hba.conf" >/dev/null <<'HBA'
+local   all   postgres                  trust
+host    all   postgres   127.0.0.1/32   trust
+local   all   all                       scram-sha-256
+host    all   all        127.0.0.1/32   scram-sha-256
+HBA
+}
+
+# pg_start DATADIR PORT [extra server options]: starts the server, socket in the data folder.
+pg_start() {
+    local data=$1 port=$2
+    shift 2
+    pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
+        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data $*" start >/dev/null
+}
+
+pg_stop() {
+    local data=$1
+    pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1 || true
+}
