@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// A failure reported by the database or the connection: the one error type of the data-access layer.
+// Carries what the server said (SQLSTATE, primary message, detail, hint) and what the program was doing
+// (`purpose`, usually the statement). Thrown by value; the user interface catches it by const reference
+// and shows it through the prompt service.
+class DbError : public std::exception
+{
+public:
+    DbError(QString sqlState, QString message, QString detail = {}, QString hint = {}, QString purpose = {});
+
+    const QString &sqlState() const { return mSqlState; }
+    const QString &message() const { return mMessage; }
+    const QString &detail() const { return mDetail; }
+    const QString &hint() const { return mHint; }
+    const QString &purpose() const { return mPurpose; }
+
+    // True for SQLSTATE class 08 (connection exception): the server went away or could not be reached.
+    bool isConnectionLost() const { return mSqlState.startsWith(QLatin1String("08")); }
+    // The text for the user: the message, then the detail on a new line when there is one.
+    QString userText() const;
+
+    const char *what() const noexcept override { return mWhat.c_str(); }
+
+private:
+    QString mSqlState;
+    QString mMessage;
+    QString mDetail;
+    QString mHint;
+    QString mPurpose;
+    std::string mWhat;
+};
+
+// A refusal raised by a dataset event handler or a screen rule: the action stops, the dataset stays in the
+// state it was in, and the message (empty for a silent refusal) is shown to the user by whoever started the
+// action. The counterpart of the original system's "show message, then Abort".
+class Abort : public std::exception
+{
+public:
+    explicit Abort(QString message = {});
+    const QString &message() const { return mMessage; }
+    const char *what() const noexcept override { return mWhat.c_str(); }
+
+private:
+    QString mMessage;
+    std::string mWhat;
+};
+
+// A programming fault in the use of a dataset (posting while browsing, an unknown field, a substitution
+// that is not on its whitelist). Never caused by user input alone.
+class DatasetError : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
