@@ -13,6 +13,7 @@ class DatasetModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit DatasetModel(Dataset &dataset, QObject *parent = nullptr);
+    ~DatasetModel() override;
 
     // The columns shown, by field name. Empty: all fields in query order.
     void setColumns(const QStringList &fieldNames);
