@@ -77,8 +77,10 @@ public:
     QueryResult execNamed(const QString &sql, const QVariantMap &params, const QString &purpose = {});
     // First value of the first row, or a null QVariant.
     QVariant scalar(const QString &sql, const QVariantList &params = {}, const QString &purpose = {});
-    // `CALL routine($1, ...)`: `routine` is a constant of the program (schema-qualified procedure name).
-    void call(const QString &routine, const QVariantList &args = {});
+    // `CALL routine($1, ...)`: `routine` is a constant of the program (schema-qualified procedure name);
+    // anything but a plain or schema-qualified name throws DatasetError. Returns the row of INOUT/OUT
+    // arguments (no rows for a procedure without them).
+    QueryResult call(const QString &routine, const QVariantList &args = {});
     // nextval of a sequence given by the program (e.g. "orvena_db3.no_register").
     qlonglong nextValue(const QString &sequence);
 

@@ -1,0 +1,757 @@
+#include "connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <QTime>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Type OIDs of pg_type that the client converts.
+enum : unsigned {
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestamptzOid = 1184,
+    NumericOid = 1700,
+};
+
+// The header of a variable-length type modifier.
+constexpr int VarHeaderSize = 4;
+
+const QString kConnectionLost = QStringLiteral("08006");
+
+struct ResultDeleter {
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+QString fromUtf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+QString errorField(const PGresult *result, int code)
+{
+    return result ? fromUtf8(PQresultErrorField(result, code)).trimmed() : QString();
+}
+
+// libpq ends its own messages with a newline and sometimes prefixes them; keep the first meaningful text.
+QString libpqMessage(PGconn *conn)
+{
+    QString text = fromUtf8(conn ? PQerrorMessage(conn) : nullptr).trimmed();
+    if (text.startsWith(QLatin1String("ERROR:")) || text.startsWith(QLatin1String("FATAL:")))
+        text = text.mid(6).trimmed();
+    return text.isEmpty() ? QStringLiteral("connection to the database server lost") : text;
+}
+
+QByteArray paramText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "t" : "f";
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString format = dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return dt.toString(format).toLatin1();
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")).toLatin1();
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return "NaN";
+        // The shortest text that reads back as the same double: 0.1 goes as "0.1", not 0.1000000000000000055.
+        return QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+    }
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+QVariant convertValue(const char *text, unsigned typeOid)
+{
+    const QByteArray raw(text);
+    switch (typeOid) {
+    case BoolOid:
+        return raw == "t";
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return raw.toLongLong();
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        if (raw == "NaN")
+            return std::nan("");
+        return raw.toDouble();
+    case DateOid:
+        return QDate::fromString(QString::fromLatin1(raw), Qt::ISODate);
+    case TimeOid:
+        return QTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
+    case TimestampOid:
+        return QDateTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
+    case TimestamptzOid:
+        return QDateTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs).toLocalTime();
+    default:
+        return QString::fromUtf8(raw);
+    }
+}
+
+QString quoteConninfoValue(const QString &value)
+{
+    QString out = QStringLiteral("'");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
+// The service files libpq reads, in its order: the user's file, then the system-wide one.
+QStringList serviceFiles()
+{
+    QStringList files;
+    const QByteArray userFile = qgetenv("PGSERVICEFILE");
+    if (!userFile.isEmpty())
+        files << QString::fromLocal8Bit(userFile);
+    else
+        files << QDir::homePath() + QStringLiteral("/.pg_service.conf");
+    const QByteArray sysconf = qgetenv("PGSYSCONFDIR");
+    if (!sysconf.isEmpty())
+        files << QString::fromLocal8Bit(sysconf) + QStringLiteral("/pg_service.conf");
+    else
+        files << QStringLiteral("/etc/postgresql-common/pg_service.conf");
+    return files;
+}
+
+bool serviceExists(const QString &name)
+{
+    const QString header = QLatin1Char('[') + name + QLatin1Char(']');
+    for (const QString &path : serviceFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            if (in.readLine().trimmed() == header)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The keywords a connection string sets (user, password, dbname ...); empty when it does not parse.
+QSet<QString> conninfoKeywords(const QString &conninfo)
+{
+    QSet<QString> keys;
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (error)
+        PQfreemem(error);
+    if (!options)
+        return keys;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (o->val && *o->val)
+            keys.insert(QString::fromLatin1(o->keyword));
+    }
+    PQconninfoFree(options);
+    return keys;
+}
+
+bool isIdentifierStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+} // namespace
+
+int ResultColumn::size() const
+{
+    if ((typeOid == VarcharOid || typeOid == BpcharOid) && typeModifier >= VarHeaderSize)
+        return typeModifier - VarHeaderSize;
+    return 0;
+}
+
+int ResultColumn::scale() const
+{
+    if (typeOid == NumericOid && typeModifier >= VarHeaderSize)
+        return (typeModifier - VarHeaderSize) & 0xffff;
+    return -1;
+}
+
+QMetaType::Type ResultColumn::variantType() const
+{
+    switch (typeOid) {
+    case BoolOid:
+        return QMetaType::Bool;
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return QMetaType::LongLong;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return QMetaType::Double;
+    case DateOid:
+        return QMetaType::QDate;
+    case TimeOid:
+        return QMetaType::QTime;
+    case TimestampOid:
+    case TimestamptzOid:
+        return QMetaType::QDateTime;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+int QueryResult::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant QueryResult::value(const QString &name, int row) const
+{
+    const int column = columnIndex(name);
+    if (column < 0 || row < 0 || row >= rows.size())
+        return {};
+    return rows[row][column];
+}
+
+struct Connection::Private {
+    PGconn *conn = nullptr;
+    QString conninfo;
+    int depth = 0;
+    // Transaction levels that a lost connection took with it; their commit fails, their rollback is a no-op.
+    int lostLevels = 0;
+    bool running = false;
+    QString userName;
+    QString databaseName;
+    std::function<void()> busyHandler;
+    std::mutex cancelMutex;
+    PGcancel *cancelHandle = nullptr;
+
+    void dropCancel()
+    {
+        std::lock_guard lock(cancelMutex);
+        if (cancelHandle)
+            PQfreeCancel(cancelHandle);
+        cancelHandle = nullptr;
+    }
+
+    void finish()
+    {
+        dropCancel();
+        if (conn)
+            PQfinish(conn);
+        conn = nullptr;
+    }
+
+    static void dropNotice(void *, const char *) {}
+
+    // Session settings that the conversions rely on; run after every (re)connect.
+    void setUpSession()
+    {
+        PQsetNoticeProcessor(conn, &Private::dropNotice, nullptr);
+        PQsetClientEncoding(conn, "UTF8");
+        ResultPtr r(PQexec(conn, "set datestyle to iso, ymd; set intervalstyle to iso_8601; "
+                                 "select current_user, current_database()"));
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
+            userName = fromUtf8(PQgetvalue(r.get(), 0, 0));
+            databaseName = fromUtf8(PQgetvalue(r.get(), 0, 1));
+        }
+        std::lock_guard lock(cancelMutex);
+        cancelHandle = PQgetCancel(conn);
+    }
+
+    // The connection went away: whatever transaction was open is gone with it.
+    void markLost()
+    {
+        lostLevels += depth;
+        depth = 0;
+    }
+
+    // Before each call: a connection that broke earlier gets one reconnect attempt.
+    void ensureConnected(const QString &purpose)
+    {
+        if (!conn)
+            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {}, purpose);
+        if (PQstatus(conn) == CONNECTION_OK)
+            return;
+        dropCancel();
+        PQreset(conn);
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw DbError(QStringLiteral("08001"), libpqMessage(conn), {}, {}, purpose);
+        setUpSession();
+    }
+
+    // Waits for the server's answer while calling the busy handler about every 50 ms.
+    ResultPtr awaitResult(const QString &purpose)
+    {
+        const int socket = PQsocket(conn);
+        while (true) {
+            if (!PQconsumeInput(conn))
+                break;
+            if (!PQisBusy(conn))
+                break;
+            pollfd fd{socket, POLLIN, 0};
+            ::poll(&fd, 1, 50);
+            if (busyHandler)
+                busyHandler();
+        }
+        // Collect every result; the first error wins, otherwise the last result.
+        ResultPtr kept;
+        while (PGresult *r = PQgetResult(conn)) {
+            ResultPtr result(r);
+            const auto status = PQresultStatus(r);
+            if (kept && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR)
+                continue;
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+                PQputCopyEnd(conn, "copy is not supported");
+                continue;
+            }
+            kept = std::move(result);
+            if (PQstatus(conn) == CONNECTION_BAD)
+                break;
+        }
+        if (PQstatus(conn) == CONNECTION_BAD) {
+            markLost();
+            QString message = errorField(kept.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const QString libpq = libpqMessage(conn);
+            if (message.isEmpty())
+                message = libpq;
+            else if (!libpq.contains(message))
+                message += QLatin1Char('\n') + libpq;
+            throw DbError(kConnectionLost, message, errorField(kept.get(), PG_DIAG_MESSAGE_DETAIL), {}, purpose);
+        }
+        return kept;
+    }
+
+    ResultPtr run(const QString &sql, const QVariantList &params, const QString &purpose)
+    {
+        if (running)
+            throw DbError(QStringLiteral("55006"),
+                          QStringLiteral("Database masih mengerjakan perintah sebelumnya, tunggu sampai selesai."),
+                          {}, {}, purpose);
+        ensureConnected(purpose);
+
+        QVector<QByteArray> texts(params.size());
+        QVector<const char *> values(params.size());
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            if (v.isNull() || !v.isValid()) {
+                values[i] = nullptr;
+            } else {
+                texts[i] = paramText(v);
+                values[i] = texts[i].constData();
+            }
+        }
+        const QByteArray query = sql.toUtf8();
+        running = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{running};
+
+        if (!PQsendQueryParams(conn, query.constData(), params.size(), nullptr, values.constData(), nullptr,
+                               nullptr, 0)) {
+            if (PQstatus(conn) == CONNECTION_BAD) {
+                markLost();
+                throw DbError(kConnectionLost, libpqMessage(conn), {}, {}, purpose);
+            }
+            throw DbError(QStringLiteral("08000"), libpqMessage(conn), {}, {}, purpose);
+        }
+        ResultPtr result = awaitResult(purpose);
+        const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+            return result;
+        QString state = errorField(result.get(), PG_DIAG_SQLSTATE);
+        QString message = errorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+        if (message.isEmpty())
+            message = libpqMessage(conn);
+        if (state.isEmpty())
+            state = QStringLiteral("XX000");
+        throw DbError(state, message, errorField(result.get(), PG_DIAG_MESSAGE_DETAIL),
+                      errorField(result.get(), PG_DIAG_MESSAGE_HINT), purpose);
+    }
+};
+
+Connection::Connection()
+    : d(std::make_unique<Private>())
+{
+}
+
+Connection::~Connection() { d->finish(); }
+
+QString Connection::buildConninfo(const QString &user, const QString &password, const QString &database)
+{
+    const QString db = database.trimmed();
+    QString conninfo;
+    QSet<QString> present;
+    if (db.contains(QLatin1Char('='))) {
+        conninfo = db;
+        present = conninfoKeywords(db);
+    } else if (!db.isEmpty()) {
+        conninfo = (serviceExists(db) ? QStringLiteral("service=") : QStringLiteral("dbname=")) +
+                   quoteConninfoValue(db);
+    }
+    auto add = [&](const QString &key, const QString &value) {
+        if (value.isEmpty() || present.contains(key))
+            return;
+        if (!conninfo.isEmpty())
+            conninfo += QLatin1Char(' ');
+        conninfo += key + QLatin1Char('=') + quoteConninfoValue(value);
+    };
+    add(QStringLiteral("user"), user);
+    add(QStringLiteral("password"), password);
+    return conninfo;
+}
+
+void Connection::open(const QString &conninfo)
+{
+    close();
+    PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = libpqMessage(conn);
+        PQfinish(conn);
+        // libpq reports no SQLSTATE for a refused login; a failed password is told apart by its message.
+        const QString state = message.contains(QLatin1String("password authentication failed"))
+                                  ? QStringLiteral("28P01")
+                                  : QStringLiteral("08001");
+        throw DbError(state, message, {}, {}, QStringLiteral("login"));
+    }
+    d->conn = conn;
+    d->conninfo = conninfo;
+    d->depth = 0;
+    d->lostLevels = 0;
+    d->setUpSession();
+}
+
+void Connection::close()
+{
+    d->finish();
+    d->depth = 0;
+    d->lostLevels = 0;
+    d->userName.clear();
+    d->databaseName.clear();
+}
+
+bool Connection::isOpen() const { return d->conn != nullptr; }
+
+QString Connection::userName() const { return d->userName; }
+
+QString Connection::databaseName() const { return d->databaseName; }
+
+QueryResult Connection::exec(const QString &sql, const QVariantList &params, const QString &purpose)
+{
+    ResultPtr r = d->run(sql, params, purpose.isEmpty() ? sql : purpose);
+    QueryResult result;
+    PGresult *res = r.get();
+    const QByteArray affected(PQcmdTuples(res));
+    result.affectedRows = affected.isEmpty() ? 0 : affected.toLongLong();
+    const int columnCount = PQnfields(res);
+    const int rowCount = PQntuples(res);
+    result.columns.resize(columnCount);
+    for (int c = 0; c < columnCount; ++c) {
+        ResultColumn &column = result.columns[c];
+        column.name = fromUtf8(PQfname(res, c));
+        column.typeOid = PQftype(res, c);
+        column.typeModifier = PQfmod(res, c);
+        column.tableOid = PQftable(res, c);
+        column.tableColumn = PQftablecol(res, c);
+    }
+    result.rows.resize(rowCount);
+    for (int row = 0; row < rowCount; ++row) {
+        QVector<QVariant> &values = result.rows[row];
+        values.resize(columnCount);
+        for (int c = 0; c < columnCount; ++c) {
+            const QMetaType::Type type = result.columns[c].variantType();
+            if (PQgetisnull(res, row, c))
+                values[c] = QVariant(QMetaType(type));
+            else
+                values[c] = convertValue(PQgetvalue(res, row, c), result.columns[c].typeOid);
+        }
+    }
+    return result;
+}
+
+QueryResult Connection::execNamed(const QString &sql, const QVariantMap &params, const QString &purpose)
+{
+    QStringList names;
+    const QString positional = SqlText::toPositional(sql, &names);
+    QHash<QString, QVariant> byName;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        QString key = it.key().toLower();
+        if (key.startsWith(QLatin1Char(':')))
+            key.remove(0, 1);
+        byName.insert(key, it.value());
+    }
+    QVariantList values;
+    for (const QString &name : names) {
+        const auto it = byName.constFind(name);
+        if (it == byName.cend())
+            throw DatasetError("no value for the parameter :" + name.toStdString() + " of: " + sql.toStdString());
+        values << it.value();
+    }
+    return exec(positional, values, purpose.isEmpty() ? sql : purpose);
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params, const QString &purpose)
+{
+    const QueryResult r = exec(sql, params, purpose);
+    if (r.rows.isEmpty() || r.columns.isEmpty())
+        return {};
+    return r.rows[0][0];
+}
+
+QueryResult Connection::call(const QString &routine, const QVariantList &args)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+    if (!name.match(routine).hasMatch())
+        throw DatasetError("not a routine name: " + routine.toStdString());
+    QStringList placeholders;
+    for (int i = 1; i <= args.size(); ++i)
+        placeholders << QLatin1Char('$') + QString::number(i);
+    return exec(QStringLiteral("CALL %1(%2)").arg(routine, placeholders.join(QStringLiteral(", "))), args,
+                routine);
+}
+
+qlonglong Connection::nextValue(const QString &sequence)
+{
+    // The name goes as a parameter and is resolved by the server like an unquoted name in SQL.
+    return scalar(QStringLiteral("select nextval($1::regclass)"), {sequence}, QStringLiteral("nextval ") + sequence)
+        .toLongLong();
+}
+
+void Connection::begin()
+{
+    if (d->depth == 0)
+        exec(QStringLiteral("begin"));
+    else
+        exec(QStringLiteral("savepoint level_%1").arg(d->depth));
+    ++d->depth;
+}
+
+void Connection::commit()
+{
+    if (d->depth == 0) {
+        if (d->lostLevels > 0) {
+            --d->lostLevels;
+            throw DbError(kConnectionLost,
+                          QStringLiteral("Koneksi ke database terputus; perubahan belum tersimpan."), {}, {},
+                          QStringLiteral("commit"));
+        }
+        throw DatasetError("commit without a transaction");
+    }
+    if (d->depth == 1) {
+        // After a failed commit the server has ended the transaction either way.
+        --d->depth;
+        exec(QStringLiteral("commit"));
+    } else {
+        exec(QStringLiteral("release savepoint level_%1").arg(d->depth - 1));
+        --d->depth;
+    }
+}
+
+void Connection::rollback()
+{
+    if (d->depth == 0) {
+        if (d->lostLevels > 0) {
+            --d->lostLevels;
+            return;
+        }
+        throw DatasetError("rollback without a transaction");
+    }
+    if (d->depth == 1) {
+        --d->depth;
+        exec(QStringLiteral("rollback"));
+    } else {
+        exec(QStringLiteral("rollback to savepoint level_%1").arg(d->depth - 1));
+        exec(QStringLiteral("release savepoint level_%1").arg(d->depth - 1));
+        --d->depth;
+    }
+}
+
+int Connection::transactionDepth() const { return d->depth; }
+
+void Connection::cancel()
+{
+    std::lock_guard lock(d->cancelMutex);
+    if (!d->cancelHandle)
+        return;
+    char buffer[256];
+    PQcancel(d->cancelHandle, buffer, sizeof buffer);
+}
+
+void Connection::setBusyHandler(std::function<void()> handler) { d->busyHandler = std::move(handler); }
+
+Transaction::Transaction(Connection &connection)
+    : mConnection(connection)
+{
+    mConnection.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (mDone)
+        return;
+    try {
+        mConnection.rollback();
+    } catch (...) {
+        // A rollback that fails has nothing left to undo: the server ends a broken transaction itself.
+    }
+}
+
+void Transaction::commit()
+{
+    mDone = true;
+    mConnection.commit();
+}
+
+namespace SqlText {
+
+QString toPositional(const QString &sql, QStringList *names)
+{
+    QStringList found;
+    QString out;
+    out.reserve(sql.size() + 16);
+    const int n = sql.size();
+    int i = 0;
+    auto copyUntil = [&](int end) {
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {
+            // A string literal; '' is an escaped quote, and E'...' also escapes with a backslash.
+            const bool backslashes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                                     (i < 2 || !isIdentifierChar(sql[i - 2]));
+            int j = i + 1;
+            while (j < n) {
+                if (backslashes && sql[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(qMin(j + 1, n));
+        } else if (c == QLatin1Char('"')) {
+            int j = sql.indexOf(QLatin1Char('"'), i + 1);
+            copyUntil(j < 0 ? n : j + 1);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            copyUntil(j < 0 ? n : j + 1);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            // Block comments nest.
+            int depth = 0;
+            int j = i;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('/') && j + 1 < n && sql[j + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == QLatin1Char('*') && j + 1 < n && sql[j + 1] == QLatin1Char('/')) {
+                    j += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            copyUntil(qMin(j, n));
+        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentifierChar(sql[i - 1]))) {
+            // A dollar-quoted string ($$...$$ or $tag$...$tag$); "$1" is left alone.
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            const bool tagged = j < n && sql[j] == QLatin1Char('$') && (j == i + 1 || !sql[i + 1].isDigit());
+            if (tagged) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const int close = sql.indexOf(tag, j + 1);
+                copyUntil(close < 0 ? n : close + tag.size());
+            } else {
+                copyUntil(i + 1);
+            }
+        } else if (c == QLatin1Char(':')) {
+            if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+                copyUntil(i + 2); // a cast
+                continue;
+            }
+            if (i + 1 < n && sql[i + 1] == QLatin1Char('=')) {
+                copyUntil(i + 2); // an assignment
+                continue;
+            }
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            if (j == i + 1) {
+                copyUntil(i + 1);
+                continue;
+            }
+            const QString name = sql.mid(i + 1, j - i - 1).toLower();
+            int number = found.indexOf(name);
+            if (number < 0) {
+                found << name;
+                number = found.size() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(number + 1);
+            i = j;
+        } else if (isIdentifierStart(c) || c.isDigit()) {
+            // Whole words at once, so an identifier's inner "$" is not taken for a dollar quote.
+            int j = i + 1;
+            while (j < n && isIdentifierChar(sql[j]))
+                ++j;
+            copyUntil(j);
+        } else {
+            copyUntil(i + 1);
+        }
+    }
+    if (names)
+        *names = found;
+    return out;
+}
+
+QString quoteIdentifier(const QString &identifier)
+{
+    QString out = identifier;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+} // namespace SqlText
