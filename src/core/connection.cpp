@@ -45,24 +45,23 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
-QString fromUtf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString fromUtf8(const char *text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
-QString errorField(const PGresult *result, int code)
-{
+QString errorField(const PGresult *result, int code) {
     return result ? fromUtf8(PQresultErrorField(result, code)).trimmed() : QString();
 }
 
 // libpq ends its own messages with a newline and sometimes prefixes them; keep the first meaningful text.
-QString libpqMessage(PGconn *conn)
-{
+QString libpqMessage(PGconn *conn) {
     QString text = fromUtf8(conn ? PQerrorMessage(conn) : nullptr).trimmed();
     if (text.startsWith(QLatin1String("ERROR:")) || text.startsWith(QLatin1String("FATAL:")))
         text = text.mid(6).trimmed();
     return text.isEmpty() ? QStringLiteral("connection to the database server lost") : text;
 }
 
-QByteArray paramText(const QVariant &value)
-{
+QByteArray paramText(const QVariant &value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "t" : "f";
@@ -93,8 +92,7 @@ QByteArray paramText(const QVariant &value)
     }
 }
 
-QVariant convertValue(const char *text, unsigned typeOid)
-{
+QVariant convertValue(const char *text, unsigned typeOid) {
     const QByteArray raw(text);
     switch (typeOid) {
     case BoolOid:
@@ -123,8 +121,7 @@ QVariant convertValue(const char *text, unsigned typeOid)
     }
 }
 
-QString quoteConninfoValue(const QString &value)
-{
+QString quoteConninfoValue(const QString &value) {
     QString out = QStringLiteral("'");
     for (const QChar c : value) {
         if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
@@ -135,8 +132,7 @@ QString quoteConninfoValue(const QString &value)
 }
 
 // The service files libpq reads, in its order: the user's file, then the system-wide one.
-QStringList serviceFiles()
-{
+QStringList serviceFiles() {
     QStringList files;
     const QByteArray userFile = qgetenv("PGSERVICEFILE");
     if (!userFile.isEmpty())
@@ -151,8 +147,7 @@ QStringList serviceFiles()
     return files;
 }
 
-bool serviceExists(const QString &name)
-{
+bool serviceExists(const QString &name) {
     const QString header = QLatin1Char('[') + name + QLatin1Char(']');
     for (const QString &path : serviceFiles()) {
         QFile file(path);
@@ -168,8 +163,7 @@ bool serviceExists(const QString &name)
 }
 
 // The keywords a connection string sets (user, password, dbname ...); empty when it does not parse.
-QSet<QString> conninfoKeywords(const QString &conninfo)
-{
+QSet<QString> conninfoKeywords(const QString &conninfo) {
     QSet<QString> keys;
     char *error = nullptr;
     PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
@@ -185,27 +179,28 @@ QSet<QString> conninfoKeywords(const QString &conninfo)
     return keys;
 }
 
-bool isIdentifierStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentifierStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentifierChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 } // namespace
 
-int ResultColumn::size() const
-{
+int ResultColumn::size() const {
     if ((typeOid == VarcharOid || typeOid == BpcharOid) && typeModifier >= VarHeaderSize)
         return typeModifier - VarHeaderSize;
     return 0;
 }
 
-int ResultColumn::scale() const
-{
+int ResultColumn::scale() const {
     if (typeOid == NumericOid && typeModifier >= VarHeaderSize)
         return (typeModifier - VarHeaderSize) & 0xffff;
     return -1;
 }
 
-QMetaType::Type ResultColumn::variantType() const
-{
+QMetaType::Type ResultColumn::variantType() const {
     switch (typeOid) {
     case BoolOid:
         return QMetaType::Bool;
@@ -230,8 +225,7 @@ QMetaType::Type ResultColumn::variantType() const
     }
 }
 
-int QueryResult::columnIndex(const QString &name) const
-{
+int QueryResult::columnIndex(const QString &name) const {
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -239,8 +233,7 @@ int QueryResult::columnIndex(const QString &name) const
     return -1;
 }
 
-QVariant QueryResult::value(const QString &name, int row) const
-{
+QVariant QueryResult::value(const QString &name, int row) const {
     const int column = columnIndex(name);
     if (column < 0 || row < 0 || row >= rows.size())
         return {};
@@ -260,16 +253,14 @@ struct Connection::Private {
     std::mutex cancelMutex;
     PGcancel *cancelHandle = nullptr;
 
-    void dropCancel()
-    {
+    void dropCancel() {
         std::lock_guard lock(cancelMutex);
         if (cancelHandle)
             PQfreeCancel(cancelHandle);
         cancelHandle = nullptr;
     }
 
-    void finish()
-    {
+    void finish() {
         dropCancel();
         if (conn)
             PQfinish(conn);
@@ -279,8 +270,7 @@ struct Connection::Private {
     static void dropNotice(void *, const char *) {}
 
     // Session settings that the conversions rely on; run after every (re)connect.
-    void setUpSession()
-    {
+    void setUpSession() {
         PQsetNoticeProcessor(conn, &Private::dropNotice, nullptr);
         PQsetClientEncoding(conn, "UTF8");
         ResultPtr r(PQexec(conn, "set datestyle to iso, ymd; set intervalstyle to iso_8601; "
@@ -294,17 +284,16 @@ struct Connection::Private {
     }
 
     // The connection went away: whatever transaction was open is gone with it.
-    void markLost()
-    {
+    void markLost() {
         lostLevels += depth;
         depth = 0;
     }
 
     // Before each call: a connection that broke earlier gets one reconnect attempt.
-    void ensureConnected(const QString &purpose)
-    {
+    void ensureConnected(const QString &purpose) {
         if (!conn)
-            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {}, purpose);
+            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {},
+                          purpose);
         if (PQstatus(conn) == CONNECTION_OK)
             return;
         dropCancel();
@@ -315,8 +304,7 @@ struct Connection::Private {
     }
 
     // Waits for the server's answer while calling the busy handler about every 50 ms.
-    ResultPtr awaitResult(const QString &purpose)
-    {
+    ResultPtr awaitResult(const QString &purpose) {
         const int socket = PQsocket(conn);
         while (true) {
             if (!PQconsumeInput(conn))
@@ -351,17 +339,18 @@ struct Connection::Private {
                 message = libpq;
             else if (!libpq.contains(message))
                 message += QLatin1Char('\n') + libpq;
-            throw DbError(kConnectionLost, message, errorField(kept.get(), PG_DIAG_MESSAGE_DETAIL), {}, purpose);
+            throw DbError(kConnectionLost, message, errorField(kept.get(), PG_DIAG_MESSAGE_DETAIL), {},
+                          purpose);
         }
         return kept;
     }
 
-    ResultPtr run(const QString &sql, const QVariantList &params, const QString &purpose)
-    {
+    ResultPtr run(const QString &sql, const QVariantList &params, const QString &purpose) {
         if (running)
-            throw DbError(QStringLiteral("55006"),
-                          QStringLiteral("Database masih mengerjakan perintah sebelumnya, tunggu sampai selesai."),
-                          {}, {}, purpose);
+            throw DbError(
+                QStringLiteral("55006"),
+                QStringLiteral("Database masih mengerjakan perintah sebelumnya, tunggu sampai selesai."), {},
+                {}, purpose);
         ensureConnected(purpose);
 
         QVector<QByteArray> texts(params.size());
@@ -406,14 +395,13 @@ struct Connection::Private {
 };
 
 Connection::Connection()
-    : d(std::make_unique<Private>())
-{
+    : d(std::make_unique<Private>()) {}
+
+Connection::~Connection() {
+    d->finish();
 }
 
-Connection::~Connection() { d->finish(); }
-
-QString Connection::buildConninfo(const QString &user, const QString &password, const QString &database)
-{
+QString Connection::buildConninfo(const QString &user, const QString &password, const QString &database) {
     const QString db = database.trimmed();
     QString conninfo;
     QSet<QString> present;
@@ -436,8 +424,7 @@ QString Connection::buildConninfo(const QString &user, const QString &password, 
     return conninfo;
 }
 
-void Connection::open(const QString &conninfo)
-{
+void Connection::open(const QString &conninfo) {
     close();
     PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -456,8 +443,7 @@ void Connection::open(const QString &conninfo)
     d->setUpSession();
 }
 
-void Connection::close()
-{
+void Connection::close() {
     d->finish();
     d->depth = 0;
     d->lostLevels = 0;
@@ -465,14 +451,19 @@ void Connection::close()
     d->databaseName.clear();
 }
 
-bool Connection::isOpen() const { return d->conn != nullptr; }
+bool Connection::isOpen() const {
+    return d->conn != nullptr;
+}
 
-QString Connection::userName() const { return d->userName; }
+QString Connection::userName() const {
+    return d->userName;
+}
 
-QString Connection::databaseName() const { return d->databaseName; }
+QString Connection::databaseName() const {
+    return d->databaseName;
+}
 
-QueryResult Connection::exec(const QString &sql, const QVariantList &params, const QString &purpose)
-{
+QueryResult Connection::exec(const QString &sql, const QVariantList &params, const QString &purpose) {
     ResultPtr r = d->run(sql, params, purpose.isEmpty() ? sql : purpose);
     QueryResult result;
     PGresult *res = r.get();
@@ -504,8 +495,7 @@ QueryResult Connection::exec(const QString &sql, const QVariantList &params, con
     return result;
 }
 
-QueryResult Connection::execNamed(const QString &sql, const QVariantMap &params, const QString &purpose)
-{
+QueryResult Connection::execNamed(const QString &sql, const QVariantMap &params, const QString &purpose) {
     QStringList names;
     const QString positional = SqlText::toPositional(sql, &names);
     QHash<QString, QVariant> byName;
@@ -519,23 +509,23 @@ QueryResult Connection::execNamed(const QString &sql, const QVariantMap &params,
     for (const QString &name : names) {
         const auto it = byName.constFind(name);
         if (it == byName.cend())
-            throw DatasetError("no value for the parameter :" + name.toStdString() + " of: " + sql.toStdString());
+            throw DatasetError("no value for the parameter :" + name.toStdString() +
+                               " of: " + sql.toStdString());
         values << it.value();
     }
     return exec(positional, values, purpose.isEmpty() ? sql : purpose);
 }
 
-QVariant Connection::scalar(const QString &sql, const QVariantList &params, const QString &purpose)
-{
+QVariant Connection::scalar(const QString &sql, const QVariantList &params, const QString &purpose) {
     const QueryResult r = exec(sql, params, purpose);
     if (r.rows.isEmpty() || r.columns.isEmpty())
         return {};
     return r.rows[0][0];
 }
 
-QueryResult Connection::call(const QString &routine, const QVariantList &args)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+QueryResult Connection::call(const QString &routine, const QVariantList &args) {
+    static const QRegularExpression name(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
     if (!name.match(routine).hasMatch())
         throw DatasetError("not a routine name: " + routine.toStdString());
     QStringList placeholders;
@@ -545,15 +535,14 @@ QueryResult Connection::call(const QString &routine, const QVariantList &args)
                 routine);
 }
 
-qlonglong Connection::nextValue(const QString &sequence)
-{
+qlonglong Connection::nextValue(const QString &sequence) {
     // The name goes as a parameter and is resolved by the server like an unquoted name in SQL.
-    return scalar(QStringLiteral("select nextval($1::regclass)"), {sequence}, QStringLiteral("nextval ") + sequence)
+    return scalar(QStringLiteral("select nextval($1::regclass)"), {sequence},
+                  QStringLiteral("nextval ") + sequence)
         .toLongLong();
 }
 
-void Connection::begin()
-{
+void Connection::begin() {
     if (d->depth == 0)
         exec(QStringLiteral("begin"));
     else
@@ -561,8 +550,7 @@ void Connection::begin()
     ++d->depth;
 }
 
-void Connection::commit()
-{
+void Connection::commit() {
     if (d->depth == 0) {
         if (d->lostLevels > 0) {
             --d->lostLevels;
@@ -582,8 +570,7 @@ void Connection::commit()
     }
 }
 
-void Connection::rollback()
-{
+void Connection::rollback() {
     if (d->depth == 0) {
         if (d->lostLevels > 0) {
             --d->lostLevels;
@@ -601,10 +588,11 @@ void Connection::rollback()
     }
 }
 
-int Connection::transactionDepth() const { return d->depth; }
+int Connection::transactionDepth() const {
+    return d->depth;
+}
 
-void Connection::cancel()
-{
+void Connection::cancel() {
     std::lock_guard lock(d->cancelMutex);
     if (!d->cancelHandle)
         return;
@@ -612,16 +600,16 @@ void Connection::cancel()
     PQcancel(d->cancelHandle, buffer, sizeof buffer);
 }
 
-void Connection::setBusyHandler(std::function<void()> handler) { d->busyHandler = std::move(handler); }
+void Connection::setBusyHandler(std::function<void()> handler) {
+    d->busyHandler = std::move(handler);
+}
 
 Transaction::Transaction(Connection &connection)
-    : mConnection(connection)
-{
+    : mConnection(connection) {
     mConnection.begin();
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (mDone)
         return;
     try {
@@ -631,16 +619,14 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     mDone = true;
     mConnection.commit();
 }
 
 namespace SqlText {
 
-QString toPositional(const QString &sql, QStringList *names)
-{
+QString toPositional(const QString &sql, QStringList *names) {
     QStringList found;
     QString out;
     out.reserve(sql.size() + 16);
@@ -654,7 +640,8 @@ QString toPositional(const QString &sql, QStringList *names)
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) {
             // A string literal; '' is an escaped quote, and E'...' also escapes with a backslash.
-            const bool backslashes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+            const bool backslashes = i > 0 &&
+                                     (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
                                      (i < 2 || !isIdentifierChar(sql[i - 2]));
             int j = i + 1;
             while (j < n) {
@@ -747,8 +734,7 @@ QString toPositional(const QString &sql, QStringList *names)
     return out;
 }
 
-QString quoteIdentifier(const QString &identifier)
-{
+QString quoteIdentifier(const QString &identifier) {
     QString out = identifier;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');

@@ -7,8 +7,7 @@ DbError::DbError(QString sqlState, QString message, QString detail, QString hint
     , mMessage(std::move(message))
     , mDetail(std::move(detail))
     , mHint(std::move(hint))
-    , mPurpose(std::move(purpose))
-{
+    , mPurpose(std::move(purpose)) {
     QString what = mMessage;
     if (!mSqlState.isEmpty())
         what = mSqlState + QLatin1String(": ") + what;
@@ -19,8 +18,7 @@ DbError::DbError(QString sqlState, QString message, QString detail, QString hint
     mWhat = what.toStdString();
 }
 
-QString DbError::userText() const
-{
+QString DbError::userText() const {
     if (mDetail.isEmpty())
         return mMessage;
     return mMessage + QLatin1Char('\n') + mDetail;
@@ -28,6 +26,4 @@ QString DbError::userText() const
 
 Abort::Abort(QString message)
     : mMessage(std::move(message))
-    , mWhat(mMessage.isEmpty() ? std::string("Abort") : mMessage.toStdString())
-{
-}
+    , mWhat(mMessage.isEmpty() ? std::string("Abort") : mMessage.toStdString()) {}

@@ -6,17 +6,14 @@ namespace {
 
 // Used until the application or a test installs its own: writes to stderr and declines every question, so a
 // program without a user interface never blocks and never agrees to anything by accident.
-class StderrPrompt : public Prompt
-{
+class StderrPrompt : public Prompt {
 public:
     void message(const QString &text, Icon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    Answer ask(const QString &text, Buttons buttons, Icon) override
-    {
+    Answer ask(const QString &text, Buttons buttons, Icon) override {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
-    std::optional<QString> input(const QString &caption, const QString &label, const QString &) override
-    {
+    std::optional<QString> input(const QString &caption, const QString &label, const QString &) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(label));
         return std::nullopt;
     }
@@ -27,10 +24,11 @@ Prompt *gInstalled = nullptr;
 
 } // namespace
 
-Prompt &Prompt::instance() { return gInstalled ? *gInstalled : gDefaultPrompt; }
+Prompt &Prompt::instance() {
+    return gInstalled ? *gInstalled : gDefaultPrompt;
+}
 
-Prompt *Prompt::install(Prompt *prompt)
-{
+Prompt *Prompt::install(Prompt *prompt) {
     Prompt *previous = gInstalled;
     gInstalled = prompt;
     return previous;

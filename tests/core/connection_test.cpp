@@ -11,21 +11,17 @@
 
 namespace {
 
-class ConnectionTest : public ::testing::Test
-{
+class ConnectionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         sDatabase = new TestDatabase("core_connection");
         sDatabase->exec("create table conn_t (id integer primary key, name varchar(10), qty numeric(12,3))");
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete sDatabase;
         sDatabase = nullptr;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         mConnection.open(QString::fromStdString(sDatabase->conninfo()));
         mConnection.exec("delete from conn_t");
     }
@@ -36,8 +32,7 @@ protected:
 
 TestDatabase *ConnectionTest::sDatabase = nullptr;
 
-TEST_F(ConnectionTest, ConvertsValuesByColumnType)
-{
+TEST_F(ConnectionTest, ConvertsValuesByColumnType) {
     const QueryResult r = mConnection.exec(
         "select 1::int4 as i, 2::int8 as l, 1.250::numeric(10,3) as n, 0.5::float8 as f, true as b, "
         "'2024-02-29'::date as d, '2024-02-29 13:14:15'::timestamp as ts, '07:08:09'::time as t, "
@@ -64,12 +59,13 @@ TEST_F(ConnectionTest, ConvertsValuesByColumnType)
     EXPECT_EQ(r.columns[r.columnIndex("i")].scale(), -1);
 }
 
-TEST_F(ConnectionTest, ParametersRoundTripVerbatim)
-{
+TEST_F(ConnectionTest, ParametersRoundTripVerbatim) {
     const QString tricky = "a'b\";--x/*";
-    const QueryResult r = mConnection.exec(
-        "select $1::text as s, $2::date as d, $3::timestamp as ts, $4::numeric as n, $5::bool as b, $6::text as z",
-        {tricky, QDate(2024, 1, 31), QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), 0.1, false, QVariant()});
+    const QueryResult r =
+        mConnection.exec("select $1::text as s, $2::date as d, $3::timestamp as ts, $4::numeric as n, "
+                         "$5::bool as b, $6::text as z",
+                         {tricky, QDate(2024, 1, 31), QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), 0.1,
+                          false, QVariant()});
     EXPECT_EQ(r.value("s"), QVariant(tricky));
     EXPECT_EQ(r.value("d"), QVariant(QDate(2024, 1, 31)));
     EXPECT_EQ(r.value("ts"), QVariant(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59))));
@@ -85,8 +81,7 @@ TEST_F(ConnectionTest, ParametersRoundTripVerbatim)
     EXPECT_THROW(mConnection.execNamed("select :missing", {}), DatasetError);
 }
 
-TEST_F(ConnectionTest, ErrorsCarryServerFields)
-{
+TEST_F(ConnectionTest, ErrorsCarryServerFields) {
     mConnection.exec("insert into conn_t values (1, 'a', 1)");
     try {
         mConnection.exec("insert into conn_t values (1, 'b', 2)", {}, "simpan baris");
@@ -108,8 +103,7 @@ TEST_F(ConnectionTest, ErrorsCarryServerFields)
     }
 }
 
-TEST_F(ConnectionTest, NestedTransactionsRollBackOnlyTheirOwnWork)
-{
+TEST_F(ConnectionTest, NestedTransactionsRollBackOnlyTheirOwnWork) {
     {
         Transaction outer(mConnection);
         mConnection.exec("insert into conn_t values (1, 'outer', 1)");
@@ -128,7 +122,8 @@ TEST_F(ConnectionTest, NestedTransactionsRollBackOnlyTheirOwnWork)
         outer.commit();
     }
     EXPECT_EQ(mConnection.transactionDepth(), 0);
-    EXPECT_EQ(mConnection.scalar("select string_agg(name, ',' order by id) from conn_t"), QVariant("outer,kept"));
+    EXPECT_EQ(mConnection.scalar("select string_agg(name, ',' order by id) from conn_t"),
+              QVariant("outer,kept"));
 
     {
         Transaction dropped(mConnection);
@@ -137,8 +132,7 @@ TEST_F(ConnectionTest, NestedTransactionsRollBackOnlyTheirOwnWork)
     EXPECT_EQ(mConnection.scalar("select count(*) from conn_t where id = 9"), QVariant(qlonglong(0)));
 }
 
-TEST_F(ConnectionTest, CallAndNextValue)
-{
+TEST_F(ConnectionTest, CallAndNextValue) {
     mConnection.exec("create or replace procedure conn_add(a int, inout total int) language plpgsql as "
                      "$$ begin total := a + total; end $$");
     mConnection.exec("create sequence if not exists conn_seq");
@@ -150,8 +144,7 @@ TEST_F(ConnectionTest, CallAndNextValue)
     EXPECT_THROW(mConnection.nextValue("no_such_seq"), DbError);
 }
 
-TEST_F(ConnectionTest, BusyHandlerRunsAndCancelStopsTheStatement)
-{
+TEST_F(ConnectionTest, BusyHandlerRunsAndCancelStopsTheStatement) {
     int calls = 0;
     mConnection.setBusyHandler([&] {
         if (++calls == 3)
@@ -168,8 +161,7 @@ TEST_F(ConnectionTest, BusyHandlerRunsAndCancelStopsTheStatement)
     EXPECT_EQ(mConnection.scalar("select 1"), QVariant(qlonglong(1)));
 }
 
-TEST_F(ConnectionTest, LostConnectionThrowsClass08AndTheNextCallReconnects)
-{
+TEST_F(ConnectionTest, LostConnectionThrowsClass08AndTheNextCallReconnects) {
     const qlonglong pid = mConnection.scalar("select pg_backend_pid()").toLongLong();
     mConnection.begin();
     Connection other;
@@ -189,12 +181,12 @@ TEST_F(ConnectionTest, LostConnectionThrowsClass08AndTheNextCallReconnects)
     EXPECT_TRUE(mConnection.isOpen());
 }
 
-TEST_F(ConnectionTest, WrongPasswordStaysClosed)
-{
+TEST_F(ConnectionTest, WrongPasswordStaysClosed) {
     sDatabase->exec("do $$ begin if not exists (select from pg_roles where rolname = 'conn_user') then "
                     "create role conn_user login password 'benar'; end if; end $$");
     Connection c;
-    const QString conninfo = QString::fromStdString(sDatabase->conninfoAs("conn_user", "salah")) + " host=127.0.0.1";
+    const QString conninfo =
+        QString::fromStdString(sDatabase->conninfoAs("conn_user", "salah")) + " host=127.0.0.1";
     try {
         c.open(conninfo);
         // A cluster that trusts local connections lets any password in; nothing to check then.
@@ -206,8 +198,7 @@ TEST_F(ConnectionTest, WrongPasswordStaysClosed)
     EXPECT_THROW(c.exec("select 1"), DbError);
 }
 
-TEST_F(ConnectionTest, ReportsUserAndDatabase)
-{
+TEST_F(ConnectionTest, ReportsUserAndDatabase) {
     EXPECT_EQ(mConnection.databaseName(), QString::fromStdString(sDatabase->name()));
     EXPECT_EQ(mConnection.userName(), mConnection.scalar("select current_user").toString());
 }

@@ -16,8 +16,7 @@ struct PositionalCase {
     QStringList names;
 };
 
-TEST(SqlTextTest, ToPositionalSkipsLiteralsCommentsAndCasts)
-{
+TEST(SqlTextTest, ToPositionalSkipsLiteralsCommentsAndCasts) {
     const PositionalCase cases[] = {
         {"select * from t where a = :a and b = :B", "select * from t where a = $1 and b = $2", {"a", "b"}},
         {"where a = :x or b = :X or c = :y", "where a = $1 or b = $1 or c = $2", {"x", "y"}},
@@ -29,49 +28,48 @@ TEST(SqlTextTest, ToPositionalSkipsLiteralsCommentsAndCasts)
         {"select /* :a /* :b */ :c */ :d", "select /* :a /* :b */ :c */ $1", {"d"}},
         {"select :a::date, x::text", "select $1::date, x::text", {"a"}},
         {"select $$ :a $$, $q$ :b $q$, :c", "select $$ :a $$, $q$ :b $q$, $1", {"c"}},
-        {"select orvena_db3.Fno_urut(:0,:1,:2) as fno_urut", "select orvena_db3.Fno_urut($1,$2,$3) as fno_urut",
+        {"select orvena_db3.Fno_urut(:0,:1,:2) as fno_urut",
+         "select orvena_db3.Fno_urut($1,$2,$3) as fno_urut",
          {"0", "1", "2"}},
-        {"select a.*, a.rowid from :myparam where a.isfixed = '1'", "select a.*, a.rowid from $1 where a.isfixed = '1'",
+        {"select a.*, a.rowid from :myparam where a.isfixed = '1'",
+         "select a.*, a.rowid from $1 where a.isfixed = '1'",
          {"myparam"}},
         {"select ':' || x, y : z", "select ':' || x, y : z", {}},
         {"select 'unterminated :a", "select 'unterminated :a", {}},
     };
     for (const auto &c : cases) {
         QStringList names;
-        EXPECT_EQ(SqlText::toPositional(QString::fromUtf8(c.sql), &names), QString::fromUtf8(c.expected)) << c.sql;
+        EXPECT_EQ(SqlText::toPositional(QString::fromUtf8(c.sql), &names), QString::fromUtf8(c.expected))
+            << c.sql;
         EXPECT_EQ(names, c.names) << c.sql;
     }
 }
 
-TEST(SqlTextTest, QuoteIdentifierDoublesQuotes)
-{
+TEST(SqlTextTest, QuoteIdentifierDoublesQuotes) {
     EXPECT_EQ(SqlText::quoteIdentifier("qty1"), "\"qty1\"");
     EXPECT_EQ(SqlText::quoteIdentifier("a\"b"), "\"a\"\"b\"");
     EXPECT_EQ(SqlText::quoteIdentifier("x; drop table t"), "\"x; drop table t\"");
 }
 
-class ConninfoTest : public ::testing::Test
-{
+class ConninfoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(mDir.isValid());
         QFile file(mDir.filePath("pg_service.conf"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("# the department's server\n[TVPROD]\nhost=dbserver\ndbname=produksi\n\n  [test]  \ndbname=x\n");
+        file.write(
+            "# the department's server\n[TVPROD]\nhost=dbserver\ndbname=produksi\n\n  [test]  \ndbname=x\n");
         file.close();
         mOldServiceFile = qgetenv("PGSERVICEFILE");
         mOldSysconf = qgetenv("PGSYSCONFDIR");
         qputenv("PGSERVICEFILE", file.fileName().toLocal8Bit());
         qputenv("PGSYSCONFDIR", mDir.filePath("none").toLocal8Bit());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         restore("PGSERVICEFILE", mOldServiceFile);
         restore("PGSYSCONFDIR", mOldSysconf);
     }
-    static void restore(const char *name, const QByteArray &value)
-    {
+    static void restore(const char *name, const QByteArray &value) {
         if (value.isNull())
             qunsetenv(name);
         else
@@ -82,8 +80,7 @@ protected:
     QByteArray mOldSysconf;
 };
 
-TEST_F(ConninfoTest, BuildsFromServiceDatabaseOrConnectionString)
-{
+TEST_F(ConninfoTest, BuildsFromServiceDatabaseOrConnectionString) {
     struct Case {
         const char *user, *password, *database, *expected;
     } cases[] = {
@@ -102,8 +99,7 @@ TEST_F(ConninfoTest, BuildsFromServiceDatabaseOrConnectionString)
             << c.database;
 }
 
-TEST_F(ConninfoTest, SystemServiceFileIsFoundThroughSysconfdir)
-{
+TEST_F(ConninfoTest, SystemServiceFileIsFoundThroughSysconfdir) {
     QDir(mDir.path()).mkdir("etc");
     QFile file(mDir.filePath("etc/pg_service.conf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -8,18 +8,18 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &value, std::ostream *out) { *out << '"' << value.toStdString() << '"'; }
+inline void PrintTo(const QString &value, std::ostream *out) {
+    *out << '"' << value.toStdString() << '"';
+}
 
-inline void PrintTo(const QStringList &value, std::ostream *out)
-{
+inline void PrintTo(const QStringList &value, std::ostream *out) {
     *out << '{';
     for (qsizetype i = 0; i < value.size(); ++i)
         *out << (i ? ", " : "") << '"' << value[i].toStdString() << '"';
     *out << '}';
 }
 
-inline void PrintTo(const QVariant &value, std::ostream *out)
-{
+inline void PrintTo(const QVariant &value, std::ostream *out) {
     if (value.isNull())
         *out << "NULL(" << (value.metaType().name() ? value.metaType().name() : "invalid") << ')';
     else
