@@ -1,0 +1,133 @@
+#include "exportdialogue.h"
+
+#include "core/prompt.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+namespace ExportDialogue {
+
+namespace {
+
+// "HTML File|*.HTML|Excel File|*.XLS" -> "HTML File (*.HTML);;Excel File (*.XLS)"
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+QString dialogChoose(const QString &proposed, const QString &extension, const QString &filter)
+{
+    QFileDialog dialog(nullptr);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    dialog.setNameFilter(qtFilter(filter));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+SaveChooser &chooser()
+{
+    static SaveChooser current = dialogChoose;
+    return current;
+}
+
+FileOpener &opener()
+{
+    static FileOpener current = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return current;
+}
+
+} // namespace
+
+SaveChooser setSaveChooser(SaveChooser next)
+{
+    SaveChooser previous = chooser();
+    chooser() = next ? std::move(next) : SaveChooser(dialogChoose);
+    return previous;
+}
+
+FileOpener setFileOpener(FileOpener next)
+{
+    FileOpener previous = opener();
+    if (next)
+        opener() = std::move(next);
+    return previous;
+}
+
+FileFormat formatForName(const QString &path, FileFormat fallback)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return FileFormat::Html;
+    if (suffix == QLatin1String("xlsx"))
+        return FileFormat::Xlsx;
+    if (suffix == QLatin1String("xlk") || suffix == QLatin1String("xls") || suffix == QLatin1String("slk"))
+        return FileFormat::Sylk;
+    return fallback;
+}
+
+QString proposedName(const Request &request)
+{
+    const QString stem = request.headerText + QLatin1Char(' ') + request.startText + QStringLiteral(" sd ") +
+                         request.endText;
+    return stem + (request.variant == Variant::Html ? QStringLiteral(".html") : QStringLiteral(".xlK"));
+}
+
+QString titleFor(const Request &request, FileFormat format)
+{
+    if (request.variant != Variant::Html)
+        return request.title;
+    if (format == FileFormat::Html)
+        return QStringLiteral("<font size=4>") + request.headerText + QStringLiteral("</font><br><font size=1>") +
+               request.startText + QStringLiteral(" sd ") + request.endText + QStringLiteral("</font>");
+    // The same title without the HTML marks, for a spreadsheet written from the HTML dialogue.
+    return request.headerText + QLatin1Char(' ') + request.startText + QStringLiteral(" sd ") + request.endText;
+}
+
+QString run(const Request &request)
+{
+    const bool html = request.variant == Variant::Html;
+    const QString failure = html ? QStringLiteral("Ekspor Data Gagal !") : QStringLiteral("Simpan Gagal !");
+    if (!html && !request.listOpen) {
+        showMessage(QStringLiteral("Tabel belum di-OPEN !"), Prompt::Icon::Warning);
+        return {};
+    }
+    const QString extension = html ? QStringLiteral("Html") : QStringLiteral("XLK");
+    const QString filter = html ? QStringLiteral("HTML File|*.HTML|Excel File|*.XLS|Excel Workbook|*.xlsx")
+                                : QStringLiteral("Excel files (*.XLK)|*.XLK|Excel Workbook|*.xlsx");
+    QString path = chooser()(proposedName(request), extension, filter);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + extension;
+    const FileFormat format = request.forceFormat
+                                  ? request.forcedFormat
+                                  : formatForName(path, html ? FileFormat::Html : FileFormat::Sylk);
+    try {
+        if (!request.write)
+            throw std::runtime_error("no writer");
+        request.write(path, format, titleFor(request, format));
+    } catch (...) {
+        showMessage(failure, Prompt::Icon::Error);
+        return {};
+    }
+    if (request.variant == Variant::Xlk) {
+        showMessage(QStringLiteral("Simpan Sukses !"));
+    } else if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?"))) {
+        opener()(path);
+    }
+    return path;
+}
+
+} // namespace ExportDialogue

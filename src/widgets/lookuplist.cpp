@@ -1,0 +1,266 @@
+#include "lookuplist.h"
+
+#include "core/dataset.h"
+#include "core/datasetmodel.h"
+#include "core/dberror.h"
+#include "core/prompt.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+LookupList::LookupList(Dataset *list, QWidget *parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), mList(list)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    mList->setReadOnly(true);
+    mModel = new DatasetModel(*mList, this);
+    mSearch = new QLineEdit(this);
+    mSearch->setObjectName(QStringLiteral("LookupSearch"));
+    mView = new QTableView(this);
+    mView->setModel(mModel);
+    mView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mView->setSelectionMode(QAbstractItemView::SingleSelection);
+    mView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mView->verticalHeader()->hide();
+    mView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    mFilterButton = new QPushButton(tr("&Filter"), this);
+    mFilterButton->setObjectName(QStringLiteral("BtnFilter"));
+    mFilterButton->setVisible(false);
+    mFilterButton->setAutoDefault(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(mSearch, 1);
+    top->addWidget(mFilterButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addLayout(top);
+    layout->addWidget(mView, 1);
+
+    connect(mSearch, &QLineEdit::textEdited, this, [this](const QString &text) { search(text); });
+    connect(mView, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(mFilterButton, &QPushButton::clicked, this, &LookupList::askFilter);
+    connect(mView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != mList->currentRow())
+                    mList->setCurrentRow(current.row());
+            });
+    mSearch->installEventFilter(this);
+    mView->installEventFilter(this);
+    resize(560, 280);
+}
+
+LookupList::~LookupList() = default;
+
+void LookupList::setColumns(const QVector<LookupColumn> &columns)
+{
+    mColumns = columns;
+    QStringList fields;
+    for (const LookupColumn &column : columns) {
+        fields << column.field;
+        if (Field *field = mList->findField(column.field))
+            field->setLabel(column.title);
+        else
+            mList->defineField(column.field).setLabel(column.title);
+    }
+    mModel->setColumns(fields);
+    const int character = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int total = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int width = qMax(2, columns.at(i).width) * character + 8;
+        mView->setColumnWidth(i, width);
+        total += width;
+    }
+    resize(qMin(qMax(total + 24, 240), 900), height());
+}
+
+void LookupList::setFilterEnabled(bool on)
+{
+    mFilterButton->setVisible(on);
+}
+
+bool LookupList::filterEnabled() const
+{
+    return !mFilterButton->isHidden();
+}
+
+void LookupList::runRequery()
+{
+    if (requery)
+        requery(*mList, mFilter);
+    else {
+        mList->close();
+        mList->open();
+    }
+    // Titles come from the declared columns whatever the query's labels.
+    for (const LookupColumn &column : mColumns) {
+        if (Field *field = mList->findField(column.field))
+            field->setLabel(column.title);
+    }
+}
+
+void LookupList::reload()
+{
+    runRequery();
+}
+
+bool LookupList::open(const QString &typedText, const QRect &anchorRect)
+{
+    try {
+        runRequery();
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+        return false;
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+        return false;
+    }
+    if (anchorRect.isValid()) {
+        QPoint at = anchorRect.bottomLeft();
+        if (QScreen *screen = QGuiApplication::screenAt(at)) {
+            const QRect available = screen->availableGeometry();
+            if (at.y() + height() > available.bottom())
+                at.setY(anchorRect.top() - height());
+            at.setX(qMin(at.x(), available.right() - width()));
+        }
+        move(at);
+    }
+    mSearch->setText(typedText);
+    if (mModel->rowCount() > 0)
+        mView->setCurrentIndex(mModel->index(0, 0));
+    if (!typedText.isEmpty())
+        search(typedText);
+    show();
+    raise();
+    activateWindow();
+    mSearch->setFocus();
+    mSearch->end(false);
+    return true;
+}
+
+bool LookupList::search(const QString &text)
+{
+    if (text.isEmpty() || mColumns.isEmpty())
+        return false;
+    const int column = mList->findField(mColumns.first().field)
+                           ? mList->fieldNames().indexOf(mList->findField(mColumns.first().field)->name())
+                           : -1;
+    if (column < 0)
+        return false;
+    for (int row = 0; row < mList->rowCount(); ++row) {
+        if (mList->valueAt(row, column).toString().startsWith(text, Qt::CaseInsensitive)) {
+            mView->setCurrentIndex(mModel->index(row, 0));
+            mView->scrollTo(mModel->index(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LookupList::choose(int row)
+{
+    if (row < 0 || row >= mList->rowCount())
+        return false;
+    mList->setCurrentRow(row);
+    hide();
+    if (chosen) {
+        try {
+            chosen(*mList);
+        } catch (const Abort &refusal) {
+            if (!refusal.message().isEmpty())
+                showMessage(refusal.message(), Prompt::Icon::Warning);
+        } catch (const DbError &error) {
+            showMessage(error.userText(), Prompt::Icon::Error);
+        }
+    }
+    return true;
+}
+
+bool LookupList::chooseWhere(const QString &fieldName, const QVariant &value)
+{
+    Field *field = mList->findField(fieldName);
+    if (!field)
+        return false;
+    const int column = mList->fieldNames().indexOf(field->name());
+    for (int row = 0; row < mList->rowCount(); ++row) {
+        if (mList->valueAt(row, column) == value ||
+            mList->valueAt(row, column).toString() == value.toString())
+            return choose(row);
+    }
+    return false;
+}
+
+void LookupList::askFilter()
+{
+    const std::optional<QString> text = Prompt::instance().input(tr("Filter"), tr("Filter : "), mFilter);
+    if (!text)
+        return;
+    mFilter = *text;
+    try {
+        runRequery();
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
+    if (mModel->rowCount() > 0)
+        mView->setCurrentIndex(mModel->index(0, 0));
+}
+
+int LookupList::rowCount() const
+{
+    return mList->isOpen() ? mList->rowCount() : 0;
+}
+
+QString LookupList::text(int row, const QString &fieldName) const
+{
+    for (int i = 0; i < mColumns.size(); ++i) {
+        if (mColumns.at(i).field.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return mModel->data(mModel->index(row, i)).toString();
+    }
+    return {};
+}
+
+void LookupList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool LookupList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            choose(mView->currentIndex().row());
+            return true;
+        case Qt::Key_Escape:
+            hide();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (watched == mSearch) {
+                QCoreApplication::sendEvent(mView, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

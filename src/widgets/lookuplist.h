@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFrame>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class Dataset;
+class DatasetModel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// One column of a lookup list: field, width in characters, title.
+struct LookupColumn {
+    QString field;
+    int width = 10;
+    QString title;
+};
+
+// A drop-down list of rows of a read-only dataset with several columns, for choosing one value: the
+// machine, colour and item lists of the document lines, the division list of a header.
+//
+// open() re-queries the list (through the requery handler, which sets the dataset's parameters and opens
+// it), shows it under the anchor and puts the typed text into its search line, which moves to the first
+// row whose first column begins with the text (case-insensitive). Enter or a double click chooses the
+// current row and reports it through the chosen handler with the dataset on that row; Escape closes it
+// without a choice. With a filter (setFilterEnabled), "&Filter" asks for a text ("Filter" / "Filter : ")
+// through the prompt service and re-queries with it; the text is kept for the next opening.
+class LookupList : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit LookupList(Dataset *list, QWidget *parent = nullptr);
+    ~LookupList() override;
+
+    Dataset *dataset() const { return mList; }
+    void setColumns(const QVector<LookupColumn> &columns);
+    const QVector<LookupColumn> &columns() const { return mColumns; }
+
+    void setFilterEnabled(bool on);
+    bool filterEnabled() const;
+    const QString &filterText() const { return mFilter; }
+    void setFilterText(const QString &text) { mFilter = text; }
+
+    // Opens the dataset with the current filter text; the default reopens the dataset as it is set.
+    std::function<void(Dataset &list, const QString &filter)> requery;
+    // A row was chosen: the dataset stands on it.
+    std::function<void(Dataset &list)> chosen;
+
+    // Re-queries and shows the list under `anchorRect` (global coordinates; empty: where it is).
+    // Database errors are shown through the prompt service and the list stays closed.
+    bool open(const QString &typedText = {}, const QRect &anchorRect = {});
+    bool isOpen() const { return isVisible(); }
+
+    // Runs the requery without showing the list (a list that must be fresh before a check).
+    void reload();
+    // Moves to the first row whose first column begins with `text`; false when none does.
+    bool search(const QString &text);
+    // Chooses a row (as Enter does); false for a row that does not exist.
+    bool choose(int row);
+    // Chooses the first row whose `field` equals `value`; false when none does.
+    bool chooseWhere(const QString &field, const QVariant &value);
+    // Asks for the filter text and re-queries, as "&Filter" does.
+    void askFilter();
+
+    QTableView *view() const { return mView; }
+    int rowCount() const;
+    // The text a cell shows, by row and field.
+    QString text(int row, const QString &field) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void runRequery();
+
+    Dataset *mList;
+    DatasetModel *mModel = nullptr;
+    QVector<LookupColumn> mColumns;
+    QLineEdit *mSearch = nullptr;
+    QTableView *mView = nullptr;
+    QPushButton *mFilterButton = nullptr;
+    QString mFilter;
+};
