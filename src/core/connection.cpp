@@ -626,8 +626,8 @@ void Transaction::commit() {
 
 namespace SqlText {
 
-QString toPositional(const QString &sql, QStringList *names) {
-    QStringList found;
+QString replaceNames(const QString &sql,
+                     const std::function<std::optional<QString>(const QString &)> &replace) {
     QString out;
     out.reserve(sql.size() + 16);
     const int n = sql.size();
@@ -711,14 +711,13 @@ QString toPositional(const QString &sql, QStringList *names) {
                 copyUntil(i + 1);
                 continue;
             }
-            const QString name = sql.mid(i + 1, j - i - 1).toLower();
-            int number = found.indexOf(name);
-            if (number < 0) {
-                found << name;
-                number = found.size() - 1;
+            const std::optional<QString> replacement = replace(sql.mid(i + 1, j - i - 1).toLower());
+            if (replacement) {
+                out += *replacement;
+                i = j;
+            } else {
+                copyUntil(j);
             }
-            out += QLatin1Char('$') + QString::number(number + 1);
-            i = j;
         } else if (isIdentifierStart(c) || c.isDigit()) {
             // Whole words at once, so an identifier's inner "$" is not taken for a dollar quote.
             int j = i + 1;
@@ -729,6 +728,19 @@ QString toPositional(const QString &sql, QStringList *names) {
             copyUntil(i + 1);
         }
     }
+    return out;
+}
+
+QString toPositional(const QString &sql, QStringList *names) {
+    QStringList found;
+    const QString out = replaceNames(sql, [&](const QString &name) -> std::optional<QString> {
+        int number = found.indexOf(name);
+        if (number < 0) {
+            found << name;
+            number = found.size() - 1;
+        }
+        return QLatin1Char('$') + QString::number(number + 1);
+    });
     if (names)
         *names = found;
     return out;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The column of a query result as the server describes it.
 struct ResultColumn {
@@ -124,6 +125,9 @@ namespace SqlText {
 // returns the names in order of their number ($1 = names[0]); a name used twice gets one number.
 // Names are returned in lower case.
 QString toPositional(const QString &sql, QStringList *names);
+// Calls `replace` with each :name (lower case, without the colon) found where toPositional finds them and puts
+// its result in place of ":name"; a name for which it returns nothing stays as written.
+QString replaceNames(const QString &sql, const std::function<std::optional<QString>(const QString &)> &replace);
 // Quotes an identifier for SQL ("a""b"); the one place identifiers are quoted.
 QString quoteIdentifier(const QString &identifier);
 } // namespace SqlText

@@ -25,6 +25,8 @@ class Field
 {
 public:
     const QString &name() const { return mName; }   // lower case
+    int index() const { return mIndex; }             // position in the dataset's rows (Dataset::valueAt)
+    Dataset *dataset() const { return mDataset; }    // the dataset the field belongs to (for field handlers)
     FieldType type() const { return mType; }
     int size() const { return mSize; }               // characters for text, 0 when unlimited
     int scale() const { return mScale; }             // decimals of a numeric column, -1 when free
@@ -45,19 +47,29 @@ public:
     // The value in the current row (the edit buffer while editing or inserting).
     QVariant value() const;
     bool isNull() const;
-    QString asString() const;       // "" for NULL
+    // "" for NULL; numbers in plain form (numeric columns with their scale, "120.500"), dates "dd/MM/yyyy",
+    // date-times "dd/MM/yyyy HH:mm:ss", booleans "True"/"False".
+    QString asString() const;
     double asFloat() const;         // 0 for NULL
     qlonglong asInteger() const;    // 0 for NULL
     QDateTime asDateTime() const;
     QDate asDate() const;
     // The value through the display format (kilograms "#,0.00;-#,0.00;-", dates "dd mmm yyyy", ...).
+    // A NULL shows as "". Without a display format numbers show plainly with the column's scale, dates as
+    // "dd/mm/yyyy", date-times "dd/mm/yyyy hh:nn:ss" (without the time when it is midnight).
     QString displayText() const;
+    // Any value of this field (another row's, for grids) through the same formatting.
+    QString displayTextOf(const QVariant &value) const;
 
     // Assigns the value of the current row. Only in edit or insert state (DatasetError otherwise), and not
     // on a read-only field unless `force` (the program's own assignments to read-only columns).
     // Text longer than the field's size throws Abort with a message naming the field; text that is not a
-    // number for a numeric field, or not a date for a date field, too. Every assignment, also the program's
-    // own, fires the dataset's field-change handler for this field after the value is stored.
+    // number for a numeric field, or not a date for a date field, too; the value is then not stored.
+    // Typed text is read with parseNumber / parseDate (core/formats.h); numbers are rounded to the field's
+    // scale; empty text stores NULL (as the department's queries expect of an empty column). Every
+    // assignment, also the program's own, fires the dataset's field-change handler for this field after the
+    // value is stored; when that handler throws (Abort), the edit buffer is put back as it was before the
+    // assignment and the exception goes on to the caller.
     void setValue(const QVariant &value, bool force = false);
     void clear(bool force = false) { setValue(QVariant(), force); }
 
@@ -75,6 +87,8 @@ private:
     bool mReadOnly = false;
     bool mCalculated = false;
     bool mStored = false;
+    bool mDeclared = false;   // declared by the program, kept across opens
+    QString mTableColumn;     // the update table's column this field comes from ("" when none)
 };
 
 // The stand-in for the original datasets: an SQL query whose rows the user browses and edits one at a time.
@@ -166,6 +180,7 @@ public:
     bool isEmpty() const;
     State state() const;
     bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
+    // While inserting, the new row is already the last row (its values are the edit buffer until posted).
     int rowCount() const;
     int currentRow() const;         // -1 when empty
     void setCurrentRow(int row);
@@ -186,6 +201,12 @@ public:
     void post();
     void cancel();
     void remove();
+    // Leaves the editing state before something that needs browse state (moving to another row, a master's
+    // change): posts when a field was assigned since edit/append (newRecord's own assignments do not count),
+    // cancels otherwise. A refused or failed post throws, and the dataset stays as it was.
+    void checkBrowseMode();
+    // True when a field was assigned since the last edit() or after newRecord of the last append().
+    bool isModified() const;
 
     // --- events (assign a handler; see the order above) -----------------------------------------------------
     Handler beforeOpen, afterOpen, afterScroll, newRecord, beforeInsert, beforeEdit, beforePost, afterPost,
@@ -193,7 +214,8 @@ public:
     FieldHandler fieldChange;
 
 signals:
-    // For views: the rows were replaced (open, close, refresh, delete, post of a new row).
+    // For views: the rows were replaced or their number changed (open, close, refresh, append, cancel of a
+    // new row, delete, post of a new row).
     void rowsReset();
     // A row's values changed (assignment, post, cancel).
     void rowChanged(int row);
