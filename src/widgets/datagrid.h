@@ -17,6 +17,10 @@ class QLineEdit;
 // type in it, and an optional group title drawn over it (adjacent columns with the same group share one
 // group caption, as "MESIN" over "Nomer", "Jml" and "Kps").
 struct GridColumn {
+    GridColumn(QString field = {}, int width = 10, QString title = {}, bool readOnly = false, QString group = {})
+        : field(std::move(field)), width(width), title(std::move(title)), readOnly(readOnly), group(std::move(group))
+    {
+    }
     QString field;
     int width = 10;
     QString title;

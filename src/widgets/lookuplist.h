@@ -14,6 +14,10 @@ class QTableView;
 
 // One column of a lookup list: field, width in characters, title.
 struct LookupColumn {
+    LookupColumn(QString field = {}, int width = 10, QString title = {})
+        : field(std::move(field)), width(width), title(std::move(title))
+    {
+    }
     QString field;
     int width = 10;
     QString title;

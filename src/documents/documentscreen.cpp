@@ -1,0 +1,1625 @@
+#include "documentscreen.h"
+
+#include "documentsession.h"
+#include "widgets/gridexport.h"
+#include "routines.h"
+
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "core/dberror.h"
+#include "core/formats.h"
+#include "core/prompt.h"
+#include "widgets/datepicker.h"
+#include "widgets/fieldbinder.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPosted = QStringLiteral("Maaf, sudah di-POST !, tidak bisa diubah...");
+const QString kMasterProblem = QStringLiteral("Maaf, ada masalah di pengisian MASTER !");
+const QString kPeriodWrong = QStringLiteral("Tgl. Akhir harus lebih besar dari Tgl. Awal !");
+const QString kNotPostedCancel = QStringLiteral("Data belum di-POSTING, batalkan ?");
+const QString kNotPostedClose = QStringLiteral("Data belum di POSTING/ Disimpan akan terhapus !");
+const QString kWrongCode = QStringLiteral("Kode transaksi tidak sesuai");
+
+bool isBlank(const Dataset &row, const QString &field)
+{
+    Field *f = row.findField(field);
+    return !f || f->isNull() || f->asString().trimmed().isEmpty();
+}
+
+QString lowerName(const QString &text)
+{
+    return text.toLower();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Declarations
+
+DocumentFamily DocumentFamily::production()
+{
+    return {QStringLiteral("orvena_db3.bukti"), QStringLiteral("orvena_db3.bukti_detail"),
+            QStringLiteral("orvena_db3.no_register"), QStringLiteral("orvena_db3.no_register"),
+            QStringLiteral("orvena_db3.fno_urut")};
+}
+
+DocumentFamily DocumentFamily::tollDyeing()
+{
+    return {QStringLiteral("orvena_db3.bukti_mkl"), QStringLiteral("orvena_db3.bukti_detail_mkl"),
+            QStringLiteral("orvena_db3.ibukti_mkl"), QStringLiteral("orvena_db3.no_register"),
+            QStringLiteral("orvena_db3.fno_urut")};
+}
+
+DocumentFamily DocumentFamily::warehouse()
+{
+    return {QStringLiteral("orvena_db3.bukti4"), QStringLiteral("orvena_db3.bukti_detail4"),
+            QStringLiteral("orvena_db3.no_register"), QStringLiteral("orvena_db3.no_register"),
+            QStringLiteral("orvena_db3.fno_urut")};
+}
+
+DocumentFamily DocumentFamily::jetDyeing()
+{
+    return {QStringLiteral("orvena_db3.bukti2"), QStringLiteral("orvena_db3.bukti_detail2"),
+            QStringLiteral("orvena_db3.no_register4"), QStringLiteral("orvena_db3.no_register4"),
+            QStringLiteral("orvena_db3.fno_urut2")};
+}
+
+DocumentFamily DocumentFamily::archived()
+{
+    return {QStringLiteral("orvena_db3.bukti_2017"), QStringLiteral("orvena_db3.bukti_detail_2017"),
+            QStringLiteral("orvena_db3.no_register"), QStringLiteral("orvena_db3.no_register"),
+            QStringLiteral("orvena_db3.fno_urut")};
+}
+
+SaveRule SaveRule::refuse(QString message, std::function<bool(const Dataset &)> when,
+                          std::function<void(Dataset &)> effect)
+{
+    return {Kind::Refuse, std::move(message), std::move(when), std::move(effect)};
+}
+
+SaveRule SaveRule::warn(QString message, std::function<bool(const Dataset &)> when,
+                        std::function<void(Dataset &)> effect)
+{
+    return {Kind::Warn, std::move(message), std::move(when), std::move(effect)};
+}
+
+SaveRule SaveRule::compute(std::function<void(Dataset &)> effect)
+{
+    return {Kind::Compute, {}, {}, std::move(effect)};
+}
+
+SaveRule SaveRule::requireFilled(const QString &field, QString message)
+{
+    return refuse(std::move(message), [field](const Dataset &row) { return isBlank(row, field); });
+}
+
+SaveRule SaveRule::requireNonZero(const QString &field, QString message)
+{
+    return refuse(std::move(message), [field](const Dataset &row) {
+        Field *f = row.findField(field);
+        return !f || f->isNull() || f->asFloat() == 0;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Creation
+
+DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWidget(parent), mSession(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Connection &connection = session.connection();
+    mBrowse = new Dataset(connection, this);
+    mBrowse->setObjectName(QStringLiteral("QBrowse"));
+    mMaster = new Dataset(connection, this);
+    mDetail = new Dataset(connection, this);
+    mTransaksi = new Dataset(connection, this);
+    mTransaksi->setObjectName(QStringLiteral("QTransaksi"));
+    mTotal = new Dataset(connection, this);
+    mTotal->setObjectName(QStringLiteral("QTotal"));
+
+    mHeaderPanel = new QLabel(this);
+    mHeaderPanel->setObjectName(QStringLiteral("PanelHeader"));
+    QFont panelFont = mHeaderPanel->font();
+    panelFont.setBold(true);
+    panelFont.setPointSize(panelFont.pointSize() + 2);
+    mHeaderPanel->setFont(panelFont);
+    mNumberLabel = new QLabel(this);
+    mNumberLabel->setObjectName(QStringLiteral("LabelNoNota"));
+    mNumberLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mBarcode = new QLabel(this);
+    mBarcode->setObjectName(QStringLiteral("BarcodeNoNota"));
+    mBarcode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    mPages = new QTabWidget(this);
+    mInputPage = new QWidget;
+    mBrowsePage = new QWidget;
+    mSopPage = new QWidget;
+    mPages->addTab(mInputPage, QStringLiteral("Input"));
+    mPages->addTab(mBrowsePage, QStringLiteral("Browse"));
+    mPages->addTab(mSopPage, QStringLiteral("SOP"));
+    buildBrowsePage(mBrowsePage);
+    buildInputPage(mInputPage);
+    mSop = new QTextEdit(mSopPage);
+    mSop->setReadOnly(true);
+    auto *sopLayout = new QVBoxLayout(mSopPage);
+    sopLayout->addWidget(mSop);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(mHeaderPanel, 1);
+    auto *numberBox = new QVBoxLayout;
+    numberBox->addWidget(mBarcode);
+    numberBox->addWidget(mNumberLabel);
+    top->addLayout(numberBox);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(mPages, 1);
+
+    connect(mPages, &QTabWidget::currentChanged, this, [this, previous = -1](int index) mutable {
+        if (previous == InputPage && index != InputPage)
+            TabSheet1Exit();
+        previous = index;
+        if (index == InputPage)
+            TabSheet1Show();
+        else if (index == SopPage)
+            TabSheet3Show();
+    });
+
+    mStart->setPickedDate(QDate::currentDate());
+    resize(1000, 640);
+}
+
+DocumentScreen::~DocumentScreen() = default;
+
+void DocumentScreen::buildBrowsePage(QWidget *page)
+{
+    mStart = new DatePicker(page);
+    mStart->setObjectName(QStringLiteral("vTglAwal"));
+    mEnd = new DatePicker(page);
+    mEnd->setObjectName(QStringLiteral("vTglAkhir"));
+    auto *ok = new QPushButton(QStringLiteral("Oke"), page);
+    ok->setObjectName(QStringLiteral("BtnOk"));
+    auto *find = new QPushButton(QStringLiteral("Mode &Cari"), page);
+    find->setObjectName(QStringLiteral("BtnFind"));
+    auto *ok2 = new QPushButton(QStringLiteral("&Oke"), page);
+    ok2->setObjectName(QStringLiteral("BtnOk2"));
+    ok2->setEnabled(false);
+    auto *spacing = new QPushButton(QStringLiteral("Spasi (%)"), page);
+    spacing->setObjectName(QStringLiteral("Label5"));
+    spacing->setFlat(true);
+    mBrowseSpin = new QSpinBox(page);
+    mBrowseSpin->setObjectName(QStringLiteral("wwDBSpinLine2"));
+    mBrowseSpin->setRange(100, 400);
+    mBrowseSpin->setSingleStep(100);
+    mBanner = new QLabel(page);
+    mBanner->setObjectName(QStringLiteral("Banner"));
+
+    mBrowseGrid = new DataGrid(page);
+    mBrowseGrid->setObjectName(QStringLiteral("wwDBGrid2"));
+    mBrowseGrid->setGridReadOnly(true);
+    mBrowseGrid->setRowSelect(true);
+    mSearchRow = new QTableWidget(1, 0, page);
+    mSearchRow->setObjectName(QStringLiteral("SearchRow"));
+    mSearchRow->verticalHeader()->hide();
+    mBrowseStack = new QStackedWidget(page);
+    mBrowseStack->addWidget(mBrowseGrid);
+    mBrowseStack->addWidget(mSearchRow);
+
+    auto *navigator = new QHBoxLayout;
+    const QVector<QPair<QString, QString>> moves = {{QStringLiteral("|<"), QStringLiteral("NavFirst")},
+                                                    {QStringLiteral("<<"), QStringLiteral("NavPriorPage")},
+                                                    {QStringLiteral(">>"), QStringLiteral("NavNextPage")},
+                                                    {QStringLiteral(">|"), QStringLiteral("NavLast")},
+                                                    {QStringLiteral("Tandai"), QStringLiteral("NavBookmark")},
+                                                    {QStringLiteral("Kembali"), QStringLiteral("NavGotoBookmark")}};
+    for (const auto &[caption, name] : moves) {
+        auto *button = new QToolButton(page);
+        button->setText(caption);
+        button->setObjectName(name);
+        navigator->addWidget(button);
+    }
+    navigator->addStretch();
+    auto *design = new QPushButton(QStringLiteral("Design"), page);
+    design->setObjectName(QStringLiteral("BtnDesign2"));
+    auto *print = new QPushButton(QStringLiteral("&Print"), page);
+    print->setObjectName(QStringLiteral("BtnPrintBrowse"));
+    auto *close = new QPushButton(QStringLiteral("&Close"), page);
+    close->setObjectName(QStringLiteral("BtnClose2"));
+    navigator->addWidget(design);
+    mExportButtons.clear();
+    navigator->addWidget(print);
+    navigator->addWidget(close);
+
+    auto *period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Tgl. Awal"), page));
+    period->addWidget(mStart);
+    period->addWidget(new QLabel(QStringLiteral("S/D"), page));
+    period->addWidget(mEnd);
+    period->addWidget(new QLabel(QStringLiteral("Tgl. Akhir"), page));
+    period->addWidget(ok);
+    period->addSpacing(12);
+    period->addWidget(find);
+    period->addWidget(ok2);
+    period->addStretch();
+    period->addWidget(spacing);
+    period->addWidget(mBrowseSpin);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(period);
+    layout->addWidget(mBanner);
+    layout->addWidget(mBrowseStack, 1);
+    layout->addLayout(navigator);
+
+    connect(ok, &QPushButton::clicked, this, &DocumentScreen::BtnOkClick);
+    connect(find, &QPushButton::clicked, this, &DocumentScreen::BtnFindClick);
+    connect(ok2, &QPushButton::clicked, this, &DocumentScreen::BtnOk2Click);
+    connect(spacing, &QPushButton::clicked, this, &DocumentScreen::Label5Click);
+    connect(mBrowseSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine2Change);
+    connect(design, &QPushButton::clicked, this, &DocumentScreen::BtnDesign2Click);
+    connect(print, &QPushButton::clicked, this, &DocumentScreen::BtnPrintBrowseClick);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(mBrowseGrid, &DataGrid::titleClicked, this, &DocumentScreen::wwDBGrid2TitleButtonClick);
+    connect(mBrowseGrid, &DataGrid::doubleClicked, this, &DocumentScreen::wwDBGrid2DblClick);
+    connect(mStart, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAwalChange);
+    connect(mEnd, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAkhirChange);
+
+    // Navigator: pages of 10 rows and one bookmark.
+    auto move = [this](int by) {
+        if (!mBrowse->isOpen() || mBrowse->isEmpty())
+            return;
+        mBrowse->setCurrentRow(qBound(0, mBrowse->currentRow() + by, mBrowse->rowCount() - 1));
+    };
+    auto *bookmark = new int(-1);
+    connect(this, &QObject::destroyed, [bookmark] { delete bookmark; });
+    connect(findChild<QToolButton *>(QStringLiteral("NavFirst")), &QToolButton::clicked, this,
+            [move] { move(-1000000000); });
+    connect(findChild<QToolButton *>(QStringLiteral("NavPriorPage")), &QToolButton::clicked, this,
+            [move] { move(-10); });
+    connect(findChild<QToolButton *>(QStringLiteral("NavNextPage")), &QToolButton::clicked, this,
+            [move] { move(10); });
+    connect(findChild<QToolButton *>(QStringLiteral("NavLast")), &QToolButton::clicked, this,
+            [move] { move(1000000000); });
+    connect(findChild<QToolButton *>(QStringLiteral("NavBookmark")), &QToolButton::clicked, this,
+            [this, bookmark] { *bookmark = mBrowse->isOpen() ? mBrowse->currentRow() : -1; });
+    connect(findChild<QToolButton *>(QStringLiteral("NavGotoBookmark")), &QToolButton::clicked, this,
+            [this, bookmark] {
+                if (mBrowse->isOpen() && *bookmark >= 0 && *bookmark < mBrowse->rowCount())
+                    mBrowse->setCurrentRow(*bookmark);
+            });
+}
+
+void DocumentScreen::buildInputPage(QWidget *page)
+{
+    mLineGrid = new DataGrid(page);
+    mLineGrid->setObjectName(QStringLiteral("wwDBGrid1"));
+    mSearchEdit = new QLineEdit(page);
+    mSearchEdit->setObjectName(QStringLiteral("EditCari"));
+    mPosting = new QCheckBox(QStringLiteral("Posting"), page);
+    mPosting->setObjectName(QStringLiteral("CheckPosting"));
+    mInputTime = new QLineEdit(page);
+    mInputTime->setObjectName(QStringLiteral("EditTglInput"));
+    mOperator = new QLineEdit(page);
+    mOperator->setObjectName(QStringLiteral("EditOperator"));
+    mLineSpin = new QSpinBox(page);
+    mLineSpin->setObjectName(QStringLiteral("wwDBSpinLine1"));
+    mLineSpin->setRange(100, 400);
+    mLineSpin->setSingleStep(100);
+    mA4 = new QRadioButton(QStringLiteral("A4"), page);
+    mA5 = new QRadioButton(QStringLiteral("A5"), page);
+    mA5->setChecked(true);
+    mPreview = new QCheckBox(QStringLiteral("Preview"), page);
+    mPreview->setObjectName(QStringLiteral("CheckPreview"));
+    mNotice = new QLabel(page);
+    mNotice->setObjectName(QStringLiteral("LabelNotice"));
+    QPalette noticePalette = mNotice->palette();
+    noticePalette.setColor(QPalette::WindowText, Qt::red);
+    mNotice->setPalette(noticePalette);
+    QFont noticeFont = mNotice->font();
+    noticeFont.setBold(true);
+    mNotice->setFont(noticeFont);
+
+    auto *cancel = new QPushButton(QStringLiteral("Ba&tal"), page);
+    cancel->setObjectName(QStringLiteral("BtnBatal"));
+    auto *add = new QPushButton(QStringLiteral("&Baru"), page);
+    add->setObjectName(QStringLiteral("BtnBaru"));
+    auto *save = new QPushButton(QStringLiteral("&Simpan"), page);
+    save->setObjectName(QStringLiteral("BtnSimpan"));
+    auto *spacing = new QPushButton(QStringLiteral("Spasi (%)"), page);
+    spacing->setObjectName(QStringLiteral("Label14"));
+    spacing->setFlat(true);
+    auto *print = new QPushButton(QStringLiteral("&Print"), page);
+    print->setObjectName(QStringLiteral("BtnPrintInput"));
+    auto *close = new QPushButton(QStringLiteral("&Close"), page);
+    close->setObjectName(QStringLiteral("BtnClose1"));
+    for (QPushButton *button : {cancel, add, save, spacing, print, close})
+        button->setAutoDefault(false);
+
+    auto *headerBox = new QGroupBox(page);
+    headerBox->setObjectName(QStringLiteral("HeaderBox"));
+    new QGridLayout(headerBox);
+
+    auto *stamps = new QGridLayout;
+    stamps->addWidget(mPosting, 0, 0, 1, 2);
+    stamps->addWidget(new QLabel(QStringLiteral("Tanggal Input"), page), 1, 0);
+    stamps->addWidget(mInputTime, 1, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Operator"), page), 2, 0);
+    stamps->addWidget(mOperator, 2, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Cari Nota"), page), 3, 0);
+    stamps->addWidget(mSearchEdit, 3, 1);
+
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(headerBox, 1);
+    upper->addLayout(stamps);
+
+    auto *gridBar = new QHBoxLayout;
+    gridBar->addWidget(mNotice, 1);
+    gridBar->addWidget(spacing);
+    gridBar->addWidget(mLineSpin);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cancel);
+    bottom->addWidget(add);
+    bottom->addWidget(save);
+    bottom->addStretch();
+    auto *paper = new QGroupBox(QStringLiteral("Ukuran Ketas"), page);
+    paper->setObjectName(QStringLiteral("UkuranKetas"));
+    auto *paperLayout = new QHBoxLayout(paper);
+    paperLayout->addWidget(mA4);
+    paperLayout->addWidget(mA5);
+    bottom->addWidget(paper);
+    bottom->addWidget(mPreview);
+    bottom->addWidget(print);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(upper);
+    layout->addLayout(gridBar);
+    layout->addWidget(mLineGrid, 1);
+    layout->addLayout(bottom);
+
+    connect(cancel, &QPushButton::clicked, this, &DocumentScreen::BtnBatalClick);
+    connect(add, &QPushButton::clicked, this, &DocumentScreen::BtnBaruClick);
+    connect(save, &QPushButton::clicked, this, &DocumentScreen::BtnSimpanClick);
+    connect(spacing, &QPushButton::clicked, this, &DocumentScreen::Label14Click);
+    connect(print, &QPushButton::clicked, this, &DocumentScreen::BtnPrintInputClick);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(mLineSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine1Change);
+    connect(mSearchEdit, &QLineEdit::returnPressed, this, &DocumentScreen::EditCariKeyDown);
+    connect(mLineGrid, &DataGrid::entered, this, [this] { wwDBGrid1Enter(); });
+    connect(mLineGrid, &DataGrid::endOfRows, this, [this] { appendLine(); });
+    connect(mLineGrid, &DataGrid::cancelRequested, this, [this] {
+        if (mDetail->isEditing())
+            mDetail->cancel();
+    });
+}
+
+void DocumentScreen::declare(DocumentDeclaration declaration)
+{
+    mDeclaration = std::move(declaration);
+    DocumentDeclaration &d = mDeclaration;
+    mMaster->setObjectName(d.headerDatasetName);
+    mDetail->setObjectName(d.lineDatasetName);
+
+    // Browse list.
+    const QString view = d.browseView.isEmpty() ? QStringLiteral("orvena_db3.v") + lowerName(d.componentName)
+                                                : d.browseView;
+    mBrowse->setSql(QStringLiteral("select * from %1 where %2>=:pawal and %2<=:pakhir and "
+                                   "kd_transaksi=:kd_transaksi :porder")
+                        .arg(view, d.browseDateField));
+    mBrowse->setOrderBy(QStringLiteral(":porder"), QString());
+    mBrowse->setReadOnly(true);
+    mBrowse->afterScroll = [this](Dataset &) { QBrowseAfterScroll(); };
+    mBrowseGrid->setColumns(d.browseColumns);
+    mBrowseGrid->setDataset(mBrowse);
+    mBrowseGrid->setFootersVisible(d.browseFootersShown);
+    mSearchRow->setColumnCount(d.browseColumns.size());
+    QStringList titles;
+    for (int i = 0; i < d.browseColumns.size(); ++i) {
+        titles << d.browseColumns.at(i).title;
+        mSearchRow->setColumnWidth(i, mBrowseGrid->view()->columnWidth(i));
+    }
+    mSearchRow->setHorizontalHeaderLabels(titles);
+    findChild<QPushButton *>(QStringLiteral("BtnOk"))->setText(d.refreshCaption);
+    findChild<QPushButton *>(QStringLiteral("BtnPrintBrowse"))->setVisible(d.browsePrintShown);
+
+    // Export buttons, before "&Print".
+    auto *navigator = findChild<QPushButton *>(QStringLiteral("BtnPrintBrowse"))->parentWidget();
+    Q_UNUSED(navigator)
+    auto *printButton = findChild<QPushButton *>(QStringLiteral("BtnPrintBrowse"));
+    auto *barLayout = qobject_cast<QBoxLayout *>(
+        mBrowsePage->layout()->itemAt(mBrowsePage->layout()->count() - 1)->layout());
+    for (int i = 0; i < d.exports.size(); ++i) {
+        auto *button = new QPushButton(QStringLiteral("&Export"), mBrowsePage);
+        button->setObjectName(i == 0 ? QStringLiteral("BtnExport") : QStringLiteral("BtnExport%1").arg(i + 1));
+        barLayout->insertWidget(barLayout->indexOf(printButton), button);
+        connect(button, &QPushButton::clicked, this, [this, i] { BtnExportClick(i); });
+        mExportButtons << button;
+    }
+
+    // Header.
+    mMaster->setSql(QStringLiteral("select a.* from %1 a where (a.ibukti=:myparam1) or (a.no_nota=:myparam2)")
+                        .arg(d.family.headerTable));
+    mMaster->setUpdateTable(d.family.headerTable, QStringLiteral("ibukti"));
+    if (!d.family.headerSequence.isEmpty())
+        mMaster->setKeySequence(QStringLiteral("ibukti"), d.family.headerSequence);
+    mMaster->newRecord = [this](Dataset &header) { QMasterNewRecord(header); };
+    mMaster->beforeEdit = [this](Dataset &header) { QMasterBeforeEdit(header); };
+    mMaster->beforeDelete = [this](Dataset &header) { QMasterBeforeDelete(header); };
+    mMaster->beforePost = [this](Dataset &header) { QMasterBeforePost(header); };
+    mMaster->afterPost = [this](Dataset &header) { QMasterAfterPost(header); };
+    mMaster->afterDelete = [this](Dataset &header) { QMasterAfterDelete(header); };
+    mMaster->afterCancel = [this](Dataset &header) { QMasterAfterDelete(header); };
+    mMaster->afterOpen = [this](Dataset &) {
+        updateDocumentNumber();
+        updateInputState();
+    };
+    mMaster->fieldChange = [this](Field &field) {
+        if (mDeclaration.headerFieldChange)
+            mDeclaration.headerFieldChange(*this, field);
+    };
+
+    // Lines.
+    mDetail->setSql(QStringLiteral("select a.* from %1 a where ibukti = :ibukti order by a.ibukti_detail")
+                        .arg(d.family.lineTable));
+    mDetail->setUpdateTable(d.family.lineTable, QStringLiteral("ibukti_detail"));
+    if (!d.family.lineSequence.isEmpty())
+        mDetail->setKeySequence(QStringLiteral("ibukti_detail"), d.family.lineSequence);
+    mDetail->setMaster(mMaster, QStringLiteral("ibukti"), QStringLiteral("ibukti"));
+    for (const auto &[name, type] : d.calculatedLineFields)
+        mDetail->defineField(name, static_cast<FieldType>(type));
+    for (const auto &[name, format] : d.lineFormats)
+        mDetail->defineField(name, FieldType::Numeric).setDisplayFormat(format);
+    mDetail->beforeInsert = [this](Dataset &line) { QDetailBeforeChange(line); };
+    mDetail->beforeEdit = [this](Dataset &line) { QDetailBeforeChange(line); };
+    mDetail->beforeDelete = [this](Dataset &line) { QDetailBeforeChange(line); };
+    mDetail->newRecord = [this](Dataset &line) { QDetailNewRecord(line); };
+    mDetail->beforePost = [this](Dataset &line) { QDetailBeforePost(line); };
+    mDetail->afterPost = [this](Dataset &) { wwDBGrid1UpdateFooter(); };
+    mDetail->afterDelete = [this](Dataset &) { wwDBGrid1UpdateFooter(); };
+    mDetail->fieldChange = [this](Field &field) {
+        if (mDeclaration.lineFieldChange)
+            mDeclaration.lineFieldChange(*this, field);
+    };
+    if (d.lineCalcFields)
+        mDetail->calcFields = [this](Dataset &line) { mDeclaration.lineCalcFields(*this, line); };
+    mLineGrid->setColumns(d.lineColumns);
+    mLineGrid->setDataset(mDetail);
+    mLineGrid->setFootersVisible(d.lineFootersShown);
+    mLineGrid->setCellColours(mSession.editBackground, mSession.editText, mSession.readBackground,
+                              mSession.readText);
+    mLineGrid->setCellColoursEnabled(d.cellColours);
+    mNotice->setText(d.notice);
+    mNotice->setVisible(!d.notice.isEmpty());
+
+    // Transaction type and totals.
+    mTransaksi->setSql(QStringLiteral("select a.* from orvena_db3.vtransaksi a where a.kd_transaksi=:kd_transaksi"));
+    mTransaksi->setReadOnly(true);
+    mTransaksi->beforeOpen = [this](Dataset &transaksi) { QTransaksiBeforeOpen(transaksi); };
+    if (!d.totalsSql.isEmpty()) {
+        mTotal->setSql(d.totalsSql);
+        mTotal->setReadOnly(true);
+    }
+
+    // Header editors.
+    auto *headerBox = findChild<QGroupBox *>(QStringLiteral("HeaderBox"));
+    auto *grid = qobject_cast<QGridLayout *>(headerBox->layout());
+    mBinder = new FieldBinder(mMaster, this);
+    mBinder->canEdit = [this] { return mInputRight; };
+    const int character = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int row = 0;
+    int column = 0;
+    const int perColumn = (d.headerFields.size() + 1) / 2;
+    for (const HeaderField &field : d.headerFields) {
+        QWidget *editor = nullptr;
+        switch (field.kind) {
+        case HeaderField::Kind::Text:
+        case HeaderField::Kind::Lookup: {
+            auto *line = new QLineEdit(headerBox);
+            line->setMinimumWidth(qMin(field.width, 40) * character + 12);
+            mBinder->bindLineEdit(line, field.field);
+            line->setReadOnly(field.readOnly);
+            editor = line;
+            break;
+        }
+        case HeaderField::Kind::DateTime: {
+            auto *date = new DatePicker(headerBox, true);
+            mBinder->bindDateTime(date, field.field);
+            editor = date;
+            break;
+        }
+        case HeaderField::Kind::Choice: {
+            auto *combo = new QComboBox(headerBox);
+            for (const QString &choice : field.choices)
+                combo->addItem(choice, choice);
+            mBinder->bindComboBox(combo, field.field);
+            editor = combo;
+            break;
+        }
+        case HeaderField::Kind::Memo: {
+            auto *memo = new QPlainTextEdit(headerBox);
+            memo->setMaximumHeight(3 * fontMetrics().height() + 12);
+            mBinder->bindPlainText(memo, field.field);
+            editor = memo;
+            break;
+        }
+        }
+        editor->setObjectName(field.field);
+        mHeaderEditors.insert(lowerName(field.field), editor);
+        QWidget *cell = editor;
+        if (field.kind == HeaderField::Kind::Lookup) {
+            cell = new QWidget(headerBox);
+            auto *cellLayout = new QHBoxLayout(cell);
+            cellLayout->setContentsMargins(0, 0, 0, 0);
+            cellLayout->setSpacing(1);
+            cellLayout->addWidget(editor, 1);
+            auto *drop = new QToolButton(cell);
+            drop->setArrowType(Qt::DownArrow);
+            drop->setObjectName(field.field + QStringLiteral("Drop"));
+            cellLayout->addWidget(drop);
+            connect(drop, &QToolButton::clicked, this, [this, name = field.field] { openLookup(name); });
+        }
+        grid->addWidget(new QLabel(field.caption, headerBox), row, column * 2);
+        grid->addWidget(cell, row, column * 2 + 1);
+        if (++row >= perColumn) {
+            row = 0;
+            ++column;
+        }
+    }
+    mBinder->bindCheckBox(mPosting, QStringLiteral("ispost"));
+    mBinder->bindDisplay(mInputTime, QStringLiteral("tgl_insert"));
+    mBinder->bindDisplay(mOperator, QStringLiteral("opr_insert"));
+
+    buildLookups();
+    applyRights(mSession.inputRight, mSession.exportRight, mSession.designRight);
+    updateHeaderLocks();
+    updateInputState();
+}
+
+void DocumentScreen::buildLookups()
+{
+    auto build = [this](const LookupDeclaration &lookup, bool line) {
+        auto *list = new Dataset(mSession.connection(), this);
+        list->setObjectName(lookup.name);
+        list->setSql(lookup.sql);
+        mLookupDatasets.insert(lookup.name, list);
+        auto *popup = new LookupList(list, this);
+        popup->setObjectName(lookup.name + QStringLiteral("List"));
+        popup->setColumns(lookup.columns);
+        popup->setFilterEnabled(lookup.filter);
+        popup->requery = [this, lookup](Dataset &dataset, const QString &filter) {
+            dataset.close();
+            if (lookup.bind)
+                lookup.bind(*this, dataset, filter);
+            dataset.open();
+        };
+        popup->chosen = [this, lookup, line](Dataset &chosenRow) {
+            Dataset &target = line ? *mDetail : *mMaster;
+            if (!target.isEditing())
+                target.edit();
+            target.field(lookup.field).setValue(chosenRow.field(lookup.keyField).value());
+            if (lookup.chosen)
+                lookup.chosen(*this, chosenRow, target);
+            if (!line)
+                mBinder->refresh();
+        };
+        mLookupLists.insert(lowerName(lookup.field), popup);
+        if (line)
+            mLineGrid->setLookup(lookup.field, [this, field = lookup.field](const QString &typed) {
+                openLookup(field, typed);
+            });
+    };
+    for (const LookupDeclaration &lookup : std::as_const(mDeclaration.headerLookups))
+        build(lookup, false);
+    for (const LookupDeclaration &lookup : std::as_const(mDeclaration.lineLookups))
+        build(lookup, true);
+}
+
+Dataset *DocumentScreen::lookupDataset(const QString &name) const
+{
+    return mLookupDatasets.value(name);
+}
+
+LookupList *DocumentScreen::lookupList(const QString &field) const
+{
+    return mLookupLists.value(lowerName(field));
+}
+
+QWidget *DocumentScreen::headerEditor(const QString &field) const
+{
+    return mHeaderEditors.value(lowerName(field));
+}
+
+QPushButton *DocumentScreen::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+bool DocumentScreen::isPageVisible(int index) const
+{
+    return mPages->isTabVisible(index);
+}
+
+void DocumentScreen::applyRights(bool input, bool exportList, bool design)
+{
+    mInputRight = input;
+    for (int i = 0; i < mExportButtons.size(); ++i)
+        mExportButtons.at(i)->setVisible(exportList || mDeclaration.exports.value(i).ignoresRight);
+    if (QPushButton *designButton = button(QStringLiteral("BtnDesign2")))
+        designButton->setVisible(design);
+    mMaster->setReadOnly(!input);
+    mDetail->setReadOnly(!input);
+    updateInputState();
+}
+
+void DocumentScreen::setCodes(const QString &transactionCode, const QStringList &stageCodes)
+{
+    mTransactionCode = transactionCode;
+    mStageCodes = stageCodes;
+}
+
+void DocumentScreen::setScreenCaption(const QString &caption)
+{
+    mCaption = caption;
+    setWindowTitle(caption);
+}
+
+void DocumentScreen::QTransaksiBeforeOpen(Dataset &transaksi)
+{
+    transaksi.setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
+}
+
+void DocumentScreen::openTransactionType()
+{
+    mTransaksi->close();
+    mTransaksi->open();
+    if (!mDeclaration.fixedHeaderPanelText.isEmpty())
+        mHeaderPanel->setText(mDeclaration.fixedHeaderPanelText);
+    else
+        mHeaderPanel->setText(mTransactionCode + QStringLiteral(". ") +
+                              (mTransaksi->isEmpty() ? QString()
+                                                     : mTransaksi->field(QStringLiteral("nama_transaksi")).asString()));
+}
+
+void DocumentScreen::restoreGridSettings()
+{
+    if (mSession.readGridSettings) {
+        mSession.readGridSettings(mCaption + QStringLiteral("1"), *mLineGrid);
+        mSession.readGridSettings(mCaption + QStringLiteral("2"), *mBrowseGrid);
+    }
+    QSignalBlocker b1(mLineSpin), b2(mBrowseSpin);
+    mLineSpin->setValue(mLineGrid->rowHeightPercent());
+    mBrowseSpin->setValue(mBrowseGrid->rowHeightPercent());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Browse page
+
+void DocumentScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!mShownOnce) {
+        mShownOnce = true;
+        FormShow();
+    }
+}
+
+void DocumentScreen::FormShow()
+{
+    QSignalBlocker blockStart(mStart), blockEnd(mEnd);
+    switch (mDeclaration.periodRule) {
+    case PeriodRule::ServerDates: {
+        QDate today;
+        try {
+            today = mSession.serverNow().date();
+        } catch (const DbError &) {
+            today = QDate::currentDate();
+        }
+        mStart->setPickedDate(today);
+        mEnd->setPickedDate(today);
+        break;
+    }
+    case PeriodRule::MonthDates:
+        mStart->setPickedDate(QDate::currentDate());
+        mEnd->setPickedDate(lastDayOfMonth(QDate::currentDate()));
+        break;
+    case PeriodRule::DayDates:
+        mStart->setPickedDate(QDate::currentDate());
+        mEnd->setPickedDate(QDate::currentDate());
+        break;
+    }
+}
+
+void DocumentScreen::vTglAwalChange()
+{
+    if (!mShownOnce)
+        return;
+    QSignalBlocker block(mEnd);
+    if (mDeclaration.periodRule == PeriodRule::DayDates)
+        mEnd->setPickedDate(mStart->pickedDate());
+    else
+        mEnd->setPickedDate(lastDayOfMonth(mStart->pickedDate()));
+}
+
+void DocumentScreen::vTglAkhirChange()
+{
+    if (mDeclaration.periodRule != PeriodRule::DayDates || !mShownOnce)
+        return;
+    if (mEnd->pickedDate() < mStart->pickedDate()) {
+        if (!mDeclaration.periodEndMessage.isEmpty())
+            showMessage(mDeclaration.periodEndMessage, Prompt::Icon::Warning);
+        QSignalBlocker block(mEnd);
+        mEnd->setPickedDate(mStart->pickedDate());
+    }
+}
+
+QString DocumentScreen::periodText(bool end) const
+{
+    return (end ? mEnd : mStart)->shownText();
+}
+
+bool DocumentScreen::periodValid() const
+{
+    return mStart->pickedDate() <= mEnd->pickedDate();
+}
+
+bool DocumentScreen::inputHoursRefuse()
+{
+    DocumentSession::InputWindow window;
+    try {
+        window = mSession.inputWindow();
+    } catch (const DbError &error) {
+        showError(error);
+        return true;
+    }
+    if (window.from.isEmpty() || window.to.isEmpty())
+        return false;
+    bool okNow = false, okFrom = false, okTo = false;
+    const int now = window.now.toInt(&okNow);
+    const int from = window.from.trimmed().toInt(&okFrom);
+    const int to = window.to.trimmed().toInt(&okTo);
+    if (!okNow || !okFrom || !okTo)
+        return false;
+    if (from <= now && now <= to) {
+        showMessage(mDeclaration.inputHoursMessage + window.to, Prompt::Icon::Warning);
+        mBrowse->close();
+        mBrowseSums.clear();
+        mBrowseGrid->clearFooters();
+        mBanner->clear();
+        return true;
+    }
+    return false;
+}
+
+void DocumentScreen::BtnOkClick()
+{
+    if (mDeclaration.inputHoursRule && inputHoursRefuse())
+        return;
+    if (!periodValid()) {
+        showMessage(kPeriodWrong, Prompt::Icon::Warning);
+        return;
+    }
+    if (mSearchMode) {
+        mSearchMode = false;
+        mBrowseStack->setCurrentWidget(mBrowseGrid);
+        mBrowseGrid->setRowSelect(true);
+        button(QStringLiteral("BtnOk2"))->setEnabled(false);
+    }
+    mBrowse->setQueryConditions({});
+    openBrowse(false);
+}
+
+void DocumentScreen::openBrowse(bool withConditions)
+{
+    Q_UNUSED(withConditions)
+    try {
+        mBrowse->close();
+        mBrowse->setParam(QStringLiteral("pawal"), QDateTime(mStart->pickedDate(), QTime(0, 0)));
+        mBrowse->setParam(QStringLiteral("pakhir"), endOfDay(mEnd->pickedDate()));
+        mBrowse->setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
+        mBrowse->open();
+        mBrowse->first();
+    } catch (const DbError &error) {
+        showError(error);
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+    }
+    updateBrowseSummary();
+}
+
+void DocumentScreen::updateBrowseSummary()
+{
+    mBrowseSums.clear();
+    mBrowseGrid->clearFooters();
+    if (!mBrowse->isOpen()) {
+        mBanner->clear();
+        return;
+    }
+    for (const FooterSum &sum : std::as_const(mDeclaration.browseFooters)) {
+        const double value = mBrowse->findField(sum.field) ? mBrowse->sum(sum.field) : 0;
+        mBrowseSums.insert(lowerName(sum.field), value);
+        mBrowseGrid->setFooter(sum.underField.isEmpty() ? sum.field : sum.underField,
+                               formatNumber(value, sum.format));
+    }
+    mBanner->setText(QStringLiteral("Data : ") + formatNumber(mBrowse->rowCount(), QStringLiteral("#,#")) +
+                     QStringLiteral(" Records"));
+}
+
+void DocumentScreen::QBrowseAfterScroll()
+{
+    if (!mBrowse->isOpen() || mBrowse->isEmpty())
+        return;
+    mBanner->setText(QStringLiteral("Record ke ") + QString::number(mBrowse->currentRow() + 1) +
+                     QStringLiteral(" dari ") + formatNumber(mBrowse->rowCount(), QStringLiteral("#,#")) +
+                     QStringLiteral(" Records"));
+}
+
+void DocumentScreen::wwDBGrid2TitleButtonClick(const QString &field)
+{
+    try {
+        if (!mBrowse->isOpen()) {
+            // The view's columns are known once it has been opened; an empty period gives them at no cost.
+            mBrowse->setParam(QStringLiteral("pawal"), QDateTime(QDate(9999, 1, 1), QTime(0, 0)));
+            mBrowse->setParam(QStringLiteral("pakhir"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+            mBrowse->setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
+            mBrowse->open();
+        }
+        mBrowse->setOrderBy(QStringLiteral(":porder"), field);
+    } catch (const Abort &refusal) {
+        showMessage(refusal.message(), Prompt::Icon::Warning);
+        return;
+    } catch (const DbError &error) {
+        showError(error);
+        return;
+    }
+    mSortClause = QStringLiteral("order by ") + lowerName(field);
+    BtnOkClick();
+}
+
+void DocumentScreen::BtnFindClick()
+{
+    mBrowseGrid->setFooter(QStringLiteral("nilai"), QString());
+    if (mSearchMode) {
+        for (int column = 0; column < mSearchRow->columnCount(); ++column)
+            mSearchRow->setItem(0, column, new QTableWidgetItem);
+        return;
+    }
+    mSearchMode = true;
+    mBrowseGrid->setRowSelect(false);
+    for (int column = 0; column < mSearchRow->columnCount(); ++column) {
+        mSearchRow->setItem(0, column, new QTableWidgetItem);
+        mSearchRow->setColumnWidth(column, mBrowseGrid->view()->columnWidth(column));
+    }
+    mBrowseStack->setCurrentWidget(mSearchRow);
+    button(QStringLiteral("BtnOk2"))->setEnabled(true);
+    mSearchRow->setCurrentCell(0, 0);
+}
+
+void DocumentScreen::BtnOk2Click()
+{
+    if (!mSearchMode)
+        return;
+    if (!periodValid()) {
+        showMessage(kPeriodWrong, Prompt::Icon::Warning);
+        return;
+    }
+    QVariantMap conditions;
+    for (int column = 0; column < mSearchRow->columnCount(); ++column) {
+        QTableWidgetItem *item = mSearchRow->item(0, column);
+        const QString text = item ? item->text().trimmed() : QString();
+        if (text.isEmpty())
+            continue;
+        const QString field = mBrowseGrid->fieldOfColumn(column);
+        Field *f = mBrowse->findField(field);
+        QVariant value = text;
+        if (f && (f->type() == FieldType::Numeric || f->type() == FieldType::Integer)) {
+            const auto number = parseNumber(text);
+            if (!number) {
+                showMessage(QStringLiteral("Isian kolom ") + mBrowseGrid->titleOfColumn(column) +
+                                QStringLiteral(" bukan angka : ") + text,
+                            Prompt::Icon::Warning);
+                return;
+            }
+            value = *number;
+        } else if (f && (f->type() == FieldType::Date || f->type() == FieldType::DateTime)) {
+            const auto date = parseDate(text);
+            if (!date) {
+                showMessage(QStringLiteral("Isian kolom ") + mBrowseGrid->titleOfColumn(column) +
+                                QStringLiteral(" bukan tanggal : ") + text,
+                            Prompt::Icon::Warning);
+                return;
+            }
+            value = *date;
+        }
+        conditions.insert(field, value);
+    }
+    mBrowse->setQueryConditions(conditions);
+    mSearchMode = false;
+    mBrowseStack->setCurrentWidget(mBrowseGrid);
+    mBrowseGrid->setRowSelect(true);
+    button(QStringLiteral("BtnOk2"))->setEnabled(false);
+    openBrowse(true);
+}
+
+void DocumentScreen::wwDBGrid2DblClick()
+{
+    mPages->setCurrentIndex(InputPage);
+}
+
+void DocumentScreen::wwDBSpinLine2Change(int percent)
+{
+    mBrowseGrid->setRowHeightPercent(percent);
+}
+
+static void chooseGridFont(DocumentSession &session, DataGrid *grid)
+{
+    std::optional<QFont> font;
+    if (session.chooseFont) {
+        font = session.chooseFont(grid->gridFont());
+    } else {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, grid->gridFont(), grid);
+        if (ok)
+            font = chosen;
+    }
+    if (font)
+        grid->setGridFont(*font);
+}
+
+void DocumentScreen::Label5Click()
+{
+    chooseGridFont(mSession, mBrowseGrid);
+}
+
+void DocumentScreen::Label14Click()
+{
+    chooseGridFont(mSession, mLineGrid);
+}
+
+void DocumentScreen::BtnExportClick(int index)
+{
+    if (index < 0 || index >= mDeclaration.exports.size())
+        return;
+    const ExportButton &button = mDeclaration.exports.at(index);
+    ExportDialogue::Request request;
+    request.variant = button.variant;
+    request.headerText = mHeaderPanel->text();
+    request.startText = periodText(false);
+    request.endText = periodText(true);
+    request.title = button.title;
+    request.listOpen = mBrowse->isOpen();
+    request.forceFormat = button.forceFormat;
+    request.forcedFormat = button.format;
+    request.write = [this](const QString &path, ExportDialogue::FileFormat format, const QString &title) {
+        writeBrowse(path, format, title);
+    };
+    ExportDialogue::run(request);
+}
+
+void DocumentScreen::writeBrowse(const QString &path, ExportDialogue::FileFormat format, const QString &title)
+{
+    if (!mBrowse->isOpen())
+        throw Abort(QStringLiteral("Tabel belum di-OPEN !"));
+    GridExport::write(*mBrowseGrid, path, format, title);
+}
+
+void DocumentScreen::BtnPrintBrowseClick()
+{
+    if (!periodValid()) {
+        showMessage(kPeriodWrong, Prompt::Icon::Warning);
+        return;
+    }
+    if (mDeclaration.printBrowse) {
+        try {
+            mDeclaration.printBrowse(*this);
+        } catch (const DbError &error) {
+            showError(error);
+        }
+    }
+}
+
+void DocumentScreen::BtnDesign2Click()
+{
+    if (mDeclaration.designBrowse)
+        mDeclaration.designBrowse(*this);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Input page
+
+void DocumentScreen::TabSheet1Show()
+{
+    if (mMaster->isEditing())
+        return; // the open document is being entered
+    if (mBrowse->isOpen() && !mBrowse->isEmpty()) {
+        const qlonglong ibukti = mBrowse->field(QStringLiteral("ibukti")).asInteger();
+        const QString number = mBrowse->field(QStringLiteral("no_nota")).asString();
+        loadDocument(ibukti, number);
+        mSearchEdit->setText(number.isEmpty() ? QString::number(ibukti) : number);
+    }
+    wwDBGrid1UpdateFooter();
+}
+
+void DocumentScreen::TabSheet1Exit()
+{
+    mSearchEdit->clear();
+}
+
+void DocumentScreen::loadDocument(qlonglong ibukti, const QString &number)
+{
+    try {
+        mMaster->close();
+        mMaster->setParam(QStringLiteral("myparam1"), ibukti);
+        mMaster->setParam(QStringLiteral("myparam2"), number.isEmpty() ? QVariant() : QVariant(number));
+        mMaster->open();
+    } catch (const DbError &error) {
+        showError(error);
+    }
+    mHeaderLocked = true;
+    updateHeaderLocks();
+    updateDocumentNumber();
+    updateInputState();
+    wwDBGrid1UpdateFooter();
+}
+
+void DocumentScreen::EditCariKeyDown()
+{
+    const QString text = mSearchEdit->text().trimmed();
+    if (mDeclaration.numberSearchChecksCode) {
+        const QString openCode = mMaster->isOpen() && !mMaster->isEmpty()
+                                     ? mMaster->field(QStringLiteral("kd_transaksi")).asString()
+                                     : QString();
+        if (text.left(3) != openCode || openCode.isEmpty()) {
+            showMessage(kWrongCode, Prompt::Icon::Warning);
+            return;
+        }
+    }
+    if (mMaster->isEditing()) {
+        showMessage(kNotPostedClose, Prompt::Icon::Warning);
+        return;
+    }
+    loadDocument(0, text);
+}
+
+bool DocumentScreen::headerIsPosted() const
+{
+    return mMaster->isOpen() && (!mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert) &&
+           mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1");
+}
+
+void DocumentScreen::BtnBaruClick()
+{
+    if (mMaster->isReadOnly())
+        return;
+    const bool hasDocument =
+        mMaster->isOpen() && (mMaster->state() == Dataset::State::Insert || !mMaster->isEmpty());
+    if (hasDocument && mMaster->field(QStringLiteral("ispost")).asString() != QLatin1String("1")) {
+        if (!askYesNo(kNotPostedCancel))
+            return;
+        if (mDetail->isEditing())
+            mDetail->cancel();
+        if (mMaster->state() == Dataset::State::Insert) {
+            mMaster->cancel();
+        } else if (!mDeclaration.newKeepsUnposted) {
+            if (!deleteStoredHeader())
+                return;
+        } else if (mMaster->isEditing()) {
+            mMaster->cancel();
+        }
+    } else if (mMaster->isEditing()) {
+        mMaster->cancel();
+    }
+    try {
+        if (!mMaster->isOpen()) {
+            mMaster->setParam(QStringLiteral("myparam1"), -1);
+            mMaster->setParam(QStringLiteral("myparam2"), QVariant());
+            mMaster->open();
+        }
+        mMaster->append();
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+        return;
+    } catch (const DbError &error) {
+        showError(error);
+        return;
+    }
+    mPages->setCurrentIndex(InputPage);
+    if (QWidget *reference = headerEditor(mDeclaration.referenceField))
+        reference->setFocus();
+}
+
+bool DocumentScreen::deleteStoredHeader()
+{
+    try {
+        Transaction transaction(mSession.connection());
+        mSession.connection().exec(
+            QStringLiteral("delete from %1 where ibukti = $1").arg(mDeclaration.family.lineTable),
+            {mMaster->field(QStringLiteral("ibukti")).value()}, QStringLiteral("delete the document's lines"));
+        mMaster->remove();
+        transaction.commit();
+        return true;
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+    } catch (const DbError &error) {
+        showError(error);
+    }
+    // The lines are still there (the delete was rolled back); show them as they are.
+    try {
+        mDetail->refresh();
+    } catch (const DbError &) {
+    }
+    return false;
+}
+
+bool DocumentScreen::BtnSimpanClick()
+{
+    if (!mMaster->isOpen() || !mMaster->isEditing())
+        return true;
+    if (!mBinder->commit())
+        return false;
+    try {
+        mMaster->post();
+        return true;
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+    } catch (const DbError &error) {
+        showError(error);
+    }
+    return false;
+}
+
+void DocumentScreen::BtnBatalClick()
+{
+    if (mDetail->isEditing())
+        mDetail->cancel();
+    if (mMaster->isEditing())
+        mMaster->cancel();
+    mBinder->refresh();
+}
+
+void DocumentScreen::QMasterNewRecord(Dataset &header)
+{
+    if (!mLastShift.isEmpty())
+        header.field(QStringLiteral("shift")).setValue(mLastShift, true);
+    if (!mLastGroup.isEmpty())
+        header.field(QStringLiteral("grup")).setValue(mLastGroup, true);
+    header.field(QStringLiteral("kd_transaksi")).setValue(mTransactionCode, true);
+    header.field(QStringLiteral("tgl")).setValue(mSession.serverNow(), true);
+    header.field(QStringLiteral("ispost")).setValue(QStringLiteral("0"), true);
+    if (!mTransaksi->isOpen())
+        mTransaksi->open();
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("ttd%1").arg(i);
+        if (header.findField(name))
+            header.field(name).setValue(mTransaksi->isEmpty() ? QVariant() : mTransaksi->field(name).value(), true);
+    }
+    if (mDeclaration.headerDefaults)
+        mDeclaration.headerDefaults(*this, header);
+    mHeaderLocked = false;
+    updateHeaderLocks();
+    updateDocumentNumber();
+    updateInputState();
+}
+
+void DocumentScreen::QMasterBeforeEdit(Dataset &header)
+{
+    if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
+        throw Abort(kPosted);
+}
+
+void DocumentScreen::QMasterBeforeDelete(Dataset &header)
+{
+    if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
+        throw Abort(kPosted);
+}
+
+void DocumentScreen::QMasterBeforePost(Dataset &header)
+{
+    // Every attempt remembers shift and group for the next new header.
+    mLastShift = header.field(QStringLiteral("shift")).asString();
+    mLastGroup = header.field(QStringLiteral("grup")).asString();
+    if (header.field(QStringLiteral("tgl")).isNull())
+        throw Abort(QStringLiteral("TANGGAL harus diisi !"));
+    if (isBlank(header, QStringLiteral("kd_div")))
+        throw Abort(QStringLiteral("DIVISI harus diisi !"));
+    if (isBlank(header, QStringLiteral("shift")))
+        throw Abort(QStringLiteral("SHIFT harus diisi !"));
+    if (isBlank(header, QStringLiteral("grup")))
+        throw Abort(QStringLiteral("GRUP harus diisi !"));
+    runRules(mDeclaration.headerRules, header);
+
+    // Numbering: an existing header without number, posted (or any, on the receipts).
+    if (header.state() == Dataset::State::Edit && isBlank(header, QStringLiteral("no_nota")) &&
+        (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1") ||
+         mDeclaration.numberAnyUnnumbered)) {
+        const QString number =
+            Routines::documentNumber(mSession.connection(), mDeclaration.family.numberingFunction,
+                                     header.field(QStringLiteral("kd_transaksi")).asString(),
+                                     header.field(QStringLiteral("tgl")).asDateTime().date());
+        header.field(QStringLiteral("no_nota")).setValue(number, true);
+    }
+}
+
+void DocumentScreen::QMasterAfterPost(Dataset &header)
+{
+    updatePageVisibility();
+    updateDocumentNumber();
+    updateInputState();
+    mBinder->refresh();
+    if (mDeclaration.afterPostingProcedure &&
+        header.field(QStringLiteral("ispost")).asString() == QLatin1String("1")) {
+        try {
+            Routines::updateProductionOrder(mSession.connection(),
+                                            header.field(QStringLiteral("no_bukti")).asString());
+        } catch (const DbError &error) {
+            showError(error);
+        }
+    }
+}
+
+void DocumentScreen::QMasterAfterDelete(Dataset &)
+{
+    mHeaderLocked = true;
+    updateHeaderLocks();
+    updatePageVisibility();
+    updateDocumentNumber();
+    updateInputState();
+    wwDBGrid1UpdateFooter();
+}
+
+void DocumentScreen::updatePageVisibility()
+{
+    const bool visible = !mMaster->isOpen() || mMaster->isEmpty() ||
+                         mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1");
+    mPages->setTabVisible(BrowsePage, visible);
+    mPages->setTabVisible(SopPage, visible && mDeclaration.sopPage);
+}
+
+void DocumentScreen::updateHeaderLocks()
+{
+    for (const HeaderField &field : std::as_const(mDeclaration.headerFields)) {
+        if (!field.lockedOnceLines)
+            continue;
+        const bool stays = mDeclaration.dateStaysEditable && field.kind == HeaderField::Kind::DateTime;
+        if (QWidget *editor = headerEditor(field.field))
+            editor->setEnabled(stays || !mHeaderLocked);
+    }
+}
+
+void DocumentScreen::updateDocumentNumber()
+{
+    const QString number = mMaster->isOpen() && (!mMaster->isEmpty() || mMaster->isEditing())
+                               ? mMaster->field(QStringLiteral("no_nota")).asString()
+                               : QString();
+    mNumberLabel->setText(number);
+    mBarcode->setPixmap(GridExport::barcodePixmap(number, 12));
+}
+
+void DocumentScreen::updateInputState()
+{
+    const bool stored = mMaster->isOpen() && (!mMaster->isEmpty() || mMaster->isEditing());
+    const bool posted = stored && mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1") &&
+                        !mMaster->isEditing();
+    mLineGrid->setGridReadOnly(!mInputRight || !stored || posted);
+    for (const char *name : {"BtnBaru", "BtnSimpan", "BtnBatal"}) {
+        if (QPushButton *b = button(QLatin1String(name)))
+            b->setEnabled(mInputRight);
+    }
+}
+
+void DocumentScreen::runRules(const QVector<SaveRule> &rules, Dataset &row)
+{
+    for (const SaveRule &rule : rules) {
+        if (rule.when && !rule.when(row))
+            continue;
+        switch (rule.kind) {
+        case SaveRule::Kind::Refuse:
+            if (rule.effect)
+                rule.effect(row);
+            throw Abort(rule.message);
+        case SaveRule::Kind::Warn:
+            showMessage(rule.message, Prompt::Icon::Warning);
+            if (rule.effect)
+                rule.effect(row);
+            break;
+        case SaveRule::Kind::Compute:
+            if (rule.effect)
+                rule.effect(row);
+            break;
+        }
+    }
+}
+
+bool DocumentScreen::wwDBGrid1Enter()
+{
+    if (!mMaster->isOpen())
+        return false;
+    if (mMaster->isEditing()) {
+        bool stored = mBinder->commit();
+        if (stored) {
+            try {
+                mMaster->post();
+            } catch (const Abort &refusal) {
+                if (!refusal.message().isEmpty())
+                    showMessage(refusal.message(), Prompt::Icon::Warning);
+                stored = false;
+            } catch (const DbError &error) {
+                showError(error);
+                stored = false;
+            }
+        }
+        if (!stored) {
+            showMessage(kMasterProblem, Prompt::Icon::Warning);
+            if (QWidget *reference = headerEditor(mDeclaration.referenceField))
+                reference->setFocus();
+            return false;
+        }
+    }
+    if (!mDetail->isEditing() && mDetail->isOpen() && mDetail->rowCount() == 0 && !mDetail->isReadOnly() &&
+        !headerIsPosted() && !mMaster->isEmpty())
+        appendLine();
+    return true;
+}
+
+bool DocumentScreen::appendLine()
+{
+    if (mDetail->isEditing() && !saveLine())
+        return false;
+    try {
+        mDetail->append();
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+        return false;
+    } catch (const DbError &error) {
+        showError(error);
+        return false;
+    } catch (const DatasetError &) {
+        return false; // read-only
+    }
+    mLineGrid->focusFirstEditableCell();
+    return true;
+}
+
+bool DocumentScreen::saveLine()
+{
+    if (!mLineGrid->commitEditor())
+        return false;
+    if (!mDetail->isEditing())
+        return true;
+    try {
+        mDetail->post();
+        return true;
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+    } catch (const DbError &error) {
+        showError(error);
+    }
+    return false;
+}
+
+bool DocumentScreen::deleteLine()
+{
+    if (!mDetail->isOpen() || mDetail->isEmpty())
+        return false;
+    try {
+        if (mDetail->state() == Dataset::State::Insert) {
+            mDetail->cancel();
+            return true;
+        }
+        if (mDetail->isEditing())
+            mDetail->cancel();
+        mDetail->remove();
+        return true;
+    } catch (const Abort &refusal) {
+        if (!refusal.message().isEmpty())
+            showMessage(refusal.message(), Prompt::Icon::Warning);
+    } catch (const DbError &error) {
+        showError(error);
+    }
+    return false;
+}
+
+void DocumentScreen::QDetailBeforeChange(Dataset &)
+{
+    if (headerIsPosted())
+        throw Abort(kPosted);
+}
+
+void DocumentScreen::QDetailNewRecord(Dataset &line)
+{
+    if (Field *ibukti = line.findField(QStringLiteral("ibukti")); ibukti && ibukti->isNull())
+        ibukti->setValue(mMaster->field(QStringLiteral("ibukti")).value(), true);
+    if (line.findField(QStringLiteral("kd_sub_lokasi")))
+        line.field(QStringLiteral("kd_sub_lokasi"))
+            .setValue(stageCode(mDeclaration.lineLocationStage) + QStringLiteral("-00000"), true);
+    if (mDeclaration.lineDefaults)
+        mDeclaration.lineDefaults(*this, line);
+    mHeaderLocked = true;
+    updateHeaderLocks();
+}
+
+void DocumentScreen::QDetailBeforePost(Dataset &line)
+{
+    runRules(mDeclaration.lineRules, line);
+}
+
+void DocumentScreen::wwDBGrid1UpdateFooter()
+{
+    mLineGrid->clearFooters();
+    if (mDeclaration.totalsSql.isEmpty() || !mMaster->isOpen() || mMaster->isEmpty())
+        return;
+    try {
+        mTotal->close();
+        mTotal->setParam(QStringLiteral("ibukti"), mMaster->field(QStringLiteral("ibukti")).value());
+        mTotal->open();
+    } catch (const DbError &error) {
+        showError(error);
+        return;
+    }
+    for (const FooterSum &sum : std::as_const(mDeclaration.lineFooters)) {
+        const double value = mTotal->isEmpty() ? 0 : mTotal->field(sum.field).asFloat();
+        mLineGrid->setFooter(sum.underField, formatNumber(value, sum.format));
+    }
+}
+
+void DocumentScreen::wwDBSpinLine1Change(int percent)
+{
+    mLineGrid->setRowHeightPercent(percent);
+}
+
+void DocumentScreen::BtnPrintInputClick()
+{
+    if (!mDeclaration.printDocument || !mMaster->isOpen() || mMaster->isEmpty())
+        return;
+    try {
+        mDeclaration.printDocument(*this, mA4->isChecked(),
+                                   mDeclaration.printsStraightToPreview || mPreview->isChecked());
+    } catch (const DbError &error) {
+        showError(error);
+    }
+}
+
+bool DocumentScreen::openLookup(const QString &field, const QString &typedText)
+{
+    LookupList *list = lookupList(field);
+    if (!list)
+        return false;
+    QRect anchor;
+    const int column = mLineGrid->columnOfField(field);
+    if (column >= 0 && mLineGrid->currentRow() >= 0) {
+        QTableView *view = mLineGrid->view();
+        const QRect cell = view->visualRect(view->currentIndex());
+        anchor = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    } else if (QWidget *editor = headerEditor(field)) {
+        anchor = QRect(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    }
+    return list->open(typedText, anchor);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// SOP page and closing
+
+void DocumentScreen::TabSheet3Show()
+{
+    try {
+        const QVariant text = mSession.connection().scalar(
+            QStringLiteral("select sinopsis from orvena_db3.vsop where kd_transaksi=$1"), {mTransactionCode},
+            QStringLiteral("standard operating procedure"));
+        const QString sop = text.toString();
+        if (Qt::mightBeRichText(sop))
+            mSop->setHtml(sop);
+        else
+            mSop->setPlainText(sop);
+    } catch (const DbError &error) {
+        showError(error);
+    }
+}
+
+bool DocumentScreen::FormCloseQuery()
+{
+    const bool hasDocument =
+        mMaster->isOpen() && (mMaster->state() == Dataset::State::Insert || !mMaster->isEmpty());
+    if (!hasDocument)
+        return true;
+    const bool unposted = mMaster->field(QStringLiteral("ispost")).asString() != QLatin1String("1");
+    if (!unposted && !mMaster->isEditing())
+        return true;
+    if (!askOkCancel(kNotPostedClose))
+        return false;
+    if (mDetail->isEditing())
+        mDetail->cancel();
+    if (mMaster->state() == Dataset::State::Insert) {
+        mMaster->cancel();
+        return true;
+    }
+    if (mMaster->isEditing())
+        mMaster->cancel();
+    if (mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
+        return true; // a posted document is never deleted from here
+    return deleteStoredHeader();
+}
+
+void DocumentScreen::FormClose()
+{
+    if (mSession.writeGridSettings) {
+        mSession.writeGridSettings(mCaption + QStringLiteral("1"), *mLineGrid);
+        mSession.writeGridSettings(mCaption + QStringLiteral("2"), *mBrowseGrid);
+    }
+}
+
+void DocumentScreen::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void DocumentScreen::showError(const std::exception &error) const
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        showMessage(db->userText(), Prompt::Icon::Error);
+    else
+        showMessage(QString::fromLocal8Bit(error.what()), Prompt::Icon::Error);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Opening routine
+
+DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(DocumentSession &)> &create,
+                                   const QString &menuItem, const QString &transactionCode,
+                                   const QString &caption, const QStringList &stageCodes)
+{
+    DocumentSession *session = DocumentSession::current();
+    if (!session)
+        return nullptr;
+    session->lookUpRights(menuItem);
+    DocumentScreen *screen = create(*session);
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    screen->applyRights(session->inputRight, session->exportRight, session->designRight);
+    QString title = caption;
+    const int marker = title.indexOf(QLatin1Char('&'));
+    if (marker >= 0)
+        title.remove(marker, 1);
+    screen->setScreenCaption(title.toUpper());
+    screen->setCodes(transactionCode, stageCodes);
+    try {
+        screen->openTransactionType();
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
+    screen->restoreGridSettings();
+    if (session->showScreen)
+        session->showScreen(screen);
+    else
+        screen->show();
+    return screen;
+}

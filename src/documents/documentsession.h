@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Connection;
+class DataGrid;
+class QWidget;
+
+// What a document screen needs from the logged-in session: the connection, the rights flags of the screen
+// being opened, the server clock, the input-hours window, the print stamp, the four grid colours, the grid
+// settings store and the font dialog. One instance lives while the session is connected; the application
+// installs it after the login (setCurrent) and fills the hooks from the session data module; tests build one
+// over their own connection. Everything the hooks leave unset falls back to the database and to defaults.
+class DocumentSession
+{
+public:
+    explicit DocumentSession(Connection &connection);
+    virtual ~DocumentSession();
+
+    static DocumentSession *current();
+    // Installs `session` (not owned) as the current one and returns the previous.
+    static DocumentSession *setCurrent(DocumentSession *session);
+
+    Connection &connection() const { return mConnection; }
+
+    // Rights of the logged-in user per menu item, read once (at logon) from the rights tables; a right is
+    // granted only by "1". lookUpRights sets the three flags for one menu item, in the order input, design,
+    // export; a menu item without a row grants nothing.
+    struct Rights {
+        bool browse = false, input = false, exportList = false, design = false;
+    };
+    void loadRights();
+    Rights rightsOf(const QString &menuItem) const;
+    void lookUpRights(const QString &menuItem);
+    bool inputRight = false;
+    bool exportRight = false;
+    bool designRight = false;
+
+    // The server's date and time (QTime.JAM, read afresh) and the logged-in user.
+    virtual QDateTime serverNow() const;
+    QString userName() const;
+    // "user, dd Mon yyyy hh:mm" of a freshly read clock (VUSER_CETAK).
+    virtual QString printStamp() const;
+
+    // The input-hours window: the server's time of day as hhmm (QUserTime.VJAM) and JAM1 / JAM2 of
+    // orvena_db1.hak_jam (empty when there is no row).
+    struct InputWindow {
+        QString now, from, to;
+    };
+    virtual InputWindow inputWindow() const;
+
+    // Grid colours (editable background and text, read-only background and text); defaults yellow / black,
+    // sky blue / maroon.
+    QColor editBackground{0xFF, 0xFF, 0x00};
+    QColor editText{0, 0, 0};
+    QColor readBackground{0xA6, 0xCA, 0xF0};
+    QColor readText{0x80, 0, 0};
+
+    // Per-grid settings under a section ("792. HASIL PENCELUPAN2"): font and row height.
+    std::function<void(const QString &section, DataGrid &grid)> readGridSettings;
+    std::function<void(const QString &section, const DataGrid &grid)> writeGridSettings;
+    // The font dialog; nothing when cancelled.
+    std::function<std::optional<QFont>(const QFont &initial)> chooseFont;
+    // Puts a new screen into the main frame (a child window); the default shows it as a top-level window.
+    std::function<void(QWidget *screen)> showScreen;
+
+private:
+    Connection &mConnection;
+    QHash<QString, Rights> mRights;
+    bool mRightsLoaded = false;
+};

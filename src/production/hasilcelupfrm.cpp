@@ -1,0 +1,288 @@
+#include "hasilcelupfrm.h"
+
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "core/formats.h"
+#include "documents/documentsession.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kKg = QStringLiteral("#,0.00;-#,0.00;-");
+const QString kPcs = QStringLiteral("#,0;-#,0;-");
+
+double roundTo(double value, int decimals)
+{
+    const double factor = std::pow(10.0, decimals);
+    return std::round(value * factor) / factor;
+}
+
+} // namespace
+
+QString THasilCelupFrm::itemListSql()
+{
+    // Per item of the kind and yarn group: softcones handed into dyeing (794 at PROSES, by the softcone
+    // twin), 804 KOREKSI1 increases, less what 792 already dyed (LOKASI) and the 804 KOREKSI1 decreases, up to
+    // the document's day; less this document's own lines. Only items with pieces above zero.
+    return QStringLiteral(
+        "select a.nama_item, a.kd_item, a.satuan, a.kd_satuan, a.rasio, "
+        "       (s.awmasuk1 + s.awmasuk3) - (s.awkeluar1 + s.awkoreksi1) - coalesce(b.qty1, 0) as qty, "
+        "       (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) - coalesce(b.qty2, 0) as qty2 "
+        "from orvena_db3.vitemall a "
+        "cross join lateral ( "
+        "    select round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = '10.' || substr(a.kd_item, 4, 20) "
+        "                 and k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES'), 0), 2) as awmasuk1, "
+        "           round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = '10.' || substr(a.kd_item, 4, 20) "
+        "                 and k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES'), 0), 2) as awmasuk2, "
+        "           round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in > 0), 0), 2) as awmasuk3, "
+        "           round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in2 > 0), 0), 2) as awmasuk4, "
+        "           round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI'), 0), 2) as awkeluar1, "
+        "           round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI'), 0), 2) as awkeluar2, "
+        "           round(coalesce(sum(k.qty_out - k.qty_in) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in < 0), 0), 2) as awkoreksi1, "
+        "           round(coalesce(sum(k.qty_out2 - k.qty_in2) filter (where k.kd_item = a.kd_item "
+        "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in2 < 0), 0), 2) as awkoreksi2 "
+        "    from orvena_db3.vkartu_stok_p1 k "
+        "    where k.kd_item in (a.kd_item, '10.' || substr(a.kd_item, 4, 20)) and k.kd_lokasi = :plokasi "
+        "      and k.tgl < date_trunc('day', :psysdate::timestamp) + interval '1 day' "
+        ") s "
+        "left join (select kd_item, coalesce(sum(qty1), 0) as qty1, coalesce(sum(qty2), 0) as qty2 "
+        "           from orvena_db3.bukti_detail where ibukti = :ibukti group by ibukti, kd_item) b "
+        "       on b.kd_item = a.kd_item "
+        "where a.kd_jns_item = :pjns and a.kd_sub_kel = :pkel "
+        "  and ((a.kd_item like '%' || :pfilter || '%') or (a.nama_item like '%' || :pfilter || '%')) "
+        "  and (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) > 0 "
+        "order by a.nama_item");
+}
+
+THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : DocumentScreen(session, parent)
+{
+    loadColourNames();
+
+    DocumentDeclaration d;
+    d.componentName = QStringLiteral("HasilCelupFrm");
+    d.browseColumns = {
+        {QStringLiteral("no_nota"), 13, QStringLiteral("Nomer")},
+        {QStringLiteral("tgl"), 10, QStringLiteral("Tanggal")},
+        {QStringLiteral("shiftgrup"), 5, QStringLiteral("Shift")},
+        {QStringLiteral("kd_sub_lokasi"), 6, QStringLiteral("Mesin")},
+        {QStringLiteral("jml"), 5, QStringLiteral("Jml")},
+        {QStringLiteral("eff"), 9, QStringLiteral("Eff")},
+        {QStringLiteral("qty3"), 6, QStringLiteral("Jml")},
+        {QStringLiteral("qty4"), 7, QStringLiteral("Kps")},
+        {QStringLiteral("eff_mesin"), 9, QStringLiteral("Eff")},
+        {QStringLiteral("kd_item"), 8, QStringLiteral("Kode")},
+        {QStringLiteral("keterangan"), 11, QStringLiteral("Nama")},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
+        {QStringLiteral("warna"), 19, QStringLiteral("WARNA")},
+        {QStringLiteral("no_batch"), 9, QStringLiteral("NO BATCH")},
+        {QStringLiteral("qty1"), 12, QStringLiteral("Kg")},
+        {QStringLiteral("qty2"), 5, QStringLiteral("Pcs")},
+        {QStringLiteral("no_lot"), 10, QStringLiteral("NO_LOT")},
+        {QStringLiteral("jenis"), 22, QStringLiteral("JENIS")},
+    };
+    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), kKg},
+                       {QStringLiteral("qty2"), QStringLiteral("qty2"), kPcs}};
+
+    d.headerFields = {
+        {QStringLiteral("no_bukti"), QStringLiteral("No. Rencana Produksi"), HeaderField::Kind::Text, 25},
+        {QStringLiteral("tgl"), QStringLiteral("Tanggal"), HeaderField::Kind::DateTime, 16, {}, true},
+        {QStringLiteral("shift"), QStringLiteral("Shift"), HeaderField::Kind::Choice, 3,
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+        {QStringLiteral("grup"), QStringLiteral("Grup"), HeaderField::Kind::Choice, 3,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
+          QStringLiteral("F"), QStringLiteral("G")}},
+        {QStringLiteral("kd_div"), QStringLiteral("Divisi"), HeaderField::Kind::Lookup, 5},
+        {QStringLiteral("jenis"), QStringLiteral("Jenis Transaksi"), HeaderField::Kind::Choice, 16,
+         {QStringLiteral("-"), QStringLiteral("PROSES ULANG")}, true},
+        {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), HeaderField::Kind::Text, 40},
+    };
+    LookupDeclaration divisions;
+    divisions.field = QStringLiteral("kd_div");
+    divisions.name = QStringLiteral("QDivisi");
+    divisions.sql = QStringLiteral("select a.kd_div, a.lnama_divisi from orvena_db3.vdivisi a order by a.kd_div");
+    divisions.columns = {{QStringLiteral("kd_div"), 5, QStringLiteral("KODE")},
+                         {QStringLiteral("lnama_divisi"), 40, QStringLiteral("DIVISI")}};
+    divisions.keyField = QStringLiteral("kd_div");
+    d.headerLookups = {divisions};
+
+    d.lineColumns = {
+        {QStringLiteral("no_mesin"), 10, QStringLiteral("Nomer"), false, QStringLiteral("MESIN")},
+        {QStringLiteral("qty3"), 6, QStringLiteral("Jml"), true, QStringLiteral("MESIN")},
+        {QStringLiteral("qty4"), 7, QStringLiteral("Kps"), true, QStringLiteral("MESIN")},
+        {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+        {QStringLiteral("keterangan"), 19, QStringLiteral("ITEM"), true},
+        {QStringLiteral("qty8"), 10, QStringLiteral("Qty (Pcs)"), true, QStringLiteral("STOK")},
+        {QStringLiteral("qty7"), 10, QStringLiteral("Qty (Kg)"), true, QStringLiteral("STOK")},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO"), true},
+        {QStringLiteral("kd_warna"), 6, QStringLiteral("Kode"), false, QStringLiteral("WARNA")},
+        {QStringLiteral("warna"), 20, QStringLiteral("Warna"), true, QStringLiteral("WARNA")},
+        {QStringLiteral("no_batch"), 10, QStringLiteral("NO BATCH")},
+        {QStringLiteral("qty2"), 7, QStringLiteral("Pcs"), false, QStringLiteral("QTY")},
+        {QStringLiteral("qty1"), 9, QStringLiteral("Kg"), true, QStringLiteral("QTY")},
+        {QStringLiteral("eff"), 8, QStringLiteral("EFF"), true},
+        {QStringLiteral("kd_item2"), 11, QStringLiteral("NO LOT")},
+    };
+    d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)},
+                              {QStringLiteral("eff"), int(FieldType::Numeric)}};
+    d.lineFormats = {{QStringLiteral("qty1"), kKg}, {QStringLiteral("qty7"), kKg},
+                     {QStringLiteral("qty2"), kPcs},   {QStringLiteral("qty8"), kPcs},
+                     {QStringLiteral("eff"), QStringLiteral("#,0.00;-#,0.00;")}};
+    d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
+        line.field(QStringLiteral("warna"))
+            .setValue(mColourNames.value(line.field(QStringLiteral("kd_warna")).asString()), true);
+        const double capacity = line.field(QStringLiteral("qty4")).asFloat();
+        line.field(QStringLiteral("eff"))
+            .setValue(capacity > 0 ? QVariant(line.field(QStringLiteral("qty1")).asFloat() * 100 / capacity)
+                                   : QVariant(),
+                      true);
+    };
+
+    LookupDeclaration machines;
+    machines.field = QStringLiteral("no_mesin");
+    machines.name = QStringLiteral("QMesin");
+    machines.sql = QStringLiteral("select a.kode, a.spesifikasi, a.kd_benang, a.jml, a.kps, a.eff, a.kd_sub_lokasi "
+                                  "from orvena_db3.vlokasiall a where a.kd_lokasi = :kd_lokasi "
+                                  "and a.jns_lokasi = 'MESIN' order by a.kd_sub_lokasi");
+    machines.columns = {{QStringLiteral("kode"), 10, QStringLiteral("KODE")},
+                        {QStringLiteral("spesifikasi"), 25, QStringLiteral("SPESIFIKASI")},
+                        {QStringLiteral("kd_benang"), 12, QStringLiteral("BENANG")},
+                        {QStringLiteral("jml"), 5, QStringLiteral("JML")},
+                        {QStringLiteral("kps"), 7, QStringLiteral("KPS")},
+                        {QStringLiteral("eff"), 8, QStringLiteral("EFF")}};
+    machines.keyField = QStringLiteral("kd_sub_lokasi");
+    machines.bind = [](DocumentScreen &screen, Dataset &list, const QString &) {
+        list.setParam(QStringLiteral("kd_lokasi"), screen.stageCode(1));
+    };
+    machines.chosen = [this](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+        line.field(QStringLiteral("qty3")).setValue(list.field(QStringLiteral("jml")).value(), true);
+        line.field(QStringLiteral("qty4")).setValue(list.field(QStringLiteral("kps")).value(), true);
+        mYarnGroup = list.field(QStringLiteral("kd_benang")).asString();
+        // The item list is computed afresh for the machine's yarn group.
+        if (LookupList *items = screen.lookupList(QStringLiteral("kd_item"))) {
+            items->hide();
+            items->dataset()->close();
+        }
+    };
+
+    LookupDeclaration items;
+    items.field = QStringLiteral("kd_item");
+    items.name = QStringLiteral("QItem");
+    items.sql = itemListSql();
+    items.columns = {{QStringLiteral("nama_item"), 35, QStringLiteral("NAMA ITEM")},
+                     {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+                     {QStringLiteral("satuan"), 12, QStringLiteral("SATUAN")},
+                     {QStringLiteral("rasio"), 5, QStringLiteral("RASIO")},
+                     {QStringLiteral("qty2"), 15, QStringLiteral("QTY (Pcs)")},
+                     {QStringLiteral("qty"), 15, QStringLiteral("QTY (Kg)")}};
+    items.keyField = QStringLiteral("kd_item");
+    items.filter = true;
+    items.bind = [this](DocumentScreen &screen, Dataset &list, const QString &filter) {
+        list.setParam(QStringLiteral("pjns"), screen.stageCode(2));
+        list.setParam(QStringLiteral("plokasi"), screen.stageCode(0));
+        list.setParam(QStringLiteral("pkel"), mYarnGroup.isEmpty() ? QVariant() : QVariant(mYarnGroup));
+        list.setParam(QStringLiteral("pfilter"), filter);
+        list.setParam(QStringLiteral("psysdate"), screen.QMaster().field(QStringLiteral("tgl")).asDateTime());
+        list.setParam(QStringLiteral("ibukti"), screen.QMaster().field(QStringLiteral("ibukti")).value());
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(kKg);
+        list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(kPcs);
+    };
+    items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+        line.field(QStringLiteral("keterangan")).setValue(list.field(QStringLiteral("nama_item")).value(), true);
+        line.field(QStringLiteral("kd_satuan")).setValue(list.field(QStringLiteral("kd_satuan")).value(), true);
+        line.field(QStringLiteral("qty8")).setValue(list.field(QStringLiteral("qty2")).value(), true);
+        line.field(QStringLiteral("qty7")).setValue(list.field(QStringLiteral("qty")).value(), true);
+        line.field(QStringLiteral("rasio")).setValue(list.field(QStringLiteral("rasio")).value(), true);
+    };
+
+    LookupDeclaration colours;
+    colours.field = QStringLiteral("kd_warna");
+    colours.name = QStringLiteral("QWarna");
+    colours.sql = QStringLiteral(
+        "select a.warna, a.kd_warna from orvena_db3.warna_baru a where a.isfixed = '1' order by a.warna");
+    colours.columns = {{QStringLiteral("warna"), 30, QStringLiteral("WARNA")},
+                       {QStringLiteral("kd_warna"), 6, QStringLiteral("KODE")}};
+    colours.keyField = QStringLiteral("kd_warna");
+    d.lineLookups = {machines, items, colours};
+
+    d.totalsSql = QStringLiteral(
+        "select sum(qty2) as pcs, sum(qty1) as kg from orvena_db3.bukti_detail a where ibukti = :ibukti");
+    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty2"), kPcs},
+                     {QStringLiteral("kg"), QStringLiteral("qty1"), kKg}};
+    d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO MASTER ITEM DAN QTY SUDAH SESUAI !!!");
+
+    d.headerDefaults = [](DocumentScreen &screen, Dataset &header) {
+        header.field(QStringLiteral("kd_div"))
+            .setValue(screen.transactionCode() == QLatin1String("793") ? QStringLiteral("313") : QStringLiteral("312"),
+                      true);
+        header.field(QStringLiteral("jenis")).setValue(QStringLiteral("-"), true);
+        header.field(QStringLiteral("status")).setValue(QStringLiteral("IN"), true);
+    };
+    d.lineDefaults = [](DocumentScreen &screen, Dataset &line) {
+        for (const char *quantity : {"qty1", "qty2", "qty3", "qty4"})
+            line.field(QLatin1String(quantity)).setValue(0, true);
+        line.field(QStringLiteral("no_batch"))
+            .setValue(formatDate(screen.QMaster().field(QStringLiteral("tgl")).asDateTime().date(),
+                                 QStringLiteral("dd/mm/yy")),
+                      true);
+    };
+
+    auto zeroQuantities = [](Dataset &line) {
+        line.field(QStringLiteral("qty2")).setValue(0, true);
+        line.field(QStringLiteral("qty1")).setValue(0, true);
+    };
+    d.lineRules = {
+        SaveRule::refuse(QStringLiteral("QTY STOK MINUS, ANDA TIDAK BISA ENTRY !!!"),
+                         [](const Dataset &line) { return line.field(QStringLiteral("qty8")).asFloat() < 0; },
+                         zeroQuantities),
+        SaveRule::warn(QStringLiteral("QTY HASIL MELEBIHI QTY STOK, SILAHKAN DI ENTRY ULANG !!!"),
+                       [](const Dataset &line) {
+                           return line.field(QStringLiteral("qty8")).asFloat() <
+                                  line.field(QStringLiteral("qty2")).asFloat();
+                       },
+                       zeroQuantities),
+        SaveRule::compute([](Dataset &line) {
+            const double pieces = line.field(QStringLiteral("qty2")).asFloat();
+            line.field(QStringLiteral("qty1"))
+                .setValue(pieces != 0 ? roundTo(pieces * line.field(QStringLiteral("rasio")).asFloat(), 4) : 0.0,
+                          true);
+        }),
+        SaveRule::requireFilled(QStringLiteral("kd_item"), QStringLiteral("BARANG harus diisi !")),
+        SaveRule::requireNonZero(QStringLiteral("qty1"), QStringLiteral("QTY harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("kd_warna"), QStringLiteral("WARNA harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("no_batch"), QStringLiteral("NO BATCH harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),
+    };
+
+    d.afterPostingProcedure = true;
+    d.sopPage = false;
+    d.exports = {ExportButton{ExportDialogue::Variant::Html},
+                 ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL CELUP")}};
+
+    declare(std::move(d));
+    QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
+    QBrowse().defineField(QStringLiteral("tgl"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(kKg);
+    QBrowse().defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(kPcs);
+}
+
+void THasilCelupFrm::loadColourNames()
+{
+    const QueryResult colours = session().connection().exec(
+        QStringLiteral("select kd_warna, warna from orvena_db3.warna_baru"), {}, QStringLiteral("colour names"));
+    for (int row = 0; row < colours.rowCount(); ++row)
+        mColourNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
+                            colours.value(QStringLiteral("warna"), row).toString());
+}
+
+DocumentScreen *openHasilCelupFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,
+                                  const QStringList &stageCodes)
+{
+    return openDocumentScreen([](DocumentSession &session) { return new THasilCelupFrm(session); }, menuItem,
+                              transactionCode, caption, stageCodes);
+}
