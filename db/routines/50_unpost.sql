@@ -1,0 +1,174 @@
+-- Unposting and what hangs on posting: the realisation of work orders, the unposting routine, and the
+-- unpost requests that the database carries out as soon as they are released.
+
+-- Recomputes the realisation of work order p_no_po: for every transaction code, the number of posted
+-- documents and lines that carry the work-order number as their reference (NO_BUKTI), their kilograms and
+-- pieces and their first and last date. The quantities are the ones each document books: results and
+-- receipts their kilograms and pieces, hand-overs and toll documents what was handed over, corrections the
+-- correction, issues and dyeing orders what was taken, jet dyeing the pair of its transaction code. The
+-- document screens run it after posting; unposting runs it too, so the table always matches the posted
+-- documents. An empty number does nothing.
+create or replace procedure orvena_db3.proc_update_po(p_no_po varchar)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_no_po varchar := btrim(p_no_po);
+begin
+    if v_no_po is null or v_no_po = '' then
+        return;
+    end if;
+    delete from orvena_db3.realisasi_po where no_po = v_no_po;
+    insert into orvena_db3.realisasi_po (no_po, kd_transaksi, jml_nota, jml_baris, qty_kg, qty_pcs, tgl_awal,
+                                         tgl_akhir, tgl_update)
+    select v_no_po, q.kd_transaksi, count(distinct q.ibukti), count(*), coalesce(sum(q.kg), 0),
+           coalesce(sum(q.pcs), 0), min(q.tgl), max(q.tgl), localtimestamp(0)
+    from (select h.ibukti, h.tgl, h.kd_transaksi,
+                 case when h.kd_transaksi in ('794', '795', '796') then d.qty2
+                      when h.kd_transaksi in ('799', '804', '807') then d.qty4 else d.qty1 end as kg,
+                 case when h.kd_transaksi in ('794', '795', '796') then d.qty7
+                      when h.kd_transaksi in ('799', '804', '807') then d.qty5 else d.qty2 end as pcs
+          from orvena_db3.bukti h
+          join orvena_db3.bukti_detail d on d.ibukti = h.ibukti
+          where h.no_bukti = v_no_po and h.ispost = '1'
+          union all
+          select h.ibukti, h.tgl, h.kd_transaksi, d.qty2, d.qty7
+          from orvena_db3.bukti_mkl h
+          join orvena_db3.bukti_detail_mkl d on d.ibukti = h.ibukti
+          where h.no_bukti = v_no_po and h.ispost = '1'
+          union all
+          select h.ibukti, h.tgl, h.kd_transaksi,
+                 case when left(h.kd_transaksi, 1) = '6' then d.qty3 else d.qty1 end,
+                 case when left(h.kd_transaksi, 1) = '6' then d.qty8 else d.qty6 end
+          from orvena_db3.bukti4 h
+          join orvena_db3.bukti_detail4 d on d.ibukti = h.ibukti
+          where h.no_bukti = v_no_po and h.ispost = '1'
+          union all
+          select h.ibukti, h.tgl, h.kd_transaksi, d.qty1, d.qty6
+          from orvena_db3.bukti_2017 h
+          join orvena_db3.bukti_detail_2017 d on d.ibukti = h.ibukti
+          where h.no_bukti = v_no_po and h.ispost = '1'
+          union all
+          select h.ibukti, h.tgl, h.kd_transaksi,
+                 case h.kd_transaksi when '810' then d.qty1 when '811' then d.qty3 when '812' then d.qty5
+                                     when '813' then d.qty7 else d.qty9 end,
+                 case h.kd_transaksi when '810' then d.qty2 when '811' then d.qty4 when '812' then d.qty6
+                                     when '813' then d.qty8 else d.qty10 end
+          from orvena_db3.bukti2 h
+          join orvena_db3.bukti_detail2 d on d.ibukti = h.ibukti
+          where h.no_bukti = v_no_po and h.ispost = '1') q
+    group by q.kd_transaksi;
+end
+$$;
+
+-- Returns every posted document numbered p_no_nota (any family) to unposted: its ledger rows go and the
+-- realisation of its work order is recomputed. A document that is already unposted stays as it is. Refused
+-- with ZV003 when no document has the number, and with ZV001 when the document lies within the
+-- transaction lock. Runs as velmar_ledger, the one role the document guards let change a posted header.
+create or replace procedure orvena_db3.unpost(p_no_nota varchar)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_no_nota varchar := btrim(p_no_nota);
+    v_po      varchar[] := '{}';
+    v_sebagian varchar[];
+    v_ada     boolean := false;
+    v_satu    varchar;
+begin
+    if v_no_nota is null or v_no_nota = '' then
+        raise exception using errcode = 'ZV003', message = 'No. Nota harus diisi !';
+    end if;
+
+    with u as (update orvena_db3.bukti set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+               returning no_bukti)
+    select array_agg(no_bukti) into v_sebagian from u;
+    v_po := v_po || coalesce(v_sebagian, '{}');
+    with u as (update orvena_db3.bukti_mkl set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+               returning no_bukti)
+    select array_agg(no_bukti) into v_sebagian from u;
+    v_po := v_po || coalesce(v_sebagian, '{}');
+    with u as (update orvena_db3.bukti4 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+               returning no_bukti)
+    select array_agg(no_bukti) into v_sebagian from u;
+    v_po := v_po || coalesce(v_sebagian, '{}');
+    with u as (update orvena_db3.bukti2 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+               returning no_bukti)
+    select array_agg(no_bukti) into v_sebagian from u;
+    v_po := v_po || coalesce(v_sebagian, '{}');
+    with u as (update orvena_db3.bukti_2017 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+               returning no_bukti)
+    select array_agg(no_bukti) into v_sebagian from u;
+    v_po := v_po || coalesce(v_sebagian, '{}');
+
+    v_ada := exists (select 1 from orvena_db3.bukti where no_nota = v_no_nota)
+             or exists (select 1 from orvena_db3.bukti_mkl where no_nota = v_no_nota)
+             or exists (select 1 from orvena_db3.bukti4 where no_nota = v_no_nota)
+             or exists (select 1 from orvena_db3.bukti2 where no_nota = v_no_nota)
+             or exists (select 1 from orvena_db3.bukti_2017 where no_nota = v_no_nota);
+    if not v_ada then
+        raise exception using errcode = 'ZV003', message = 'No. Nota ' || v_no_nota || ' tidak ditemukan !';
+    end if;
+
+    for v_satu in select distinct x from unnest(v_po) x where x is not null loop
+        call orvena_db3.proc_update_po(v_satu);
+    end loop;
+end
+$$;
+alter procedure orvena_db3.unpost(varchar) owner to velmar_ledger;
+
+-- Unpost requests: a new request is stamped by the database (ticket, time, requester, "BARU"); a request
+-- released as "OK" is carried out at once: its document is unposted and the request becomes "SUKSES" with
+-- the time and the executor. A request that cannot be carried out (unknown number, locked period) refuses
+-- the release with the unposting's message. A "SUKSES" request is final.
+create or replace function orvena_db3.trg_permintaan_unpost()
+    returns trigger
+    language plpgsql
+as $$
+begin
+    if tg_op = 'INSERT' then
+        new.no_tiket := coalesce(new.no_tiket, nextval('orvena_db4.no_tkt_unpost'));
+        new.tgl_insert := localtimestamp(0);
+        new.opr_insert := coalesce(nullif(new.opr_insert, ''), session_user);
+        new.status := coalesce(nullif(new.status, ''), 'BARU');
+    else
+        if old.status = 'SUKSES' then
+            raise exception using errcode = 'ZV006', message = 'Status SUKSES tidak bisa dieksekusi lagi !';
+        end if;
+        new.no_tiket := old.no_tiket;
+        new.tgl_insert := old.tgl_insert;
+        new.opr_insert := old.opr_insert;
+    end if;
+    new.kd_transaksi := coalesce(new.kd_transaksi, left(btrim(new.no_nota), 3));
+    if new.status = 'OK' then
+        call orvena_db3.unpost(new.no_nota);
+        new.status := 'SUKSES';
+        new.tgl_update := localtimestamp(0);
+        new.opr_update := coalesce(nullif(new.opr_update, ''), session_user);
+    end if;
+    return new;
+end
+$$;
+
+drop trigger if exists permintaan_unpost_eksekusi on orvena_db3.permintaan_unpost;
+create trigger permintaan_unpost_eksekusi before insert or update on orvena_db3.permintaan_unpost
+    for each row execute function orvena_db3.trg_permintaan_unpost();
+
+-- The direct-unpost log: ticket and stamps when the client sends none.
+create or replace function orvena_db3.trg_daftar_unpost()
+    returns trigger
+    language plpgsql
+as $$
+begin
+    new.no_tiket := coalesce(new.no_tiket, nextval('orvena_db4.no_tkt_unpost'));
+    new.tgl_insert := coalesce(new.tgl_insert, localtimestamp(0));
+    new.opr_insert := coalesce(nullif(new.opr_insert, ''), session_user);
+    return new;
+end
+$$;
+
+drop trigger if exists daftar_unpost_stempel on orvena_db3.daftar_unpost;
+create trigger daftar_unpost_stempel before insert on orvena_db3.daftar_unpost
+    for each row execute function orvena_db3.trg_daftar_unpost();
