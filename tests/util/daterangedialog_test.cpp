@@ -1,0 +1,82 @@
+#include "util/tkriteria_tanggal1_frm.h"
+#include "widgets/datepicker.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Picks `date` in the start date's drop-down calendar, as the user does: the calendar opens, the date is
+// chosen with the keyboard and Enter closes it.
+void pickInCalendar(DatePicker *picker, const QDate &date) {
+    QCalendarWidget *calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    QWidget *popup = calendar->window();
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    calendar->setSelectedDate(date);
+    QWidget *view = calendar->focusProxy() ? calendar->focusProxy() : calendar;
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->isVisible(), 2000);
+}
+
+TEST(DateRangeDialog, StartsAtTheServerDate) {
+    TKriteria_Tanggal1_FRM dialog(QDate(2024, 3, 5));
+    EXPECT_EQ(dialog.windowTitle(), "Periode Tanggal");
+    EXPECT_EQ(dialog.startDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(dialog.endDate(), QDate(2024, 3, 5));
+    EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Ok), nullptr);
+    EXPECT_NE(dialog.buttons()->button(QDialogButtonBox::Cancel), nullptr);
+}
+
+TEST(DateRangeDialog, ChoosingAStartDateInTheCalendarMovesTheEndToTheMonthEnd) {
+    const struct {
+        QDate start;
+        QDate end;
+    } cases[] = {
+        {QDate(2024, 2, 10), QDate(2024, 2, 29)},
+        {QDate(2023, 2, 10), QDate(2023, 2, 28)},
+        {QDate(2024, 4, 10), QDate(2024, 4, 30)},
+        {QDate(2024, 12, 31), QDate(2024, 12, 31)},
+    };
+    TKriteria_Tanggal1_FRM dialog(QDate(2024, 3, 5));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const auto &c : cases) {
+        pickInCalendar(dialog.startPicker(), c.start);
+        EXPECT_EQ(dialog.startDate(), c.start);
+        EXPECT_EQ(dialog.endDate(), c.end) << c.start.toString().toStdString();
+    }
+}
+
+TEST(DateRangeDialog, TypingAStartDateLeavesTheEndDate) {
+    TKriteria_Tanggal1_FRM dialog(QDate(2024, 3, 5));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    DatePicker *picker = dialog.startPicker();
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, "10022024"); // each full section moves on to the next
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(dialog.startDate(), QDate(2024, 2, 10));
+    EXPECT_EQ(dialog.endDate(), QDate(2024, 3, 5));
+}
+
+TEST(DateRangeDialog, KeepsTheLastChosenDatesBetweenShowings) {
+    TKriteria_Tanggal1_FRM dialog(QDate(2024, 3, 5));
+    dialog.setStartDate(QDate(2024, 1, 1));
+    dialog.setEndDate(QDate(2024, 1, 31));
+    QTimer::singleShot(0, &dialog, [&] { dialog.buttons()->button(QDialogButtonBox::Ok)->click(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    QTimer::singleShot(0, &dialog, [&] { dialog.buttons()->button(QDialogButtonBox::Cancel)->click(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(dialog.startDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(dialog.endDate(), QDate(2024, 1, 31));
+}
+
+} // namespace
