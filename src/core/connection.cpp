@@ -92,6 +92,45 @@ QByteArray paramText(const QVariant &value) {
     }
 }
 
+// Reads `count` decimal digits; false when one is not a digit.
+bool readDigits(const char *text, int count, int &out) {
+    out = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// The server's ISO forms "yyyy-mm-dd" and "hh:mm:ss[.ffffff]", read directly: parsing through QDateTime's
+// generic reader costs several times more on large results. Anything else (BC dates, infinity) is left to Qt.
+std::optional<QDate> fastDate(const char *text, size_t length) {
+    int y, m, d;
+    if (length < 10 || text[4] != '-' || text[7] != '-' || !readDigits(text, 4, y) ||
+        !readDigits(text + 5, 2, m) || !readDigits(text + 8, 2, d))
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+std::optional<QTime> fastTime(const char *text, size_t length) {
+    int h, mi, se, ms = 0;
+    if (length < 8 || text[2] != ':' || text[5] != ':' || !readDigits(text, 2, h) ||
+        !readDigits(text + 3, 2, mi) || !readDigits(text + 6, 2, se))
+        return std::nullopt;
+    size_t i = 8;
+    if (i < length && text[i] == '.') {
+        int scale = 100;
+        for (++i; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+            ms += (text[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (i != length)
+        return std::nullopt;
+    return QTime(h, mi, se, ms);
+}
+
 QVariant convertValue(const char *text, unsigned typeOid) {
     const QByteArray raw(text);
     switch (typeOid) {
@@ -109,10 +148,21 @@ QVariant convertValue(const char *text, unsigned typeOid) {
             return std::nan("");
         return raw.toDouble();
     case DateOid:
+        if (raw.size() == 10)
+            if (const auto date = fastDate(raw.constData(), 10))
+                return *date;
         return QDate::fromString(QString::fromLatin1(raw), Qt::ISODate);
     case TimeOid:
+        if (const auto time = fastTime(raw.constData(), size_t(raw.size())))
+            return *time;
         return QTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
     case TimestampOid:
+        if (raw.size() >= 19 && raw[10] == ' ') {
+            const auto date = fastDate(raw.constData(), 10);
+            const auto time = fastTime(raw.constData() + 11, size_t(raw.size() - 11));
+            if (date && time)
+                return QDateTime(*date, *time);
+        }
         return QDateTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs);
     case TimestamptzOid:
         return QDateTime::fromString(QString::fromLatin1(raw), Qt::ISODateWithMs).toLocalTime();

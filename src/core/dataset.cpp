@@ -905,6 +905,10 @@ Dataset::Dataset(Connection &connection, QObject *parent)
 Dataset::~Dataset() {
     if (d->master)
         d->master->d->details.removeAll(QPointer<Dataset>(this));
+    for (const auto &detail : d->details) {
+        if (detail)
+            detail->d->master = nullptr;
+    }
 }
 
 Connection &Dataset::connection() const {

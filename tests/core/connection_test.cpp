@@ -36,6 +36,7 @@ TEST_F(ConnectionTest, ConvertsValuesByColumnType) {
     const QueryResult r = mConnection.exec(
         "select 1::int4 as i, 2::int8 as l, 1.250::numeric(10,3) as n, 0.5::float8 as f, true as b, "
         "'2024-02-29'::date as d, '2024-02-29 13:14:15'::timestamp as ts, '07:08:09'::time as t, "
+        "'2024-02-29 13:14:15.25'::timestamp as tsf, '07:08:09.5'::time as tf, "
         "'abc'::varchar(7) as v, 'x'::char(3) as c, null::numeric as nn, null::date as nd");
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.value("I"), QVariant(qlonglong(1)));
@@ -46,6 +47,8 @@ TEST_F(ConnectionTest, ConvertsValuesByColumnType) {
     EXPECT_EQ(r.value("d"), QVariant(QDate(2024, 2, 29)));
     EXPECT_EQ(r.value("ts"), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15))));
     EXPECT_EQ(r.value("t"), QVariant(QTime(7, 8, 9)));
+    EXPECT_EQ(r.value("tsf"), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 250))));
+    EXPECT_EQ(r.value("tf"), QVariant(QTime(7, 8, 9, 500)));
     EXPECT_EQ(r.value("v"), QVariant(QString("abc")));
     EXPECT_EQ(r.value("c"), QVariant(QString("x  ")));
     EXPECT_TRUE(r.value("nn").isNull());
