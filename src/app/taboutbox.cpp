@@ -1,0 +1,42 @@
+#include "taboutbox.h"
+
+#include "core/version.h"
+#include "session/tdmfrm.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <libpq-fe.h>
+
+TAboutBox::TAboutBox(TDMFrm *session, QWidget *parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    QStringList lines;
+    lines << QStringLiteral("Aplikasi - %1 - PT. TAVOLEN").arg(QString::fromLatin1(kApplicationName))
+          << QStringLiteral("Produksi Departemen Pencelupan Benang") << QString()
+          << QStringLiteral("Versi %1, dibuat %2 %3")
+                 .arg(QCoreApplication::applicationVersion(), QStringLiteral(__DATE__),
+                      QStringLiteral(__TIME__))
+          << QStringLiteral("Qt %1, libpq %2").arg(QString::fromLatin1(qVersion())).arg(PQlibVersion());
+    if (session && session->isConnected())
+        lines << QStringLiteral("Database: %1 (%2)")
+                     .arg(session->logonDatabaseName(), session->logonUsername.toUpper());
+    mText = lines.join(QLatin1Char('\n'));
+
+    auto *title = new QLabel(QString::fromLatin1(kApplicationName), this);
+    QFont big = title->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    title->setFont(big);
+    auto *text = new QLabel(mText, this);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+}

@@ -1,0 +1,523 @@
+#include "tpembelianfrm.h"
+
+#include "inactivitymonitor.h"
+#include "scrollingbanner.h"
+#include "taboutbox.h"
+#include "tchangepassworddlg.h"
+#include "tlogondlg.h"
+
+#include "core/dataset.h"
+#include "core/dberror.h"
+#include "core/formats.h"
+#include "core/prompt.h"
+#include "core/version.h"
+#include "rights/dispatchtable.h"
+#include "rights/menutree.h"
+#include "rights/screenregistry.h"
+#include "session/tdmfrm.h"
+#include "session/tmycolorfrm.h"
+#include "widgets/recordview.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kGroupIndexProperty = "groupIndex";
+const char *const kPanelNames[4] = {"StatusPanel0", "StatusPanel1", "StatusPanel2", "StatusPanel3"};
+const int kPanelWidths[4] = {300, 300, 300, 50};
+
+QDateTime runningProgramDate() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+}
+
+// Opens a dataset if it is closed; a failure is shown and gives false.
+bool ensureOpen(Dataset *dataset) {
+    try {
+        if (!dataset->isOpen())
+            dataset->open();
+        return true;
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
+    return false;
+}
+
+bool reopen(Dataset *dataset) {
+    try {
+        dataset->close();
+        dataset->open();
+        return true;
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
+    return false;
+}
+
+QString fieldText(Dataset *dataset, const char *field) {
+    if (!dataset->isOpen() || dataset->isEmpty())
+        return {};
+    return dataset->field(QString::fromLatin1(field)).asString();
+}
+
+QDateTime fieldDateTime(Dataset *dataset, const char *field) {
+    if (!dataset->isOpen() || dataset->isEmpty())
+        return {};
+    const Field &f = dataset->field(QString::fromLatin1(field));
+    return f.isNull() ? QDateTime() : f.asDateTime();
+}
+
+} // namespace
+
+TPembelianFrm::TPembelianFrm(TDMFrm &session, QWidget *parent)
+    : TPembelianFrm(session, Options(), parent) {}
+
+TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
+    : QMainWindow(parent)
+    , mSession(session)
+    , mOptions(std::move(options))
+    , mRegistry(mOptions.registry ? mOptions.registry : &ScreenRegistry::instance())
+    , mInactivity(new InactivityMonitor(this)) {
+    setObjectName(QStringLiteral("PembelianFrm"));
+    setWindowTitle(QStringLiteral("Aplikasi - %1 - PT. TAVOLEN").arg(QString::fromLatin1(kApplicationName)));
+    if (!mOptions.logonDialog) {
+        mOptions.logonDialog = [](TDMFrm &s, QWidget *owner) {
+            TLogonDlg dialog(s, owner);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
+    if (!mOptions.executableDate)
+        mOptions.executableDate = runningProgramDate;
+    mInactivity->setObjectName(QStringLiteral("InactivityTimer"));
+    mInactivity->setInterval(mOptions.inactivityInterval);
+    if (mOptions.clock)
+        mInactivity->setClock(mOptions.clock);
+    connect(mInactivity, &InactivityMonitor::timedOut, this, &TPembelianFrm::LogoutUser);
+
+    // The frame: the banner strip with its two buttons over the child-window area.
+    auto *central = new QWidget(this);
+    auto *strip = new QWidget(central);
+    strip->setObjectName(QStringLiteral("PanelBanner"));
+    strip->setAutoFillBackground(true);
+    QPalette stripPalette = strip->palette();
+    stripPalette.setColor(QPalette::Window, QColor(0x80, 0x00, 0x80));
+    strip->setPalette(stripPalette);
+    mBanner = new ScrollingBanner(strip);
+    mBtnLogin = new QPushButton(QStringLiteral("&Login"), strip);
+    mBtnLogin->setObjectName(QStringLiteral("BtnLogin"));
+    mBtnLogin->setFocusPolicy(Qt::NoFocus);
+    mBtnResetGrid = new QPushButton(QStringLiteral("Reset Grid"), strip);
+    mBtnResetGrid->setObjectName(QStringLiteral("BtnResetGrid"));
+    mBtnResetGrid->setFocusPolicy(Qt::NoFocus);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 2, 0);
+    stripLayout->setSpacing(2);
+    stripLayout->addWidget(mBanner, 1);
+    stripLayout->addWidget(mBtnLogin);
+    stripLayout->addWidget(mBtnResetGrid);
+
+    mMdi = new QMdiArea(central);
+    mMdi->setObjectName(QStringLiteral("ClientArea"));
+    mMdi->setBackground(QColor(0xAB, 0xAB, 0xAB));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(mMdi, 1);
+    setCentralWidget(central);
+
+    for (int i = 0; i < 4; ++i) {
+        mPanels[i] = new QLabel(this);
+        mPanels[i]->setObjectName(QString::fromLatin1(kPanelNames[i]));
+        mPanels[i]->setFixedWidth(kPanelWidths[i]);
+        mPanels[i]->setFrameShape(QFrame::Panel);
+        mPanels[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(mPanels[i]);
+    }
+    mPanels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->setSizeGripEnabled(true);
+
+    mOwnActions = {
+        {QStringLiteral("InfoGlobal1"), [this] { InfoGlobal1Click(); }},
+        {QStringLiteral("GantiPassword1"), [this] { GantiPassword1Click(); }},
+        {QStringLiteral("Login1"), [this] { Login1Click(); }},
+        {QStringLiteral("Keluar1"), [this] { Keluar1Click(); }},
+        {QStringLiteral("About1"), [this] { About1Click(); }},
+        {QStringLiteral("Cascade1"), [this] { Cascade1Click(); }},
+        {QStringLiteral("ile1"), [this] { ile1Click(); }},
+        {QStringLiteral("ileHorizontally1"), [this] { ileHorizontally1Click(); }},
+        {QStringLiteral("Close1"), [this] { Close1Click(); }},
+        {QStringLiteral("BtnLogin"), [this] { BtnLoginClick(); }},
+        {QStringLiteral("BtnResetGrid"), [this] { BtnResetGridClick(); }},
+        {QStringLiteral("utupTransaksi1"), [this] { utupTransaksi1Click(); }},
+        {QStringLiteral("utupBuku1"), [this] { utupBuku1Click(); }},
+    };
+    connect(mBtnLogin, &QPushButton::clicked, this, &TPembelianFrm::BtnLoginClick);
+    connect(mBtnResetGrid, &QPushButton::clicked, this, &TPembelianFrm::BtnResetGridClick);
+
+    buildMenu();
+    resize(1000, 700);
+
+    if (mOptions.loginOnCreate)
+        FormCreate();
+}
+
+TPembelianFrm::~TPembelianFrm() = default;
+
+// --- menu
+// ----------------------------------------------------------------------------------------------------
+
+void TPembelianFrm::buildMenu() {
+    for (const MenuEntry &top : mainMenuTree()) {
+        QMenu *menu = menuBar()->addMenu(top.caption);
+        menu->setObjectName(top.name + QStringLiteral("Menu"));
+        QAction *action = menu->menuAction();
+        action->setObjectName(top.name);
+        action->setProperty(kGroupIndexProperty, top.groupIndex);
+        action->setVisible(top.visible);
+        addMenuEntries(menu, top.children);
+        if (top.name == QLatin1String("Window1")) {
+            mWindowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, &TPembelianFrm::refreshWindowList);
+        }
+    }
+}
+
+void TPembelianFrm::addMenuEntries(QMenu *menu, const QVector<MenuEntry> &entries) {
+    for (const MenuEntry &entry : entries) {
+        if (entry.children.isEmpty()) {
+            makeAction(menu, entry);
+            continue;
+        }
+        QMenu *sub = menu->addMenu(entry.caption);
+        sub->setObjectName(entry.name + QStringLiteral("Menu"));
+        QAction *action = sub->menuAction();
+        action->setObjectName(entry.name);
+        action->setProperty(kGroupIndexProperty, entry.groupIndex);
+        action->setVisible(entry.visible);
+        addMenuEntries(sub, entry.children);
+    }
+}
+
+QAction *TPembelianFrm::makeAction(QMenu *menu, const MenuEntry &entry) {
+    QAction *action = entry.isSeparator() ? menu->addSeparator() : menu->addAction(entry.caption);
+    action->setObjectName(entry.name);
+    action->setProperty(kGroupIndexProperty, entry.groupIndex);
+    action->setVisible(entry.visible);
+    if (!entry.shortcut.isEmpty())
+        action->setShortcut(QKeySequence(entry.shortcut));
+    if (!entry.isSeparator()) {
+        const QString name = entry.name;
+        connect(action, &QAction::triggered, this, [this, name] { menuItemClick(name); });
+    }
+    return action;
+}
+
+QAction *TPembelianFrm::menuAction(const QString &name) const {
+    return findChild<QAction *>(name);
+}
+
+void TPembelianFrm::refreshWindowList() {
+    for (QAction *action : std::as_const(mWindowListActions)) {
+        mWindowMenu->removeAction(action);
+        delete action;
+    }
+    mWindowListActions.clear();
+    const QList<QMdiSubWindow *> windows = mMdi->subWindowList();
+    if (windows.isEmpty())
+        return;
+    mWindowListActions << mWindowMenu->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow *window : windows) {
+        ++number;
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                         : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+        QAction *action = mWindowMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(window == mMdi->activeSubWindow());
+        action->setProperty("windowList", true);
+        QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                mMdi->setActiveSubWindow(target);
+            }
+        });
+        mWindowListActions << action;
+    }
+}
+
+// --- dispatch
+// ------------------------------------------------------------------------------------------------
+
+void TPembelianFrm::menuItemClick(const QString &name) {
+    const auto own = mOwnActions.constFind(name);
+    if (own != mOwnActions.constEnd()) {
+        (*own)();
+        return;
+    }
+    const DispatchEntry *entry = findDispatchEntry(name);
+    if (!entry || entry->screenClass.isEmpty())
+        return; // an entry without action
+    const MenuEntry *item = findMenuEntry(name);
+    ScreenRequest request;
+    request.session = &mSession;
+    request.frame = mMdi;
+    request.menuName = name;
+    request.caption = item ? item->caption : entry->caption;
+    request.codes = resolvedCodes(*entry, request.caption);
+    mRegistry->open(entry->screenClass, request);
+}
+
+void TPembelianFrm::Login1Click() {
+    if (!mMdi->subWindowList().isEmpty()) {
+        showMessage(QStringLiteral("Tutup dulu semua Form !"));
+        return;
+    }
+    FormCreate();
+}
+
+void TPembelianFrm::Keluar1Click() {
+    close();
+}
+
+void TPembelianFrm::About1Click() {
+    TAboutBox box(&mSession, this);
+    box.exec();
+}
+
+void TPembelianFrm::GantiPassword1Click() {
+    if (!mSession.isConnected())
+        return;
+    TChangePasswordDlg dialog(mSession, this);
+    dialog.exec();
+}
+
+void TPembelianFrm::BtnResetGridClick() {
+    auto *dialog = new TMyColorFrm(mSession, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TMyColorFrm::loginRequested, this, &TPembelianFrm::Login1Click, Qt::QueuedConnection);
+    dialog->exec();
+}
+
+void TPembelianFrm::Cascade1Click() {
+    mMdi->cascadeSubWindows();
+}
+
+void TPembelianFrm::ile1Click() {
+    tile(true);
+}
+
+void TPembelianFrm::ileHorizontally1Click() {
+    tile(false);
+}
+
+void TPembelianFrm::Close1Click() {
+    mMdi->closeActiveSubWindow();
+}
+
+void TPembelianFrm::tile(bool sideBySide) {
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *window : mMdi->subWindowList()) {
+        if (!window->isMinimized() && window->isVisible())
+            windows << window;
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = mMdi->viewport()->rect();
+    const int count = windows.size();
+    for (int i = 0; i < count; ++i) {
+        QRect place;
+        if (sideBySide) {
+            const int left = area.width() * i / count;
+            place = QRect(left, 0, area.width() * (i + 1) / count - left, area.height());
+        } else {
+            const int top = area.height() * i / count;
+            place = QRect(0, top, area.width(), area.height() * (i + 1) / count - top);
+        }
+        windows[i]->showNormal();
+        windows[i]->setGeometry(place);
+    }
+}
+
+// --- record views
+// ----------------------------------------------------------------------------------------------
+
+void TPembelianFrm::showRecordView(RecordView *view) {
+    if (!view)
+        return;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->exec();
+}
+
+RecordView *TPembelianFrm::createInfoGlobalView() {
+    if (!ensureOpen(mSession.QMyInfo))
+        return nullptr;
+    auto *view = new RecordView(mSession.QMyInfo,
+                                {{QStringLiteral("myinfo"), QStringLiteral("INFO BANNER"), 50, false},
+                                 {QStringLiteral("tgl_banner"), QStringLiteral("TGL BANNER"), 20, false},
+                                 {QStringLiteral("tgl_finish"), QStringLiteral("TGL FINISH"), 20, false},
+                                 {QStringLiteral("tgl_aplikasi"), QStringLiteral("TGL APLIKASI"), 20, false}},
+                                RecordView::Edit | RecordView::Post, this);
+    view->setWindowTitle(QStringLiteral("Info Aplikasi dan Banner"));
+    return view;
+}
+
+void TPembelianFrm::InfoGlobal1Click() {
+    showRecordView(createInfoGlobalView());
+}
+
+RecordView *TPembelianFrm::createTutupBukuView(bool transaksiEditable) {
+    Dataset *tutup = mSession.QTutupBuku;
+    if (!reopen(tutup))
+        return nullptr;
+    tutup->field(QStringLiteral("transaksi")).setReadOnly(!transaksiEditable);
+    tutup->field(QStringLiteral("buku")).setReadOnly(transaksiEditable);
+    auto *view = new RecordView(
+        tutup,
+        {{QStringLiteral("transaksi"), QStringLiteral("Tutup Transaksi"), 20, !transaksiEditable},
+         {QStringLiteral("buku"), QStringLiteral("Tutup Buku"), 20, transaksiEditable},
+         {QStringLiteral("opr_update"), QStringLiteral("Operator"), 30, true},
+         {QStringLiteral("tgl_update"), QStringLiteral("Tgl. Update"), 20, true}},
+        RecordView::Edit | RecordView::Post, this);
+    view->setWindowTitle(QStringLiteral("TUTUP PERSEDIAAN"));
+    return view;
+}
+
+void TPembelianFrm::utupTransaksi1Click() {
+    showRecordView(createTutupBukuView(true));
+}
+
+void TPembelianFrm::utupBuku1Click() {
+    showRecordView(createTutupBukuView(false));
+}
+
+RecordView *TPembelianFrm::createLokasiProsesView(const QString &senderCaption) {
+    mSession.currentLocationCode = codeFromCaption(senderCaption);
+    if (!reopen(mSession.QLokasiProses))
+        return nullptr;
+    auto *view = new RecordView(mSession.QLokasiProses,
+                                {{QStringLiteral("proses"), QStringLiteral("PROSES"), 30, false},
+                                 {QStringLiteral("lokasi"), QStringLiteral("LOKASI"), 30, false},
+                                 {QStringLiteral("kd_lokasi"), QStringLiteral("KD_LOKASI"), 6, true}},
+                                RecordView::All, this);
+    view->setWindowTitle(captionWithoutHotkey(senderCaption));
+    return view;
+}
+
+void TPembelianFrm::LokasiBenangWarna1Click(const QString &senderCaption) {
+    showRecordView(createLokasiProsesView(senderCaption));
+}
+
+void TPembelianFrm::LokasiBeam1Click(const QString &senderCaption) {
+    showRecordView(createLokasiProsesView(senderCaption));
+}
+
+// --- login sequence
+// -------------------------------------------------------------------------------------------
+
+void TPembelianFrm::FormCreate() {
+    mSession.logonPassword.clear();
+    if (!mOptions.logonDialog(mSession, this))
+        return;
+    if (!mSession.isConnected()) {
+        terminateApplication();
+        return;
+    }
+    for (Dataset *dataset : {mSession.QHak_jam, mSession.QUserTime, mSession.QUser, mSession.QDateTime}) {
+        if (!reopen(dataset))
+            break;
+    }
+    fillStatusBar();
+    showBanner();
+    if (!passesUpdateCheck())
+        return;
+    mInactivity->setInterval(mOptions.inactivityInterval);
+    mInactivity->start();
+}
+
+void TPembelianFrm::fillStatusBar() {
+    mPanels[0]->setText(QStringLiteral("/") + mSession.logonUsername.toUpper() + QStringLiteral("@") +
+                        mSession.logonDatabaseName().toUpper());
+    mPanels[1]->clear();
+    mPanels[2]->setText(QStringLiteral("Aplikasi Tanggal : ") +
+                        formatDateTime(mOptions.executableDate(), QStringLiteral("dd mmmm yyyy HH:MM")));
+    mPanels[3]->setText(QStringLiteral("Login : ") + formatDateTime(fieldDateTime(mSession.QDateTime, "vnow"),
+                                                                    QStringLiteral("dd mmm yyyy hh:mm")));
+}
+
+QString TPembelianFrm::statusPanelText(int panel) const {
+    return panel >= 0 && panel < 4 ? mPanels[panel]->text() : QString();
+}
+
+bool TPembelianFrm::bannerScrolls(const QString &text, const QDateTime &now, const QDateTime &lastDay) {
+    return !text.isEmpty() && now.isValid() && lastDay.isValid() && now.date() <= lastDay.date();
+}
+
+void TPembelianFrm::showBanner() {
+    const QString text = fieldText(mSession.QMyInfo, "myinfo");
+    mBanner->setText(text);
+    mBanner->setScrolling(bannerScrolls(text, fieldDateTime(mSession.QDateTime, "vnow"),
+                                        fieldDateTime(mSession.QMyInfo, "tgl_banner")));
+}
+
+QString TPembelianFrm::updateCheckMessage(const QString &iupdate, const QDateTime &fileDate,
+                                          const QDateTime &releaseDate) {
+    if (iupdate != QLatin1String("1") || !fileDate.isValid() || !releaseDate.isValid())
+        return {};
+    QDateTime wholeSeconds = fileDate;
+    wholeSeconds.setTime(QTime(fileDate.time().hour(), fileDate.time().minute(), fileDate.time().second()));
+    if (!(wholeSeconds < releaseDate))
+        return {};
+    const QString picture = QStringLiteral("dd mmmm yyyy HH:MM");
+    return QStringLiteral("Aplikasi anda tgl :") + formatDateTime(fileDate, picture) + QLatin1Char('\n') +
+           QStringLiteral("Ada Aplikasi Baru tgl : ") + formatDateTime(releaseDate, picture) +
+           QLatin1Char('\n') + QStringLiteral("Silahkan UPDATE Aplikasi !");
+}
+
+bool TPembelianFrm::passesUpdateCheck() {
+    const QString message =
+        updateCheckMessage(fieldText(mSession.QUser, "iupdate"), mOptions.executableDate(),
+                           fieldDateTime(mSession.QMyInfo, "tgl_aplikasi"));
+    if (message.isEmpty())
+        return true;
+    showMessage(message, Prompt::Icon::Warning);
+    terminateApplication();
+    return false;
+}
+
+void TPembelianFrm::LogoutUser() {
+    mSession.logoff();
+    showMessage(
+        QStringLiteral("Aplikasi RODEVUDI RAVU telah ditinggalkan selama 60 menit, sistem otomatis logout."));
+    terminateApplication();
+}
+
+void TPembelianFrm::terminateApplication() {
+    mTerminated = true;
+    mInactivity->stop();
+    emit terminated();
+}
+
+void TPembelianFrm::closeEvent(QCloseEvent *event) {
+    if (!mTerminated) {
+        // Closing the children first lets each store its grid settings or keep unsaved input.
+        mMdi->closeAllSubWindows();
+        if (!mMdi->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
+    }
+    mInactivity->stop();
+    event->accept();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "session/tdmfrm.h"
+
+#include <QString>
+#include <QVariant>
+
+class Dataset;
+
+// A right is granted only by "1"; "0", "Y", "T", blanks and NULL are not.
+bool isRightGranted(const QVariant &value);
+
+// The rights of the user for a menu item, from the rights rows (QMenuUser: NAMA_COMPONENT, HAK_INPUT,
+// HAK_EXPORT, HAK_DESIGN) read at logon. A menu item without a row, or a closed dataset (no session), gives
+// no right at all. HAK_BROWSE is kept in the database but grants nothing here.
+RightsFlags lookupRights(const Dataset &menuUser, const QString &menuName);
+
+// The first step of every screen-opening routine: sets the session's rights flags from the user's row for
+// `menuName`, so the screen created next reads them.
+void evaluateRights(TDMFrm &session, const QString &menuName);

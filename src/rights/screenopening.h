@@ -1,0 +1,57 @@
+#pragma once
+
+#include "screenregistry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ScreenForm;
+
+// Creates a screen for a request. The screen's constructor runs after the rights lookup, so it reads the
+// session's rights flags (export and design buttons). Return a QWidget that derives from ScreenForm.
+using ScreenFactory = std::function<QWidget *(const ScreenRequest &request)>;
+
+// The screen-opening routines, one per family. Each returns the screen (shown) or nullptr when the factory
+// made none. A child window goes into the request's frame (or shows as a window of its own without a frame),
+// is freed when closed, and stores its grid settings and layouts when its close is accepted.
+
+// Document screens: rights lookup; create; browse page; read-only data without the input right; caption =
+// the menu caption without hotkey marker in upper case ("792. HASIL PENCELUPAN"); codes; header panel
+// "<transaction code>. <transaction name>"; grid layouts and settings under caption + "1" / "2"; show.
+// Every call creates a new window.
+QWidget *openDocumentScreen(const ScreenRequest &request, const ScreenFactory &create);
+
+// Master-data screens: rights lookup; create; read-only data without the input right; always the browse
+// page; caption "Master " + the caption without hotkey marker (or the caption alone with
+// `prefixMaster` false, as the transaction types); header panel = the caption in upper case; codes; grid
+// layouts and settings; show.
+QWidget *openMasterScreen(const ScreenRequest &request, const ScreenFactory &create,
+                          bool prefixMaster = true);
+
+// Information and report screens (and the stock cards they open): rights lookup; create; codes (the screen
+// sets its header panel and opens what it needs from them); caption in upper case; grid layouts and
+// settings; show.
+QWidget *openInformationScreen(const ScreenRequest &request, const ScreenFactory &create);
+
+// Single-instance screens: rights lookup (unless `rightsLookup` is false); the screen held by `instance` is
+// created when there is none; shown and brought to the front. Closing frees it and clears `instance`.
+QWidget *openSingleInstanceScreen(const ScreenRequest &request, QPointer<QWidget> &instance,
+                                  const ScreenFactory &create, bool rightsLookup = true);
+
+// Child windows opened without rights lookup (colours, unpost request and execution): create, show. The
+// screen sets its own caption.
+QWidget *openChildScreen(const ScreenRequest &request, const ScreenFactory &create);
+
+// Modal dialogs opened without rights lookup (item kinds, unpost list): create, run modally, free.
+// Returns the dialog's result (QDialog::Accepted or Rejected); -1 when none was made.
+int openModalScreen(const ScreenRequest &request, const ScreenFactory &create);
+
+// Restores the grid layouts and settings of `form`'s grids under `caption` + suffix, and arranges for them
+// to be stored again when `screen`'s close is accepted. Used by the routines above; a screen opened some
+// other way may call it too.
+void keepGridSettings(TDMFrm &session, QWidget *screen, ScreenForm *form, const QString &caption);
+
+// Puts `screen` into the frame as a child window (or shows it on its own without a frame) and shows it.
+void showChildWindow(QMdiArea *frame, QWidget *screen);

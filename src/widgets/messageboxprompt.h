@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/prompt.h"
+
+// The application's prompt service: plain message boxes, Yes/No and OK/Cancel questions and input boxes,
+// over the active window, captioned with the application's name.
+class MessageBoxPrompt : public Prompt {
+public:
+    void message(const QString &text, Icon icon = Icon::Information) override;
+    Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
+    std::optional<QString> input(const QString &caption, const QString &label,
+                                 const QString &initial) override;
+};
