@@ -229,6 +229,25 @@ QSet<QString> conninfoKeywords(const QString &conninfo) {
     return keys;
 }
 
+// A connection URI ("postgresql://user@host/db") rewritten as keyword=value pairs, so more pairs can follow;
+// the text unchanged when libpq cannot read it (the connect then reports why).
+QString uriAsKeywords(const QString &uri) {
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(uri.toUtf8().constData(), &error);
+    if (error)
+        PQfreemem(error);
+    if (!options)
+        return uri;
+    QStringList pairs;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (o->val && *o->val)
+            pairs << QString::fromLatin1(o->keyword) + QLatin1Char('=') +
+                         quoteConninfoValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    return pairs.join(QLatin1Char(' '));
+}
+
 bool isIdentifierStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_');
 }
@@ -455,8 +474,10 @@ QString Connection::buildConninfo(const QString &user, const QString &password, 
     const QString db = database.trimmed();
     QString conninfo;
     QSet<QString> present;
-    if (db.contains(QLatin1Char('='))) {
-        conninfo = db;
+    const bool uri =
+        db.startsWith(QLatin1String("postgresql://")) || db.startsWith(QLatin1String("postgres://"));
+    if (uri || db.contains(QLatin1Char('='))) {
+        conninfo = uri ? uriAsKeywords(db) : db;
         present = conninfoKeywords(db);
     } else if (!db.isEmpty()) {
         conninfo = (serviceExists(db) ? QStringLiteral("service=") : QStringLiteral("dbname=")) +

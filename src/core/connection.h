@@ -58,7 +58,8 @@ public:
 
     // Builds a libpq connection string from the login dialog's fields. `database` may be a database name,
     // a pg_service.conf service name (tried when a service of that name exists), or a full connection string
-    // (anything containing "="), in which case user and password are added only when not already in it.
+    // (anything containing "=", or a "postgresql://" URI), in which case user and password are added only when
+    // not already in it. Values are quoted for libpq.
     static QString buildConninfo(const QString &user, const QString &password, const QString &database);
 
     // Connects; throws DbError with the server's message (e.g. a wrong password) and stays closed.

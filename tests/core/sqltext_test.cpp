@@ -92,6 +92,8 @@ TEST_F(ConninfoTest, BuildsFromServiceDatabaseOrConnectionString) {
         {"budi", "pw", "host=h dbname=d", "host=h dbname=d user='budi' password='pw'"},
         {"budi", "pw", "host=h dbname=d user=ani", "host=h dbname=d user=ani password='pw'"},
         {"budi", "pw", "host=h password=x dbname=d", "host=h password=x dbname=d user='budi'"},
+        {"budi", "pw", "postgresql://ani@dbserver:5433/produksi",
+         "user='ani' dbname='produksi' host='dbserver' port='5433' password='pw'"},
         {"", "", "", ""},
     };
     for (const auto &c : cases)
