@@ -136,27 +136,27 @@ void IniFile::load() const {
     }
 }
 
-int IniFile::findSection(const QString &section) const {
-    for (int i = 0; i < mLines.size(); ++i) {
-        if (mLines.at(i).kind == Kind::Section && sameName(mLines.at(i).name, section))
+int IniFile::findSection(const QVector<Line> &lines, const QString &section) {
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).kind == Kind::Section && sameName(lines.at(i).name, section))
             return i;
     }
     return -1;
 }
 
-int IniFile::sectionEnd(int header) const {
+int IniFile::sectionEnd(const QVector<Line> &lines, int header) {
     int i = header + 1;
-    while (i < mLines.size() && mLines.at(i).kind != Kind::Section)
+    while (i < lines.size() && lines.at(i).kind != Kind::Section)
         ++i;
     return i;
 }
 
 const IniFile::Line *IniFile::findEntry(const QString &section, const QString &key) const {
     refresh();
-    const int header = findSection(section);
+    const int header = findSection(mLines, section);
     if (header < 0)
         return nullptr;
-    const int end = sectionEnd(header);
+    const int end = sectionEnd(mLines, header);
     for (int i = header + 1; i < end; ++i) {
         if (mLines.at(i).kind == Kind::Entry && sameName(mLines.at(i).name, key))
             return &mLines.at(i);
@@ -177,10 +177,10 @@ QStringList IniFile::sections() const {
 QStringList IniFile::keys(const QString &section) const {
     refresh();
     QStringList names;
-    const int header = findSection(section);
+    const int header = findSection(mLines, section);
     if (header < 0)
         return names;
-    const int end = sectionEnd(header);
+    const int end = sectionEnd(mLines, header);
     for (int i = header + 1; i < end; ++i) {
         if (mLines.at(i).kind == Kind::Entry && !names.contains(mLines.at(i).name, Qt::CaseInsensitive))
             names << mLines.at(i).name;
@@ -190,7 +190,7 @@ QStringList IniFile::keys(const QString &section) const {
 
 bool IniFile::hasSection(const QString &section) const {
     refresh();
-    return findSection(section) >= 0;
+    return findSection(mLines, section) >= 0;
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const {
@@ -239,7 +239,7 @@ int IniFile::windowsFromColor(const QColor &color) {
     return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
+bool IniFile::validName(const QString &section, const QString &key, const QString &value) {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
     if (sectionName.isEmpty() || keyName.isEmpty() || sectionName.contains(u']') || keyName.contains(u'=') ||
@@ -248,28 +248,53 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             QStringLiteral("Cannot store [%1] %2: invalid section name, key name or value").arg(section, key);
         return false;
     }
-    refresh();
-    QVector<Line> lines = mLines;
-    const int header = findSection(sectionName);
+    return true;
+}
+
+void IniFile::setEntry(QVector<Line> &lines, const QString &section, const QString &key,
+                       const QString &value) {
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    const int header = findSection(lines, sectionName);
     if (header < 0) {
         if (!lines.isEmpty() && lines.last().kind != Kind::Blank)
             lines.append(parseLine(QString()));
         lines.append(parseLine(u'[' + sectionName + u']'));
         lines.append(parseLine(keyName + u'=' + value));
-        return save(lines);
+        return;
     }
-    const int end = sectionEnd(header);
+    const int end = sectionEnd(lines, header);
     int insertAt = header + 1;
     for (int i = header + 1; i < end; ++i) {
         if (lines.at(i).kind != Kind::Entry)
             continue;
         if (sameName(lines.at(i).name, keyName)) {
             lines[i] = parseLine(lines.at(i).name + u'=' + value);
-            return save(lines);
+            return;
         }
         insertAt = i + 1;
     }
     lines.insert(insertAt, parseLine(keyName + u'=' + value));
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
+    if (!validName(section, key, value))
+        return false;
+    refresh();
+    QVector<Line> lines = mLines;
+    setEntry(lines, section, key, value);
+    return save(lines);
+}
+
+bool IniFile::writeValues(const QString &section, const QVector<QPair<QString, QString>> &values) {
+    for (const auto &[key, value] : values) {
+        if (!validName(section, key, value))
+            return false;
+    }
+    refresh();
+    QVector<Line> lines = mLines;
+    for (const auto &[key, value] : values)
+        setEntry(lines, section, key, value);
     return save(lines);
 }
 
@@ -303,12 +328,12 @@ bool IniFile::eraseSection(const QString &section) {
 
 bool IniFile::deleteKey(const QString &section, const QString &key) {
     refresh();
-    const int header = findSection(section);
+    const int header = findSection(mLines, section);
     if (header < 0)
         return true;
     QVector<Line> lines = mLines;
     bool changed = false;
-    for (int i = sectionEnd(header) - 1; i > header; --i) {
+    for (int i = sectionEnd(mLines, header) - 1; i > header; --i) {
         if (lines.at(i).kind == Kind::Entry && sameName(lines.at(i).name, key)) {
             lines.removeAt(i);
             changed = true;

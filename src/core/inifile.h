@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -57,6 +58,9 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
     bool writeColor(const QString &section, const QString &key, const QColor &value);
+    // Sets several keys of one section with a single save (a grid's settings when its screen closes);
+    // nothing is written when any name or value is refused.
+    bool writeValues(const QString &section, const QVector<QPair<QString, QString>> &values);
 
     // Removes a section with its keys and the lines up to the next section (every occurrence of it).
     // Removing what is not there succeeds without touching the file.
@@ -82,10 +86,13 @@ private:
     void load() const;
     static Line parseLine(const QString &text);
     const Line *findEntry(const QString &section, const QString &key) const;
-    // Index of the first header line of `section`, or -1.
-    int findSection(const QString &section) const;
+    // Index of the first header line of `section` in `lines`, or -1.
+    static int findSection(const QVector<Line> &lines, const QString &section);
     // One past the last line belonging to the section whose header is at `header`.
-    int sectionEnd(int header) const;
+    static int sectionEnd(const QVector<Line> &lines, int header);
+    bool validName(const QString &section, const QString &key, const QString &value);
+    static void setEntry(QVector<Line> &lines, const QString &section, const QString &key,
+                         const QString &value);
     bool save(const QVector<Line> &lines);
 
     QString mPath;

@@ -279,14 +279,17 @@ TEST_F(IniFileTest, GridSettingsComeBackUnderTheCaptionSection) {
     const QString section = QStringLiteral("792. HASIL PENCELUPAN") + u'2';
     {
         IniFile ini(path());
-        ini.writeInteger(section, "FontSize", 10);
-        ini.writeInteger(section, "FontColor", 0);
-        ini.writeString(section, "FontName", "Tahoma");
-        ini.writeBool(section, "FontBold", true);
-        ini.writeBool(section, "FontItalic", true);
-        ini.writeBool(section, "FontStrikeOut", false);
-        ini.writeBool(section, "FontUnderLine", false);
-        ini.writeInteger(section, "GridLine", 120);
+        ASSERT_TRUE(ini.writeValues(section, {{"FontSize", "10"},
+                                              {"FontColor", "0"},
+                                              {"FontName", "Tahoma"},
+                                              {"FontBold", "1"},
+                                              {"FontItalic", "1"},
+                                              {"FontStrikeOut", "0"},
+                                              {"FontUnderLine", "0"},
+                                              {"GridLine", "120"}}));
+        // A refused value in a batch writes none of it.
+        EXPECT_FALSE(ini.writeValues(section, {{"FontSize", "12"}, {"GridLine", "1\n2"}}));
+        EXPECT_EQ(ini.readInteger(section, "FontSize", 8), 10);
     }
     IniFile ini(path());
     EXPECT_EQ(ini.sections(), QStringList({section}));

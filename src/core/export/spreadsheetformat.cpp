@@ -1,5 +1,6 @@
 #include "spreadsheetformat.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -132,9 +133,20 @@ int runLength(const QString &text, int from) {
     return n;
 }
 
-} // namespace
+// Exports ask for the same few pictures once per cell: translations are remembered.
+template <typename Translate>
+QString remembered(QHash<QString, QString> &memory, const QString &picture, Translate translate) {
+    auto it = memory.constFind(picture);
+    if (it != memory.constEnd())
+        return *it;
+    if (memory.size() > 256)
+        memory.clear();
+    const QString code = translate(picture);
+    memory.insert(picture, code);
+    return code;
+}
 
-QString spreadsheetNumberFormat(const QString &picture) {
+QString numberFormat(const QString &picture) {
     if (picture.isEmpty())
         return QStringLiteral("General");
     QStringList out;
@@ -144,7 +156,7 @@ QString spreadsheetNumberFormat(const QString &picture) {
     return out.join(u';');
 }
 
-QString spreadsheetDateFormat(const QString &picture) {
+QString dateFormat(const QString &picture) {
     if (picture.isEmpty())
         return QStringLiteral("dd mmm yyyy");
     QString out;
@@ -216,4 +228,16 @@ QString spreadsheetDateFormat(const QString &picture) {
     }
     flush();
     return out;
+}
+
+} // namespace
+
+QString spreadsheetNumberFormat(const QString &picture) {
+    thread_local QHash<QString, QString> memory;
+    return remembered(memory, picture, numberFormat);
+}
+
+QString spreadsheetDateFormat(const QString &picture) {
+    thread_local QHash<QString, QString> memory;
+    return remembered(memory, picture, dateFormat);
 }
