@@ -310,20 +310,36 @@ bool IniFile::writeColor(const QString &section, const QString &key, const QColo
     return writeString(section, key, QString::number(windowsFromColor(value)));
 }
 
-bool IniFile::eraseSection(const QString &section) {
-    refresh();
-    QVector<Line> lines;
+QVector<IniFile::Line> IniFile::withoutSection(const QVector<Line> &lines, const QString &section) {
+    QVector<Line> kept;
     bool inSection = false;
-    bool changed = false;
-    for (const Line &line : std::as_const(mLines)) {
+    for (const Line &line : lines) {
         if (line.kind == Kind::Section)
             inSection = sameName(line.name, section);
-        if (inSection)
-            changed = true;
-        else
-            lines.append(line);
+        if (!inSection)
+            kept.append(line);
     }
-    return changed ? save(lines) : true;
+    return kept;
+}
+
+bool IniFile::eraseSection(const QString &section) {
+    refresh();
+    const QVector<Line> lines = withoutSection(mLines, section);
+    return lines.size() != mLines.size() ? save(lines) : true;
+}
+
+bool IniFile::replaceSection(const QString &section, const QVector<QPair<QString, QString>> &values) {
+    for (const auto &[key, value] : values) {
+        if (!validName(section, key, value))
+            return false;
+    }
+    if (values.isEmpty())
+        return eraseSection(section);
+    refresh();
+    QVector<Line> lines = withoutSection(mLines, section);
+    for (const auto &[key, value] : values)
+        setEntry(lines, section, key, value);
+    return save(lines);
 }
 
 bool IniFile::deleteKey(const QString &section, const QString &key) {

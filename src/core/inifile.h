@@ -62,6 +62,10 @@ public:
     // nothing is written when any name or value is refused.
     bool writeValues(const QString &section, const QVector<QPair<QString, QString>> &values);
 
+    // Replaces a section by exactly these keys, with a single save (a grid's column layout); the section
+    // moves to the end of the file. Nothing is written when any name or value is refused.
+    bool replaceSection(const QString &section, const QVector<QPair<QString, QString>> &values);
+
     // Removes a section with its keys and the lines up to the next section (every occurrence of it).
     // Removing what is not there succeeds without touching the file.
     bool eraseSection(const QString &section);
@@ -91,6 +95,7 @@ private:
     // One past the last line belonging to the section whose header is at `header`.
     static int sectionEnd(const QVector<Line> &lines, int header);
     bool validName(const QString &section, const QString &key, const QString &value);
+    static QVector<Line> withoutSection(const QVector<Line> &lines, const QString &section);
     static void setEntry(QVector<Line> &lines, const QString &section, const QString &key,
                          const QString &value);
     bool save(const QVector<Line> &lines);

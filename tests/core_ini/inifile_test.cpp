@@ -242,6 +242,18 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
     EXPECT_EQ(readBytes().toStdString(), "[B]\nb=2\n; inside B\n[C]\nc=4\n");
 }
 
+TEST_F(IniFileTest, ReplaceSectionWritesExactlyTheGivenKeysOnce) {
+    writeBytes("[Layout]\nCount=3\nColumn3=old\n[Other]\nk=v\n");
+    IniFile ini(path());
+    ASSERT_TRUE(ini.replaceSection("layout", {{"Count", "2"}, {"Column1", "no_nota"}, {"Column2", "tgl"}}));
+    EXPECT_EQ(readBytes().toStdString(), "[Other]\nk=v\n\n[layout]\nCount=2\nColumn1=no_nota\nColumn2=tgl\n");
+    EXPECT_FALSE(ini.hasKey("Layout", "Column3"));
+    EXPECT_FALSE(ini.replaceSection("Layout", {{"Count", "1"}, {"Bad=Key", "x"}}));
+    EXPECT_EQ(ini.readInteger("Layout", "Count", 0), 2);
+    ASSERT_TRUE(ini.replaceSection("Layout", {}));
+    EXPECT_EQ(readBytes().toStdString(), "[Other]\nk=v\n\n");
+}
+
 TEST_F(IniFileTest, SeesTheFileChangedOrDeletedOutside) {
     writeBytes("[Grid Default]\nvclGridEdit=255\n");
     IniFile ini(path());
