@@ -1,0 +1,98 @@
+#include "documents.h"
+#include "pgsession.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+// Eight sessions post documents of two codes at once, each taking its number in the posting transaction;
+// every fifth transaction rolls back after taking a number. The numbers of the committed documents are
+// unique, begin with their code and the document's year and month, and run without gaps from 0001 per
+// code and month.
+TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting)
+{
+    TestDatabase db("test_db_numbering");
+    constexpr int kSessions = 8;
+    constexpr int kDocuments = 30;
+    std::mutex errorsMutex;
+    std::vector<std::string> errors;
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kSessions; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                PgSession s(db.conninfo());
+                for (int i = 0; i < kDocuments; ++i) {
+                    const std::string code = (i + t) % 3 == 0 ? "793" : "792";
+                    const std::string tgl = i % 4 == 0 ? "2030-06-01 08:00" : "2030-05-20 08:00";
+                    s.exec("begin");
+                    const std::string ibukti = s.scalar(
+                        "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+                        "values ($1, $2, '1', 'A', '312') returning ibukti",
+                        {code, tgl});
+                    s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
+                           "values ($1, '21.14601', '21-00000', 1.25, 1)",
+                           {ibukti});
+                    const std::string number =
+                        s.scalar("select orvena_db3.fno_urut($1, '-', $2)", {code, tgl});
+                    s.exec("update orvena_db3.bukti set no_nota = $1, ispost = '1' where ibukti = $2",
+                           {number, ibukti});
+                    s.exec((i + t) % 5 == 4 ? "rollback" : "commit");
+                }
+            } catch (const std::exception &e) {
+                std::lock_guard lock(errorsMutex);
+                errors.push_back(e.what());
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    PgSession s(db.conninfo());
+    const auto rows = s.rows("select kd_transaksi, to_char(tgl, 'YYMM'), no_nota from orvena_db3.bukti "
+                             "where tgl >= '2030-05-01' order by no_nota");
+    int rolledBack = 0;
+    for (int t = 0; t < kSessions; ++t)
+        for (int i = 0; i < kDocuments; ++i)
+            rolledBack += (i + t) % 5 == 4;
+    ASSERT_EQ(int(rows.size()), kSessions * kDocuments - rolledBack);
+
+    std::set<std::string> numbers;
+    std::map<std::string, std::vector<int>> byCodeAndMonth;
+    for (const auto &row : rows) {
+        const std::string &number = row[2];
+        EXPECT_TRUE(numbers.insert(number).second) << "duplicate " << number;
+        ASSERT_EQ(number.substr(0, 9), row[0] + "-" + row[1] + "-") << number;
+        byCodeAndMonth[row[0] + "-" + row[1]].push_back(std::stoi(number.substr(9)));
+    }
+    EXPECT_EQ(byCodeAndMonth.size(), 4u);
+    for (auto &[key, running] : byCodeAndMonth) {
+        std::sort(running.begin(), running.end());
+        for (size_t k = 0; k < running.size(); ++k)
+            ASSERT_EQ(running[k], int(k) + 1) << "gap in " << key;
+    }
+}
+
+// The number's form, the jet-dyeing function sharing the counters, and a code the function refuses.
+TEST(Numbering, FormAndRefusal)
+{
+    TestDatabase db("test_db_numbering_form");
+    PgSession s(db.conninfo());
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', timestamp '2031-01-31 23:00')"), "881-3101-0001");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', date '2031-01-05')"), "881-3101-0002");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut2('810', '-', '2031-01-05')"), "810-3101-0001");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('810', '-', '2031-01-05')"), "810-3101-0002");
+    s.exec("update orvena_db3.nomor_urut set nomor = 9999 where kd_transaksi = '881'");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', '2031-01-05')"), "881-3101-10000");
+    for (const char *bad : {"88", "8810", "8'1"}) {
+        const auto failure = s.attempt("select orvena_db3.fno_urut($1, '-', '2031-01-05')", {std::string(bad)});
+        ASSERT_TRUE(failure) << bad;
+        EXPECT_EQ(failure->sqlstate, "ZV004");
+    }
+}
