@@ -190,7 +190,16 @@ DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWid
     resize(1000, 640);
 }
 
-DocumentScreen::~DocumentScreen() = default;
+DocumentScreen::~DocumentScreen()
+{
+    // The grids and lists go before the datasets they show.
+    qDeleteAll(mLookupLists);
+    mLookupLists.clear();
+    mLineGrid->setDataset(nullptr);
+    mBrowseGrid->setDataset(nullptr);
+    delete mBinder;
+    mBinder = nullptr;
+}
 
 void DocumentScreen::buildBrowsePage(QWidget *page)
 {
@@ -594,6 +603,7 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     applyRights(mSession.inputRight, mSession.exportRight, mSession.designRight);
     updateHeaderLocks();
     updateInputState();
+    updatePageVisibility();
 }
 
 void DocumentScreen::buildLookups()

@@ -387,7 +387,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     applyRowHeight();
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    setDataset(nullptr);
+}
 
 QTableView *DataGrid::view() const
 {

@@ -19,6 +19,8 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), mList(list)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The list's dataset goes with the list, after the view that shows it.
+    mList->setParent(this);
     mList->setReadOnly(true);
     mModel = new DatasetModel(*mList, this);
     mSearch = new QLineEdit(this);
@@ -57,7 +59,12 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     resize(560, 280);
 }
 
-LookupList::~LookupList() = default;
+LookupList::~LookupList()
+{
+    mView->setModel(nullptr);
+    delete mModel;
+    mModel = nullptr;
+}
 
 void LookupList::setColumns(const QVector<LookupColumn> &columns)
 {

@@ -36,6 +36,7 @@ class LookupList : public QFrame
 {
     Q_OBJECT
 public:
+    // Takes `list` over: it becomes the list's child.
     explicit LookupList(Dataset *list, QWidget *parent = nullptr);
     ~LookupList() override;
 
