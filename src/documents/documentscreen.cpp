@@ -433,9 +433,7 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     // Browse list.
     const QString view = d.browseView.isEmpty() ? QStringLiteral("orvena_db3.v") + lowerName(d.componentName)
                                                 : d.browseView;
-    mBrowse->setSql(QStringLiteral("select * from %1 where %2>=:pawal and %2<=:pakhir and "
-                                   "kd_transaksi=:kd_transaksi :porder")
-                        .arg(view, d.browseDateField));
+    mBrowse->setSql(browseSql(view));
     mBrowse->setOrderBy(QStringLiteral(":porder"), QString());
     mBrowse->setReadOnly(true);
     mBrowse->afterScroll = [this](Dataset &) { QBrowseAfterScroll(); };
@@ -839,11 +837,19 @@ void DocumentScreen::BtnOkClick()
     openBrowse(false);
 }
 
+QString DocumentScreen::browseSql(const QString &view) const
+{
+    return QStringLiteral("select * from %1 where %2>=:pawal and %2<=:pakhir and kd_transaksi=:kd_transaksi :porder")
+        .arg(view, mDeclaration.browseDateField);
+}
+
 void DocumentScreen::openBrowse(bool withConditions)
 {
     Q_UNUSED(withConditions)
     try {
         mBrowse->close();
+        if (mDeclaration.browseViewFor)
+            mBrowse->setSql(browseSql(mDeclaration.browseViewFor(mStart->pickedDate())));
         mBrowse->setParam(QStringLiteral("pawal"), QDateTime(mStart->pickedDate(), QTime(0, 0)));
         mBrowse->setParam(QStringLiteral("pakhir"), endOfDay(mEnd->pickedDate()));
         mBrowse->setParam(QStringLiteral("kd_transaksi"), mTransactionCode);

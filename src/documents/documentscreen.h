@@ -144,6 +144,9 @@ struct DocumentDeclaration {
     // column, its columns and footers.
     QString componentName;
     QString browseView;
+    // When set, the view the list reads for a refresh that starts on `start` (members whose list switches
+    // to newer views for periods from a given date); it must have the columns of the browse view.
+    std::function<QString(const QDate &start)> browseViewFor;
     QString browseDateField = QStringLiteral("tgl");
     QVector<GridColumn> browseColumns;
     QVector<FooterSum> browseFooters;
@@ -356,6 +359,7 @@ private:
     bool inputHoursRefuse();
     bool periodValid() const;
     void openBrowse(bool withConditions);
+    QString browseSql(const QString &view) const;
     void writeBrowse(const QString &path, ExportDialogue::FileFormat format, const QString &title);
     void showError(const std::exception &error) const;
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -70,6 +71,9 @@ public:
     std::function<std::optional<QFont>(const QFont &initial)> chooseFont;
     // Puts a new screen into the main frame (a child window); the default shows it as a top-level window.
     std::function<void(QWidget *screen)> showScreen;
+    // The company header printed on documents and lists (PERUSAHAAN, ALAMAT1, TELEPON1 ... as the session
+    // data module's company row has them); the application fills it from that row. Unset: nothing printed.
+    std::function<QVariantMap()> companyHeader;
 
 private:
     Connection &mConnection;
