@@ -79,8 +79,12 @@ FileFormat formatForName(const QString &path, FileFormat fallback)
 
 QString proposedName(const Request &request)
 {
-    const QString stem = request.headerText + QLatin1Char(' ') + request.startText + QStringLiteral(" sd ") +
-                         request.endText;
+    // Dates are shown with slashes, which a file name cannot hold.
+    QString start = request.startText;
+    QString end = request.endText;
+    for (QString *text : {&start, &end})
+        text->replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString stem = request.headerText + QLatin1Char(' ') + start + QStringLiteral(" sd ") + end;
     return stem + (request.variant == Variant::Html ? QStringLiteral(".html") : QStringLiteral(".xlK"));
 }
 
