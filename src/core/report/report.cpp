@@ -181,8 +181,8 @@ public:
 };
 
 QJsonValue number(double value) {
-    // Millimetres to a hundredth keep the stored text short and stable.
-    return std::round(value * 100.0) / 100.0;
+    // Written in the shortest form that reads back as the same double.
+    return value;
 }
 
 QJsonObject fontJson(const FontSpec &font) {

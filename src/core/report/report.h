@@ -84,7 +84,7 @@ struct Element {
     QString text; // Static: the text; Field, Parameter, Sum, Count: the column or parameter name; Image: file
     SystemValue system = SystemValue::PageNumber;
     QString format;  // number or date picture (core/formats.h); empty prints the value plainly
-    QString prefix;  // printed before a value ("Hal : "), not for Static
+    QString prefix;  // printed before the value, also an empty one ("Hal : ", "Model : "); not for Static
     QString suffix;  // printed after a value (" %")
     QRectF geometry; // millimetres, relative to the band; for a Line a zero height draws a horizontal rule
                      // and a zero width a vertical one

@@ -287,7 +287,7 @@ private:
         return {};
     }
 
-    // The text an element prints for `row` in `band`, with prefix and suffix around a non-empty value.
+    // The text an element prints for `row` in `band`: its prefix, the value and its suffix.
     QString elementText(const Element &element, const Band &band, int row) const {
         QString value;
         switch (element.source) {
@@ -309,8 +309,6 @@ private:
             value = formatValue(count(band.scope), element.format);
             break;
         }
-        if (value.isEmpty())
-            return value;
         return element.prefix + value + element.suffix;
     }
 

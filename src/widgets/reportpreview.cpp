@@ -1,0 +1,93 @@
+#include "reportpreview.h"
+
+#include <QPageLayout>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace report {
+
+void setUpPrinter(QPrinter &printer, const PageSetup &page) {
+    applyPageSetup(page, printer);
+    // After the page layout, which would otherwise put the printer back in its margin mode.
+    printer.setFullPage(true);
+}
+
+namespace {
+
+// The page setup the printer holds now (the user may have turned the page in the preview), with the
+// report's margins.
+PageSetup pageOf(const QPrinter &printer, const PageSetup &declared) {
+    PageSetup page = declared;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+    page.landscape = layout.orientation() == QPageLayout::Landscape;
+    if (std::abs(size.width() - declared.widthMm) > 0.5 ||
+        std::abs(size.height() - declared.heightMm) > 0.5) {
+        page.paper = QStringLiteral("Custom");
+        page.widthMm = size.width();
+        page.heightMm = size.height();
+    }
+    return page;
+}
+
+} // namespace
+
+ReportPreviewDialog::ReportPreviewDialog(const Report &report, const ReportData &data, QWidget *parent)
+    : QPrintPreviewDialog(parent)
+    , mReport(report)
+    , mData(data) {
+    // QPrintPreviewDialog keeps its own printer when created without one; the report's paper goes on it.
+    setUpPrinter(*printer(), report.page);
+    setWindowTitle(data.reportName.isEmpty() ? report.name : data.reportName);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::paint);
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+void ReportPreviewDialog::paint(QPrinter *target) {
+    Report laidOut = mReport;
+    laidOut.page = pageOf(*target, mReport.page);
+    setUpPrinter(*target, laidOut.page);
+    try {
+        mPageCount = report::render(laidOut, mData, *target);
+    } catch (const ReportError &) {
+        mPageCount = 0;
+    }
+}
+
+void previewReport(const Report &report, const ReportData &data, QWidget *parent) {
+    ReportPreviewDialog dialog(report, data, parent);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+bool printReport(const Report &report, const ReportData &data, QString *error) {
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        if (error)
+            *error = QStringLiteral("Printer belum tersedia !");
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    return printReport(report, data, printer, error);
+}
+
+bool printReport(const Report &report, const ReportData &data, QPrinter &printer, QString *error) {
+    setUpPrinter(printer, report.page);
+    printer.setDocName(data.reportName.isEmpty() ? report.name : data.reportName);
+    try {
+        render(report, data, printer);
+    } catch (const ReportError &) {
+        if (error)
+            *error = QStringLiteral("Cetak Gagal !");
+        return false;
+    }
+    return true;
+}
+
+QString saveReportPdf(const Report &report, const ReportData &data, const QString &path) {
+    writePdf(report, data, path);
+    return path;
+}
+
+} // namespace report

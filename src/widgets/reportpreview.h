@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/report/report.h"
+#include "core/report/reportrenderer.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QString>
+
+class QWidget;
+
+namespace report {
+
+// Puts the report's paper on `printer`: size, orientation, and the sheet's corner as the origin (the report
+// keeps its own margins).
+void setUpPrinter(QPrinter &printer, const PageSetup &page);
+
+// The screen preview of a report: the print preview dialog, painting the report on the dialog's printer
+// each time the preview is drawn. Turning the page in the dialog lays the report out again on the turned
+// sheet; printing from the dialog prints the same report. The rows of `data` must outlive the dialog.
+class ReportPreviewDialog : public QPrintPreviewDialog {
+    Q_OBJECT
+public:
+    ReportPreviewDialog(const Report &report, const ReportData &data, QWidget *parent = nullptr);
+    ~ReportPreviewDialog() override;
+
+    // The number of pages the last drawing produced.
+    int pageCount() const { return mPageCount; }
+
+private:
+    void paint(QPrinter *printer);
+
+    Report mReport;
+    ReportData mData;
+    int mPageCount = 0;
+};
+
+// Shows the report in the preview dialog and returns when the user closes it.
+void previewReport(const Report &report, const ReportData &data, QWidget *parent = nullptr);
+
+// Prints the report straight to the default printer, without a dialog. Returns false with the reason in
+// `error` when there is no printer or the printer refuses the job.
+bool printReport(const Report &report, const ReportData &data, QString *error = nullptr);
+// Prints the report on `printer` (set up by the caller, e.g. from a print dialog); the report's paper is
+// put on it first.
+bool printReport(const Report &report, const ReportData &data, QPrinter &printer, QString *error = nullptr);
+
+// Writes the report as a PDF file and returns its path; throws ReportError when the file cannot be written.
+QString saveReportPdf(const Report &report, const ReportData &data, const QString &path);
+
+} // namespace report
