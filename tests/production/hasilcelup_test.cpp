@@ -1,5 +1,7 @@
 #include "hasilcelup_fixture.h"
 
+#include "production/productionscreens.h"
+#include "rights/screenregistry.h"
 #include "widgets/datagrid.h"
 
 #include <QPushButton>
@@ -261,4 +263,19 @@ TEST_F(HasilCelupTest, NewOverAnUnpostedDocumentAsksAndCarriesShiftAndGroup)
     EXPECT_EQ(screen->QMaster().field("jenis").asString(), "-");
     EXPECT_EQ(screen->QMaster().field("status").asString(), "IN");
     EXPECT_TRUE(screen->headerEditor("tgl")->isEnabled());
+}
+
+TEST_F(HasilCelupTest, OpensThroughTheDispatchRegistry)
+{
+    ScreenRegistry registry;
+    registerProductionScreens(registry);
+    ScreenRequest request;
+    request.menuName = QStringLiteral("HasilPencelupan1");
+    request.caption = QStringLiteral("792. Hasil Pencelupan");
+    request.codes = {QStringLiteral("792"), QStringLiteral("21"), QStringLiteral("21"), QStringLiteral("21")};
+    screen = qobject_cast<THasilCelupFrm *>(registry.open(QStringLiteral("THasilCelupFrm"), request));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->transactionCode(), "792");
+    EXPECT_EQ(screen->stageCode(2), "21");
+    EXPECT_EQ(screen->windowTitle(), "792. HASIL PENCELUPAN");
 }
