@@ -91,7 +91,7 @@ QPixmap barcodePixmap(const QString &value, int heightPoints)
     QPainter painter(&pixmap);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    report::drawBarcode(painter, QRectF(0, 0, width, height), value);
+    report::drawBarcode(painter, QRectF(0, 0, width, height), value, false, QFont());
     return pixmap;
 }
 
