@@ -39,6 +39,7 @@ TEST(ReportJson, RoundTripKeepsEveryProperty) {
     barcode.text = QStringLiteral("no_nota");
     barcode.geometry = QRectF(120, 0, 70, 8);
     barcode.visible = false;
+    barcode.showText = true;
     title->elements.append(barcode);
     r.band(QStringLiteral("footer"))->scope = AggregateScope::Page;
     r.bands.append(sample::band(QStringLiteral("extra"), BandKind::GroupFooter, 4.75));

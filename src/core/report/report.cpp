@@ -246,6 +246,8 @@ QJsonObject elementJson(const Element &element) {
     json.insert(QStringLiteral("lineWidth"), number(element.lineWidth));
     if (element.frame)
         json.insert(QStringLiteral("frame"), true);
+    if (element.showText)
+        json.insert(QStringLiteral("showText"), true);
     return json;
 }
 
@@ -269,6 +271,7 @@ Element readElement(Reader &reader, const QJsonObject &json) {
     element.visible = reader.boolean(json, "visible", true);
     element.lineWidth = reader.number(json, "lineWidth", element.lineWidth);
     element.frame = reader.boolean(json, "frame", false);
+    element.showText = reader.boolean(json, "showText", false);
     return element;
 }
 

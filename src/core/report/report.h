@@ -97,6 +97,7 @@ struct Element {
     bool visible = true;
     double lineWidth = 0.2; // Line: pen width in mm; Text: frame width when `frame` is set
     bool frame = false;     // Text: a rectangle around the element
+    bool showText = false;  // Barcode: the code printed under the bars
 
     bool operator==(const Element &) const = default;
 };

@@ -500,6 +500,7 @@ private:
             item.rect = QRectF(x, top + g.y(), width, g.height());
             item.text = value;
             item.font = font;
+            item.flags = element.showText ? 1 : 0;
             add(std::move(item), band);
             return;
         }
@@ -668,7 +669,7 @@ void paintPage(QPainter &painter, const LaidOutReport &laidOut, int pageIndex) {
             painter.drawRect(rect);
             break;
         case PlacedItem::Kind::Barcode:
-            drawBarcode(painter, rect, item.text);
+            drawBarcode(painter, rect, item.text, item.flags != 0, item.font.toFont());
             break;
         case PlacedItem::Kind::Image: {
             const QImage image(item.text);

@@ -39,7 +39,7 @@ struct PlacedItem {
     QRectF rect;          // Line: from the top left to the bottom right corner
     QString text;         // Text: what is printed; Barcode: the encoded value; Image: the file
     FontSpec font;        // Text, Barcode (its human-readable line)
-    int flags = 0;        // Qt alignment flags, Qt::TextWordWrap, Qt::TextDontClip
+    int flags = 0;        // Text: Qt alignment, Qt::TextWordWrap, Qt::TextDontClip; Barcode: 1 shows the code
     double lineWidth = 0; // Line, Rect: pen width in mm
     QString band;         // the band that placed it, for tests and the designer
 };
