@@ -116,18 +116,15 @@ create or replace function orvena_db3.%1$I()
     set search_path = pg_catalog, pg_temp
 as $b$
 declare
-    v_posting   integer[];
-    v_unposting integer[];
+    v_lama      integer[] := array(select l.ibukti from lama l where l.ispost = '1');
+    v_baru      integer[] := array(select b.ibukti from baru b where b.ispost = '1');
+    v_posting   integer[] := array(select unnest(v_baru) except select unnest(v_lama));
+    v_unposting integer[] := array(select unnest(v_lama) except select unnest(v_baru));
 begin
-    select array_agg(b.ibukti) filter (where l.ispost = '0' and b.ispost = '1'),
-           array_agg(b.ibukti) filter (where l.ispost = '1' and b.ispost = '0')
-    into v_posting, v_unposting
-    from baru b
-    join lama l on l.ibukti = b.ibukti;
-    if v_unposting is not null then
+    if cardinality(v_unposting) > 0 then
         perform orvena_db3.kartu_posting(%2$L, v_unposting, -1);
     end if;
-    if v_posting is not null then
+    if cardinality(v_posting) > 0 then
         perform orvena_db3.kartu_posting(%2$L, v_posting, 1);
     end if;
     return null;

@@ -191,8 +191,9 @@ end
 $$;
 
 -- Adds (p_arah 1) or takes away (p_arah -1) the ledger rows of the given documents in the monthly
--- summary. The caller holds the locks of the rows' keys. A new month row starts from the key's cumulative
--- figures before that month; then every month row from the document's month on takes the change.
+-- summary and the keys' totals. The caller holds the locks of the rows' keys. A new month row starts from
+-- the key's cumulative figures before that month; then every month row from the document's month on takes
+-- the change.
 create or replace function orvena_db3.stok_terap(p_sumber varchar, p_ibukti integer[], p_arah integer)
     returns void
     language plpgsql
@@ -230,12 +231,75 @@ begin
           join orvena_db3.stok_bulan b on b.ikunci = d.ikunci and b.bulan >= d.bulan
           group by b.ikunci, b.bulan) x
     where s.ikunci = x.ikunci and s.bulan = x.bulan;
+
+    update orvena_db3.stok_kunci k
+    set qty_in = k.qty_in + p_arah * d.qty_in,
+        qty_out = k.qty_out + p_arah * d.qty_out,
+        qty_in2 = k.qty_in2 + p_arah * d.qty_in2,
+        qty_out2 = k.qty_out2 + p_arah * d.qty_out2
+    from (select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out, sum(x.qty_in2) as qty_in2,
+                 sum(x.qty_out2) as qty_out2
+          from orvena_db3.kartu_stok x
+          where x.sumber = p_sumber and x.ibukti = any (p_ibukti) and x.ikunci is not null
+          group by x.ikunci) d
+    where k.ikunci = d.ikunci;
 end
+$$;
+
+-- The ledger rows of the given documents (kartu_baris) with their summary key: place, item, side, code,
+-- correction kind and the signs of qty_in and qty_in2, '' for a missing value; the colour only at the
+-- coloured-yarn warehouse (stage 30), where stock is kept per item and colour; the production stages keep
+-- colours with their batches, which the summary leaves to the ledger.
+create or replace function orvena_db3.kartu_baris_kunci(p_sumber varchar, p_ibukti integer[])
+    returns table (
+        sumber         varchar,
+        ibukti         integer,
+        ibukti_detail  integer,
+        tgl            timestamp,
+        kd_transaksi   varchar,
+        no_nota        varchar,
+        jns_koreksi    varchar,
+        kd_item        varchar,
+        kd_lokasi      varchar,
+        jns_lokasi     varchar,
+        kd_sub_lokasi  varchar,
+        kd_sub_lokasi2 varchar,
+        kd_warna       varchar,
+        no_batch       varchar,
+        rasio          numeric,
+        diskripsi      varchar,
+        qty_in         numeric,
+        qty_out        numeric,
+        qty_in2        numeric,
+        qty_out2       numeric,
+        kd_konstruksi  varchar,
+        kd_item1       varchar,
+        kd_item2       varchar,
+        no_order       varchar,
+        satuan         varchar,
+        opr_insert     varchar,
+        tgl_insert     timestamp,
+        k_lokasi       varchar,
+        k_sub_lokasi   varchar,
+        k_item         varchar,
+        k_warna        varchar,
+        k_jns_lokasi   varchar,
+        k_tanda_in     smallint,
+        k_tanda_in2    smallint)
+    language sql
+    stable
+    rows 20
+as $$
+    select b.*, coalesce(b.kd_lokasi, ''), coalesce(b.kd_sub_lokasi, ''), coalesce(b.kd_item, ''),
+           case when b.kd_lokasi = '30' then coalesce(b.kd_warna, '') else '' end, coalesce(b.jns_lokasi, ''),
+           sign(b.qty_in)::smallint, sign(b.qty_in2)::smallint
+    from orvena_db3.kartu_baris(p_sumber, p_ibukti) b
 $$;
 
 -- Writes (p_arah 1, posting) or removes (p_arah -1, unposting) the ledger rows of the given documents of
 -- one family and keeps the monthly summary in step. Summary keys are locked in key order, so two postings
 -- that share keys wait for each other instead of deadlocking; the whole runs in the posting transaction.
+-- The rows are computed once into a temporary table of the session, emptied at every call and at commit.
 create or replace function orvena_db3.kartu_posting(p_sumber varchar, p_ibukti integer[], p_arah integer)
     returns void
     language plpgsql
@@ -244,30 +308,49 @@ create or replace function orvena_db3.kartu_posting(p_sumber varchar, p_ibukti i
 as $$
 begin
     if p_arah > 0 then
-        insert into orvena_db3.stok_kunci (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi, kd_transaksi,
-                                           jns_koreksi, tanda_in, tanda_in2)
-        select distinct coalesce(b.kd_lokasi, ''), coalesce(b.kd_sub_lokasi, ''), coalesce(b.kd_item, ''),
-                        coalesce(b.kd_warna, ''), coalesce(b.jns_lokasi, ''), b.kd_transaksi, b.jns_koreksi,
-                        sign(b.qty_in), sign(b.qty_in2)
-        from orvena_db3.kartu_baris(p_sumber, p_ibukti) b
-        where p_sumber <> 'J'
-        order by 1, 2, 3, 4, 5, 6, 7, 8, 9
-        on conflict do nothing;
+        if to_regclass('pg_temp.kartu_posting_baris') is null then
+            create temporary table kartu_posting_baris on commit delete rows as
+            select * from orvena_db3.kartu_baris_kunci('P', '{}') with no data;
+        end if;
+        delete from pg_temp.kartu_posting_baris;
+        insert into pg_temp.kartu_posting_baris select * from orvena_db3.kartu_baris_kunci(p_sumber, p_ibukti);
+        analyze pg_temp.kartu_posting_baris;
 
-        perform 1
-        from orvena_db3.stok_kunci k
-        join (select distinct coalesce(b.kd_lokasi, '') as kd_lokasi, coalesce(b.kd_sub_lokasi, '') as kd_sub_lokasi,
-                     coalesce(b.kd_item, '') as kd_item, coalesce(b.kd_warna, '') as kd_warna,
-                     coalesce(b.jns_lokasi, '') as jns_lokasi, b.kd_transaksi, b.jns_koreksi,
-                     sign(b.qty_in) as tanda_in, sign(b.qty_in2) as tanda_in2
-              from orvena_db3.kartu_baris(p_sumber, p_ibukti) b
-              where p_sumber <> 'J') b
-          on (k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
-              k.tanda_in, k.tanda_in2)
-             = (b.kd_lokasi, b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.jns_lokasi, b.kd_transaksi, b.jns_koreksi,
-                b.tanda_in, b.tanda_in2)
-        order by k.ikunci
-        for update of k;
+        if p_sumber <> 'J' then
+            insert into orvena_db3.stok_kunci (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi,
+                                               kd_transaksi, jns_koreksi, tanda_in, tanda_in2)
+            select distinct b.k_lokasi, b.k_sub_lokasi, b.k_item, b.k_warna, b.k_jns_lokasi, b.kd_transaksi,
+                            b.jns_koreksi, b.k_tanda_in, b.k_tanda_in2
+            from pg_temp.kartu_posting_baris b
+            order by 1, 2, 3, 4, 5, 6, 7, 8, 9
+            on conflict do nothing;
+
+            perform 1
+            from orvena_db3.stok_kunci k
+            where k.ikunci in (select k2.ikunci
+                               from pg_temp.kartu_posting_baris b
+                               join orvena_db3.stok_kunci k2
+                                 on k2.kd_lokasi = b.k_lokasi and k2.kd_sub_lokasi = b.k_sub_lokasi
+                                and k2.kd_item = b.k_item and k2.kd_warna = b.k_warna
+                                and k2.jns_lokasi = b.k_jns_lokasi and k2.kd_transaksi = b.kd_transaksi
+                                and k2.jns_koreksi = b.jns_koreksi and k2.tanda_in = b.k_tanda_in
+                                and k2.tanda_in2 = b.k_tanda_in2)
+            order by k.ikunci
+            for update of k;
+
+            insert into orvena_db3.stok_warna (kd_item, kd_warna)
+            select distinct b.kd_item, b.kd_warna
+            from pg_temp.kartu_posting_baris b
+            where b.kd_item is not null and b.kd_warna is not null
+            order by 1, 2
+            on conflict do nothing;
+            insert into orvena_db3.stok_warna_batch (kd_item, kd_warna, no_batch)
+            select distinct b.kd_item, b.kd_warna, b.no_batch
+            from pg_temp.kartu_posting_baris b
+            where b.kd_item is not null and b.kd_warna is not null and b.no_batch is not null
+            order by 1, 2, 3
+            on conflict do nothing;
+        end if;
 
         insert into orvena_db3.kartu_stok (sumber, ibukti, ibukti_detail, tgl, kd_transaksi, no_nota, jns_koreksi,
                                            kd_item, kd_lokasi, jns_lokasi, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
@@ -278,14 +361,12 @@ begin
                b.kd_lokasi, b.jns_lokasi, b.kd_sub_lokasi, b.kd_sub_lokasi2, b.kd_warna, b.no_batch, b.rasio,
                b.diskripsi, b.qty_in, b.qty_out, b.qty_in2, b.qty_out2, b.kd_konstruksi, b.kd_item1, b.kd_item2,
                b.no_order, b.satuan, b.opr_insert, b.tgl_insert, k.ikunci
-        from orvena_db3.kartu_baris(p_sumber, p_ibukti) b
+        from pg_temp.kartu_posting_baris b
         left join orvena_db3.stok_kunci k
           on p_sumber <> 'J'
-         and (k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
-              k.tanda_in, k.tanda_in2)
-             = (coalesce(b.kd_lokasi, ''), coalesce(b.kd_sub_lokasi, ''), coalesce(b.kd_item, ''),
-                coalesce(b.kd_warna, ''), coalesce(b.jns_lokasi, ''), b.kd_transaksi, b.jns_koreksi, sign(b.qty_in),
-                sign(b.qty_in2));
+         and k.kd_lokasi = b.k_lokasi and k.kd_sub_lokasi = b.k_sub_lokasi and k.kd_item = b.k_item
+         and k.kd_warna = b.k_warna and k.jns_lokasi = b.k_jns_lokasi and k.kd_transaksi = b.kd_transaksi
+         and k.jns_koreksi = b.jns_koreksi and k.tanda_in = b.k_tanda_in and k.tanda_in2 = b.k_tanda_in2;
 
         perform orvena_db3.stok_terap(p_sumber, p_ibukti, 1);
     else
@@ -306,10 +387,15 @@ $$;
 
 -- Balances at the end of day p_tgl of every summary key (of one stage when p_kd_lokasi is given): the
 -- cumulative in and out, kilograms and pieces, of the posted movements dated up to that day, per place,
--- item, colour, ledger side, transaction, correction kind and sign class ('' stands for a missing place,
--- item or colour). It covers every family but jet dyeing
--- and returns what a sum over vkartu_stok / gd_stok restricted to "trunc(tgl) <= p_tgl" returns per such
--- group, in time independent of the ledger's length.
+-- item, ledger side, transaction, correction kind and sign class, at the warehouse (stage 30) also per
+-- colour ('' stands for a missing place or item, and for the colour elsewhere). It covers every family but
+-- jet dyeing and returns what a sum over vkartu_stok / gd_stok restricted to "trunc(tgl) <= p_tgl" returns
+-- per such group, in a time that does not grow with the ledger's length:
+--   a day in the stage's latest month of movements or later: the keys' totals less the movements after the
+--   day (one range of the ledger);
+--   an earlier day: each key's latest month row before the day's month plus the movements of that month up
+--   to the day (one range of the ledger).
+-- Give the stage: without it every stage's movements of the range are read.
 create or replace function orvena_db3.fsaldo(p_tgl date, p_kd_lokasi varchar default null)
     returns table (
         kd_lokasi     varchar,
@@ -323,27 +409,56 @@ create or replace function orvena_db3.fsaldo(p_tgl date, p_kd_lokasi varchar def
         qty_out       numeric,
         qty_in2       numeric,
         qty_out2      numeric)
-    language sql
+    language plpgsql
     stable
+    set jit = off
 as $$
-    select k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
-           coalesce(c.qty_in, 0) + coalesce(m.qty_in, 0),
-           coalesce(c.qty_out, 0) + coalesce(m.qty_out, 0),
-           coalesce(c.qty_in2, 0) + coalesce(m.qty_in2, 0),
-           coalesce(c.qty_out2, 0) + coalesce(m.qty_out2, 0)
-    from orvena_db3.stok_kunci k
-    left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
-                       from orvena_db3.stok_bulan b
-                       where b.ikunci = k.ikunci and b.bulan < date_trunc('month', p_tgl)
-                       order by b.bulan desc
-                       limit 1) c on true
-    left join lateral (select sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out, sum(x.qty_in2) as qty_in2,
-                              sum(x.qty_out2) as qty_out2
-                       from orvena_db3.kartu_stok x
-                       where x.ikunci = k.ikunci
-                         and x.tgl >= date_trunc('month', p_tgl)
-                         and x.tgl < p_tgl + 1) m on true
-    where p_kd_lokasi is null or k.kd_lokasi = p_kd_lokasi
+declare
+    v_awal     date := date_trunc('month', p_tgl::timestamp)::date;
+    v_akhir    timestamp := p_tgl + 1;
+    v_terakhir timestamp;
+    v_lokasi   varchar;
+begin
+    if p_kd_lokasi is null then
+        for v_lokasi in select distinct k.kd_lokasi from orvena_db3.stok_kunci k loop
+            return query select * from orvena_db3.fsaldo(p_tgl, v_lokasi);
+        end loop;
+        return;
+    end if;
+
+    select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = p_kd_lokasi;
+    if v_terakhir is null or v_akhir > date_trunc('month', v_terakhir) then
+        return query
+        select k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
+               k.qty_in - coalesce(m.qty_in, 0), k.qty_out - coalesce(m.qty_out, 0),
+               k.qty_in2 - coalesce(m.qty_in2, 0), k.qty_out2 - coalesce(m.qty_out2, 0)
+        from orvena_db3.stok_kunci k
+        left join (select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out,
+                          sum(x.qty_in2) as qty_in2, sum(x.qty_out2) as qty_out2
+                   from orvena_db3.kartu_stok x
+                   where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_akhir and x.ikunci is not null
+                   group by x.ikunci) m on m.ikunci = k.ikunci
+        where k.kd_lokasi = p_kd_lokasi;
+    else
+        return query
+        select k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
+               coalesce(c.qty_in, 0) + coalesce(m.qty_in, 0), coalesce(c.qty_out, 0) + coalesce(m.qty_out, 0),
+               coalesce(c.qty_in2, 0) + coalesce(m.qty_in2, 0), coalesce(c.qty_out2, 0) + coalesce(m.qty_out2, 0)
+        from orvena_db3.stok_kunci k
+        left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
+                           from orvena_db3.stok_bulan b
+                           where b.ikunci = k.ikunci and b.bulan < v_awal
+                           order by b.bulan desc
+                           limit 1) c on true
+        left join (select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out,
+                          sum(x.qty_in2) as qty_in2, sum(x.qty_out2) as qty_out2
+                   from orvena_db3.kartu_stok x
+                   where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_awal and x.tgl < v_akhir
+                     and x.ikunci is not null
+                   group by x.ikunci) m on m.ikunci = k.ikunci
+        where k.kd_lokasi = p_kd_lokasi;
+    end if;
+end
 $$;
 
 -- Stock of one item at one place at the end of day p_tgl, kilograms and pieces, from the summary.
@@ -352,24 +467,21 @@ create or replace function orvena_db3.fstok(p_kd_item varchar, p_kd_sub_lokasi v
     language sql
     stable
 as $$
-    select coalesce(sum(s.qty_in - s.qty_out), 0), coalesce(sum(s.qty_in2 - s.qty_out2), 0)
+    with bulan as (select date_trunc('month', p_tgl::timestamp)::date as awal)
+    select coalesce(sum(c.qty_in - c.qty_out), 0)
+           + coalesce((select sum(x.qty_in - x.qty_out) from orvena_db3.kartu_stok x, bulan
+                       where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.sumber <> 'J'
+                         and x.tgl >= bulan.awal and x.tgl < p_tgl + 1), 0),
+           coalesce(sum(c.qty_in2 - c.qty_out2), 0)
+           + coalesce((select sum(x.qty_in2 - x.qty_out2) from orvena_db3.kartu_stok x, bulan
+                       where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.sumber <> 'J'
+                         and x.tgl >= bulan.awal and x.tgl < p_tgl + 1), 0)
     from orvena_db3.stok_kunci k
-    cross join lateral (
-        select coalesce(c.qty_in, 0) + coalesce(m.qty_in, 0) as qty_in,
-               coalesce(c.qty_out, 0) + coalesce(m.qty_out, 0) as qty_out,
-               coalesce(c.qty_in2, 0) + coalesce(m.qty_in2, 0) as qty_in2,
-               coalesce(c.qty_out2, 0) + coalesce(m.qty_out2, 0) as qty_out2
-        from (select 1) one
-        left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
-                           from orvena_db3.stok_bulan b
-                           where b.ikunci = k.ikunci and b.bulan < date_trunc('month', p_tgl)
-                           order by b.bulan desc
-                           limit 1) c on true
-        left join lateral (select sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out,
-                                  sum(x.qty_in2) as qty_in2, sum(x.qty_out2) as qty_out2
-                           from orvena_db3.kartu_stok x
-                           where x.ikunci = k.ikunci
-                             and x.tgl >= date_trunc('month', p_tgl)
-                             and x.tgl < p_tgl + 1) m on true) s
+    cross join bulan
+    cross join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
+                        from orvena_db3.stok_bulan b
+                        where b.ikunci = k.ikunci and b.bulan < bulan.awal
+                        order by b.bulan desc
+                        limit 1) c
     where k.kd_item = p_kd_item and k.kd_sub_lokasi = p_kd_sub_lokasi
 $$;

@@ -56,6 +56,7 @@ create or replace procedure orvena_db3.proc_temp_lookup_gw(p_tgl date, p_tgl2 da
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
+    set jit = off
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();
@@ -64,27 +65,31 @@ begin
     delete from orvena_db3.temp_lookup_gw_isi where sesi = v_sesi;
     insert into orvena_db3.temp_lookup_gw_isi (sesi, kd_item, kd_warna, tgl_stok, awal_thn, awal_tgl, qty_in,
                                                qty_out, awal_thn2, awal_tgl2, qty_in2, qty_out2)
-    select v_sesi, t.kd_item, nullif(t.kd_warna, ''), p_tgl2, sum(t.awal_thn), sum(t.awal_tgl), sum(t.qty_in),
-           sum(t.qty_out), sum(t.awal_thn2), sum(t.awal_tgl2), sum(t.qty_in2), sum(t.qty_out2)
-    from (-- balance at the end of the previous year: the year's opening, not part of the movement to p_tgl
-          select s.kd_item, s.kd_warna, s.qty_in - s.qty_out as awal_thn, s.qty_out - s.qty_in as awal_tgl,
-                 0 as qty_in, 0 as qty_out, s.qty_in2 - s.qty_out2 as awal_thn2, s.qty_out2 - s.qty_in2 as awal_tgl2,
-                 0 as qty_in2, 0 as qty_out2
-          from orvena_db3.fsaldo(v_awal_thn, '30') s
-          where s.jns_lokasi = 'LOKASI'
-          union all
-          -- balance at the end of the day before p_tgl: the movement since the year's start ends here
-          select s.kd_item, s.kd_warna, 0, s.qty_in - s.qty_out, -s.qty_in, -s.qty_out, 0, s.qty_in2 - s.qty_out2,
-                 -s.qty_in2, -s.qty_out2
-          from orvena_db3.fsaldo(p_tgl - 1, '30') s
-          where s.jns_lokasi = 'LOKASI'
-          union all
-          -- balance at the end of p_tgl2: in and out of the range
-          select s.kd_item, s.kd_warna, 0, 0, s.qty_in, s.qty_out, 0, 0, s.qty_in2, s.qty_out2
-          from orvena_db3.fsaldo(p_tgl2, '30') s
-          where s.jns_lokasi = 'LOKASI') t
-    group by t.kd_item, t.kd_warna
-    having sum(t.awal_thn) <> 0 or sum(t.awal_tgl) <> 0 or sum(t.qty_in) <> 0 or sum(t.qty_out) <> 0
-        or sum(t.awal_thn2) <> 0 or sum(t.awal_tgl2) <> 0 or sum(t.qty_in2) <> 0 or sum(t.qty_out2) <> 0;
+    with tahun as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
+                   from orvena_db3.fsaldo(v_awal_thn, '30') s
+                   where s.jns_lokasi = 'LOKASI'
+                   group by 1, 2),
+         sebelum as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg,
+                            sum(s.qty_in2 - s.qty_out2) as pcs, sum(s.qty_in) as kg_in, sum(s.qty_out) as kg_out,
+                            sum(s.qty_in2) as pcs_in, sum(s.qty_out2) as pcs_out
+                     from orvena_db3.fsaldo(p_tgl - 1, '30') s
+                     where s.jns_lokasi = 'LOKASI'
+                     group by 1, 2),
+         sampai as (select s.kd_item, s.kd_warna, sum(s.qty_in) as kg_in, sum(s.qty_out) as kg_out,
+                           sum(s.qty_in2) as pcs_in, sum(s.qty_out2) as pcs_out
+                    from orvena_db3.fsaldo(p_tgl2, '30') s
+                    where s.jns_lokasi = 'LOKASI'
+                    group by 1, 2)
+    select v_sesi, c.kd_item, nullif(c.kd_warna, ''), p_tgl2,
+           coalesce(a.kg, 0), coalesce(b.kg, 0) - coalesce(a.kg, 0),
+           c.kg_in - coalesce(b.kg_in, 0), c.kg_out - coalesce(b.kg_out, 0),
+           coalesce(a.pcs, 0), coalesce(b.pcs, 0) - coalesce(a.pcs, 0),
+           c.pcs_in - coalesce(b.pcs_in, 0), c.pcs_out - coalesce(b.pcs_out, 0)
+    from sampai c
+    left join sebelum b on b.kd_item = c.kd_item and b.kd_warna = c.kd_warna
+    left join tahun a on a.kd_item = c.kd_item and a.kd_warna = c.kd_warna
+    where coalesce(a.kg, 0) <> 0 or coalesce(b.kg, 0) <> 0 or c.kg_in <> coalesce(b.kg_in, 0)
+       or c.kg_out <> coalesce(b.kg_out, 0) or coalesce(a.pcs, 0) <> 0 or coalesce(b.pcs, 0) <> 0
+       or c.pcs_in <> coalesce(b.pcs_in, 0) or c.pcs_out <> coalesce(b.pcs_out, 0);
 end
 $$;

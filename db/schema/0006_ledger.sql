@@ -45,8 +45,9 @@ create index if not exists kartu_stok_kunci on orvena_db3.kartu_stok (ikunci, tg
     include (qty_in, qty_out, qty_in2, qty_out2);
 create index if not exists kartu_stok_tgl on orvena_db3.kartu_stok (tgl);
 
--- Summary keys: every combination of place, item, colour, transaction, correction kind and sign class that
--- the ledger holds (batches are left out: they grow with time, colours and items do not). The sign class (the signs of qty_in and qty_in2) keeps the summed rows of signed
+-- Summary keys: every combination of place, item, transaction, correction kind and sign class that the
+-- ledger holds, at the coloured-yarn warehouse also the colour (stock there is kept per item and colour;
+-- the production stages keep colours with their batches, which grow with time and stay in the ledger). The sign class (the signs of qty_in and qty_in2) keeps the summed rows of signed
 -- corrections on the same side of zero as each of their movements, so formulas that test
 -- "qty_in>0" read a summary row as they read the movements. A missing place or item is keyed as ''.
 create table if not exists orvena_db3.stok_kunci (

@@ -65,9 +65,7 @@ where k.sumber = 'J' or (k.sumber in ('G', 'A') and k.kd_lokasi in ('41', '42'))
 -- Items with the colours (and batches) they have moved in.
 drop view if exists orvena_db3.vitem_warna cascade;
 create view orvena_db3.vitem_warna as
-select distinct k.kd_item, k.kd_warna
-from orvena_db3.stok_kunci k
-where k.kd_warna <> '' and k.kd_item <> '';
+select w.kd_item, w.kd_warna from orvena_db3.stok_warna w;
 
 drop view if exists orvena_db3.vitem_warna_2017 cascade;
 create view orvena_db3.vitem_warna_2017 as
@@ -75,9 +73,7 @@ select * from orvena_db3.vitem_warna;
 
 drop view if exists orvena_db3.vitem_warna_batch cascade;
 create view orvena_db3.vitem_warna_batch as
-select distinct k.kd_item, k.kd_warna, k.no_batch
-from orvena_db3.kartu_stok k
-where k.sumber <> 'J' and k.kd_warna is not null and k.kd_item is not null;
+select w.kd_item, w.kd_warna, w.no_batch from orvena_db3.stok_warna_batch w;
 
 -- Stock rows of the dyeing and drying places for the corrections 804/807: one row per posted movement of
 -- the stage's items at its stock and process places, with item, unit, ratio and colour names.
