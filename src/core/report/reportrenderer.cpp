@@ -689,8 +689,11 @@ void applyPageSetup(const PageSetup &page, QPagedPaintDevice &device) {
     if (page.widthMm == 210 && page.heightMm == 297)
         size = QPageSize(QPageSize::A4);
     else
-        size = QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter,
-                         page.paper.isEmpty() ? QString() : page.paper, QPageSize::ExactMatch);
+        // A named custom size: the department's "A5" is 210 x 140 mm, not the standard 148 x 210 mm sheet.
+        size =
+            QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter,
+                      QStringLiteral("%1 (%2 x %3 mm)").arg(page.paper).arg(page.widthMm).arg(page.heightMm),
+                      QPageSize::ExactMatch);
     const QPageLayout layout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     device.setPageLayout(layout);
