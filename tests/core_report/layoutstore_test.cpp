@@ -3,6 +3,8 @@
 #include "support/testdatabase.h"
 
 #include "core/connection.h"
+#include "core/dataset.h"
+#include "core/report/datasetrowsource.h"
 #include "core/report/reportlayoutstore.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +92,26 @@ TEST_F(LayoutStoreTest, UnreadableStoredLayoutFallsBackToTheOriginal) {
         EXPECT_TRUE(store.layoutFor(QString::fromLatin1(key), original) == original) << key;
     }
     db->exec("delete from orvena_db3.report_layout");
+}
+
+// An open dataset feeds a report directly: its rows, by field name in any case, with its calculated fields.
+TEST_F(LayoutStoreTest, DatasetRowsFeedAReport) {
+    Connection connection;
+    connection.open(QString::fromStdString(db->conninfo()));
+    Dataset lines(connection);
+    lines.setSql(QStringLiteral(
+        "select * from (values ('792-18-0001', date '2018-03-05', 'BENANG A', 1.25::numeric(12,2), 1),"
+        " ('792-18-0001', date '2018-03-05', 'BENANG B', 2.50::numeric(12,2), 2))"
+        " as t(no_nota, tgl, keterangan, qty1, qty2) order by keterangan"));
+    lines.open();
+    const DatasetRowSource rows(lines);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(rows.hasColumn(QStringLiteral("QTY1")));
+    EXPECT_FALSE(rows.hasColumn(QStringLiteral("warna")));
+    EXPECT_EQ(rows.value(1, QStringLiteral("KETERANGAN")), QVariant(QStringLiteral("BENANG B")));
+    EXPECT_FALSE(rows.value(0, QStringLiteral("warna")).isValid());
+
+    const LaidOutReport out = sample::layOutForPdf(sample::listReport(), sample::listData(&rows));
+    EXPECT_EQ(out.pages.first().texts(QStringLiteral("totals")), QStringList({"JUMLAH", "3.75", "3"}));
+    EXPECT_TRUE(out.pages.first().texts(QStringLiteral("detail")).contains(QStringLiteral("05 Mar 2018")));
 }
