@@ -1,0 +1,281 @@
+#include "hasilpengeringfrm.h"
+
+#include "hasilcelupreports.h"
+#include "productionprinting.h"
+
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "core/report/datasetrowsource.h"
+#include "documents/documentsession.h"
+
+using namespace Stage;
+
+namespace {
+
+// The drying supply of the line's item :vkd_benang per colour and batch: received from the dyeing stock by
+// 795 into "22-10000", less what 793 dried into "22-00000", less the lines of the open document :vibukti,
+// keyed by the item's base number, colour and batch; batches whose kilograms are used up are left out.
+const QString kSupplySql = QStringLiteral(
+    "with gerak as ( "
+    "    select substr(g.kd_item, 4, 5) as dasar, g.kd_warna, g.no_batch, g.qty_in as qty, g.qty_in2 as qty2 "
+    "    from orvena_db3.gd_stok g "
+    "    where g.kd_transaksi = '795' and g.kd_sub_lokasi = '22-10000' and g.kd_sub_lokasi2 = '21-00000' "
+    "    union all "
+    "    select substr(g.kd_item, 4, 5), g.kd_warna, g.no_batch, -g.qty_in, -g.qty_in2 "
+    "    from orvena_db3.gd_stok g "
+    "    where g.kd_transaksi = '793' and g.kd_sub_lokasi = '22-00000' and g.kd_sub_lokasi2 is null "
+    "    union all "
+    "    select substr(a.kd_item, 4, 5), a.kd_warna, a.no_batch, -coalesce(a.qty1, 0), -coalesce(a.qty2, 0) "
+    "    from orvena_db3.bukti_detail a join orvena_db3.bukti b on b.ibukti = a.ibukti "
+    "    where b.kd_transaksi = '793' and b.ibukti = :vibukti), "
+    "sisa as ( "
+    "    select dasar, kd_warna, no_batch, sum(qty) as qty, sum(qty2) as qty2 "
+    "    from gerak group by dasar, kd_warna, no_batch) "
+    "select c.warna, s.kd_warna, s.no_batch, s.qty2, s.qty, b.nama_item, b.kd_item "
+    "from sisa s "
+    "left join orvena_db3.item b on substr(b.kd_item, 4, 5) = s.dasar and b.kd_jns_item = :pjns "
+    "left join orvena_db3.warna_baru c on c.kd_warna = s.kd_warna "
+    "where b.kd_item = :vkd_benang and s.qty <> 0 "
+    "order by c.warna, s.no_batch");
+
+} // namespace
+
+THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent)
+    : DocumentScreen(session, parent) {
+    mColours.load(session.connection());
+
+    DocumentDeclaration d;
+    d.componentName = QStringLiteral("HasilPengeringFrm");
+    d.browseColumns = {
+        {QStringLiteral("no_nota"), 13, QStringLiteral("Nomer")},
+        {QStringLiteral("tgl"), 10, QStringLiteral("Tanggal")},
+        {QStringLiteral("shiftgrup"), 5, QStringLiteral("Shift")},
+        {QStringLiteral("kd_sub_lokasi"), 6, QStringLiteral("Mesin")},
+        {QStringLiteral("jml"), 5, QStringLiteral("Jml")},
+        {QStringLiteral("eff"), 9, QStringLiteral("Eff")},
+        {QStringLiteral("qty3"), 6, QStringLiteral("Jml")},
+        {QStringLiteral("qty4"), 7, QStringLiteral("Kps")},
+        {QStringLiteral("eff_mesin"), 9, QStringLiteral("Eff")},
+        {QStringLiteral("kd_item"), 8, QStringLiteral("Kode")},
+        {QStringLiteral("keterangan"), 11, QStringLiteral("Nama")},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
+        {QStringLiteral("warna"), 19, QStringLiteral("WARNA")},
+        {QStringLiteral("no_batch"), 9, QStringLiteral("NO BATCH")},
+        {QStringLiteral("qty1"), 12, QStringLiteral("Kg")},
+        {QStringLiteral("qty2"), 5, QStringLiteral("Pcs")},
+        {QStringLiteral("no_lot"), 10, QStringLiteral("NO_LOT")},
+        {QStringLiteral("jenis"), 22, QStringLiteral("JENIS")},
+    };
+    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms},
+                       {QStringLiteral("qty2"), QStringLiteral("qty2"), Pieces}};
+
+    d.headerFields = {
+        referenceField(QStringLiteral("No. Rencana Produksi")),
+        dateField(),
+        shiftField(),
+        groupField(),
+        divisionField(),
+        processKindField(),
+        {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), HeaderField::Kind::Text, 40}};
+    d.headerLookups = {divisionLookup()};
+
+    d.lineColumns = {
+        {QStringLiteral("no_mesin"), 10, QStringLiteral("Nomer"), false, QStringLiteral("MESIN")},
+        {QStringLiteral("qty3"), 6, QStringLiteral("Jml"), true, QStringLiteral("MESIN")},
+        {QStringLiteral("qty4"), 7, QStringLiteral("Kps"), true, QStringLiteral("MESIN")},
+        {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+        {QStringLiteral("keterangan"), 19, QStringLiteral("ITEM"), true},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO"), true},
+        {QStringLiteral("kd_warna"), 6, QStringLiteral("Kode"), false, QStringLiteral("WARNA")},
+        {QStringLiteral("warna"), 20, QStringLiteral("Warna"), true, QStringLiteral("WARNA")},
+        {QStringLiteral("no_batch"), 10, QStringLiteral("NO BATCH"), true},
+        {QStringLiteral("qty8"), 10, QStringLiteral("Qty (Pcs)"), true, QStringLiteral("STOK")},
+        {QStringLiteral("qty7"), 10, QStringLiteral("Qty (Kg)"), true, QStringLiteral("STOK")},
+        {QStringLiteral("qty2"), 7, QStringLiteral("Pcs"), false, QStringLiteral("QTY")},
+        {QStringLiteral("qty1"), 9, QStringLiteral("Kg"), true, QStringLiteral("QTY")},
+        {QStringLiteral("eff"), 8, QStringLiteral("EFF"), true},
+        {QStringLiteral("kd_item2"), 11, QStringLiteral("NO LOT")},
+    };
+    d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)},
+                              {QStringLiteral("eff"), int(FieldType::Numeric)}};
+    d.lineFormats = {{QStringLiteral("qty1"), Kilograms},
+                     {QStringLiteral("qty7"), Kilograms},
+                     {QStringLiteral("qty2"), Pieces},
+                     {QStringLiteral("qty8"), Pieces},
+                     {QStringLiteral("eff"), Percent}};
+    d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
+        line.field(QStringLiteral("warna"))
+            .setValue(mColours.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+        const double capacity = number(line, QStringLiteral("qty4"));
+        line.field(QStringLiteral("eff"))
+            .setValue(capacity > 0 ? QVariant(number(line, QStringLiteral("qty1")) * 100 / capacity)
+                                   : QVariant(),
+                      true);
+    };
+
+    auto closeItemList = [](DocumentScreen &screen) {
+        if (LookupList *items = screen.lookupList(QStringLiteral("kd_item"))) {
+            items->hide();
+            items->dataset()->close();
+        }
+    };
+
+    LookupDeclaration machines;
+    machines.field = QStringLiteral("no_mesin");
+    machines.name = QStringLiteral("QMesin");
+    machines.sql =
+        QStringLiteral("select a.kode, a.spesifikasi, a.kd_benang, a.jml, a.kps, a.eff, a.kd_sub_lokasi "
+                       "from orvena_db3.vlokasiall a where a.kd_lokasi = :kd_lokasi "
+                       "and a.jns_lokasi = 'MESIN' order by a.kd_sub_lokasi");
+    machines.columns = {{QStringLiteral("kode"), 10, QStringLiteral("KODE")},
+                        {QStringLiteral("spesifikasi"), 25, QStringLiteral("SPESIFIKASI")},
+                        {QStringLiteral("kd_benang"), 12, QStringLiteral("BENANG")},
+                        {QStringLiteral("jml"), 5, QStringLiteral("JML")},
+                        {QStringLiteral("kps"), 7, QStringLiteral("KPS")},
+                        {QStringLiteral("eff"), 8, QStringLiteral("EFF")}};
+    machines.keyField = QStringLiteral("kd_sub_lokasi");
+    machines.bind = [](DocumentScreen &screen, Dataset &list, const QString &) {
+        list.setParam(QStringLiteral("kd_lokasi"), screen.stageCode(1));
+    };
+    machines.chosen = [this, closeItemList](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+        copyFromList(list, line, {{"qty3", "jml"}, {"qty4", "kps"}});
+        mYarnGroup = list.field(QStringLiteral("kd_benang")).asString();
+        // Another machine: the line's item, colour, batch and quantities start again.
+        for (const char *name : {"kd_item", "keterangan", "kd_satuan", "rasio", "kd_warna", "no_batch"})
+            line.field(QLatin1String(name)).clear(true);
+        zero(line, {"qty8", "qty7", "qty2", "qty1"});
+        closeItemList(screen);
+    };
+
+    LookupDeclaration items;
+    items.field = QStringLiteral("kd_item");
+    items.name = QStringLiteral("QItem");
+    items.sql = QStringLiteral(
+        "select * from orvena_db3.vitemall a where a.kd_jns_item = :pjns and a.kd_sub_kel = :pkel "
+        "and ((a.kd_item like '%' || :pfilter::text || '%') "
+        "     or (a.nama_item like '%' || :pfilter::text || '%')) "
+        "order by a.nama_item");
+    items.columns = {{QStringLiteral("nama_item"), 35, QStringLiteral("NAMA ITEM")},
+                     {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+                     {QStringLiteral("satuan"), 12, QStringLiteral("SATUAN")},
+                     {QStringLiteral("rasio"), 10, QStringLiteral("RASIO")}};
+    items.keyField = QStringLiteral("kd_item");
+    items.filter = true;
+    items.bind = [this](DocumentScreen &screen, Dataset &list, const QString &filter) {
+        list.setParam(QStringLiteral("pjns"), screen.stageCode(0));
+        list.setParam(QStringLiteral("pkel"), mYarnGroup.isEmpty() ? QVariant() : QVariant(mYarnGroup));
+        list.setParam(QStringLiteral("pfilter"), filter);
+    };
+    items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+        copyFromList(list, line,
+                     {{"keterangan", "nama_item"}, {"kd_satuan", "kd_satuan"}, {"rasio", "rasio"}});
+        zero(line, {"qty8", "qty7", "qty2", "qty1"});
+        line.field(QStringLiteral("kd_warna")).clear(true);
+        line.field(QStringLiteral("no_batch")).clear(true);
+    };
+
+    LookupDeclaration supply;
+    supply.field = QStringLiteral("kd_warna");
+    supply.name = QStringLiteral("QWarna");
+    supply.sql = kSupplySql;
+    supply.columns = {{QStringLiteral("warna"), 30, QStringLiteral("WARNA")},
+                      {QStringLiteral("kd_warna"), 6, QStringLiteral("KODE")},
+                      {QStringLiteral("no_batch"), 12, QStringLiteral("NO BATCH")},
+                      {QStringLiteral("qty2"), 10, QStringLiteral("Qty (Pcs)")},
+                      {QStringLiteral("qty"), 10, QStringLiteral("Qty (Kg)")},
+                      {QStringLiteral("nama_item"), 35, QStringLiteral("NAMA ITEM")},
+                      {QStringLiteral("kd_item"), 10, QStringLiteral("KODE ITEM")}};
+    supply.keyField = QStringLiteral("kd_warna");
+    supply.bind = [](DocumentScreen &screen, Dataset &list, const QString &) {
+        list.setParam(QStringLiteral("pjns"), screen.stageCode(0));
+        list.setParam(QStringLiteral("vibukti"), screen.QMaster().field(QStringLiteral("ibukti")).value());
+        list.setParam(QStringLiteral("vkd_benang"),
+                      screen.QDetail().field(QStringLiteral("kd_item")).asString());
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms);
+        list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
+    };
+    supply.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+        copyFromList(list, line, {{"no_batch", "no_batch"}, {"qty8", "qty2"}, {"qty7", "qty"}});
+    };
+    d.lineLookups = {machines, items, supply};
+
+    d.totalsSql = QStringLiteral(
+        "select sum(qty2) as pcs, sum(qty1) as kg from orvena_db3.bukti_detail a where ibukti = :ibukti");
+    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty2"), Pieces},
+                     {QStringLiteral("kg"), QStringLiteral("qty1"), Kilograms}};
+    d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO MASTER ITEM DAN QTY SUDAH SESUAI !!!");
+
+    d.headerDefaults = [](DocumentScreen &, Dataset &header) {
+        assign(header, QStringLiteral("kd_div"), QStringLiteral("313"));
+        assign(header, QStringLiteral("jenis"), QStringLiteral("-"));
+        assign(header, QStringLiteral("status"), QStringLiteral("IN"));
+    };
+    d.lineDefaults = [](DocumentScreen &, Dataset &line) { zero(line, {"qty1", "qty2", "qty3", "qty4"}); };
+
+    auto noQuantities = [](Dataset &line) { zero(line, {"qty2", "qty1"}); };
+    d.lineRules = {
+        SaveRule::refuse(
+            QStringLiteral("QTY STOK MINUS, ANDA TIDAK BISA ENTRY !!!"),
+            [](const Dataset &line) { return number(line, QStringLiteral("qty8")) < 0; }, noQuantities),
+        SaveRule::warn(
+            QStringLiteral("QTY HASIL MELEBIHI QTY STOK, SILAHKAN DI ENTRY ULANG !!!"),
+            [](const Dataset &line) {
+                return number(line, QStringLiteral("qty8")) < number(line, QStringLiteral("qty2"));
+            },
+            noQuantities),
+        SaveRule::compute([](Dataset &line) {
+            const double pieces = number(line, QStringLiteral("qty2"));
+            assign(line, QStringLiteral("qty1"),
+                   pieces != 0 ? roundTo(pieces * number(line, QStringLiteral("rasio")), 4) : 0.0);
+        }),
+        SaveRule::requireFilled(QStringLiteral("kd_item"), QStringLiteral("BARANG harus diisi !")),
+        SaveRule::requireNonZero(QStringLiteral("qty1"), QStringLiteral("QTY harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("kd_warna"), QStringLiteral("WARNA harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("no_batch"), QStringLiteral("NO BATCH harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),
+    };
+
+    d.periodRule = PeriodRule::MonthDates;
+    d.afterPostingProcedure = true;
+    d.sopPage = false;
+    d.exports = {ExportButton{ExportDialogue::Variant::Html},
+                 ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL PENGERINGAN")}};
+    d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
+    d.printBrowse = [this](DocumentScreen &) { printList(); };
+
+    declare(std::move(d));
+    QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
+    QBrowse()
+        .defineField(QStringLiteral("tgl"), FieldType::DateTime)
+        .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(Kilograms);
+    QBrowse().defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
+}
+
+void THasilPengeringFrm::printDocument(bool a4, bool preview) {
+    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+        *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail d "
+                              "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
+                              "where d.ibukti = :ibukti order by d.ibukti_detail"));
+    report::Report layout = HasilCelupReports::documentLayout();
+    layout.name = QStringLiteral("793. Hasil Pengeringan - Dokumen");
+    ProductionPrinting::setPaper(layout, a4);
+    report::ReportData data = ProductionPrinting::documentData(*this, document);
+    ProductionPrinting::present(layout, data, preview, this);
+}
+
+void THasilPengeringFrm::printList() {
+    report::DatasetRowSource rows(QBrowse());
+    report::VectorRowSource none;
+    const report::ReportData data = ProductionPrinting::listData(
+        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
+    report::Report layout = HasilCelupReports::browseLayout();
+    layout.name = QStringLiteral("793. Hasil Pengeringan - Daftar");
+    ProductionPrinting::present(layout, data, true, this);
+}
+
+DocumentScreen *openHasilPengeringFrm(const QString &menuItem, const QString &transactionCode,
+                                      const QString &caption, const QStringList &stageCodes) {
+    return openDocumentScreen([](DocumentSession &session) { return new THasilPengeringFrm(session); },
+                              menuItem, transactionCode, caption, stageCodes);
+}

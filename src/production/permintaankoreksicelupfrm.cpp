@@ -1,0 +1,263 @@
+#include "permintaankoreksicelupfrm.h"
+
+#include "productionprinting.h"
+#include "stagereports.h"
+
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "core/report/datasetrowsource.h"
+#include "documents/documentsession.h"
+
+using namespace Stage;
+
+namespace {
+
+const QString kFourDecimals = QStringLiteral("#,0.0000;-#,0.0000;-");
+
+// The browse list with shift and group together (for the printed list).
+QString browseSource(const QString &view) {
+    return QStringLiteral("(select t.*, (coalesce(t.shift, '') || '/' || coalesce(t.grup, '')) as shift_grup "
+                          " from %1 t) v")
+        .arg(view);
+}
+
+// The stage's coloured stock per item, unit, ratio, place, colour and batch up to the end of the document's
+// day (:ptgl): from 2017 on the correction stock rows of vlook_koreksi_hsl_celup_kering, before that the
+// stock positions at the stage's stock places. Rows whose kilograms and pieces add up to 0 are left out.
+// :pfilter (may be empty) is looked for in the colour's name, the item's name and the batch.
+const QString kStockListSql = QStringLiteral(
+    "select x.nama_item, x.kd_item, x.satuan, x.kd_satuan, x.rasio, x.kd_sub_lokasi, x.kd_warna, x.warna, "
+    "x.no_batch, "
+    "       sum(x.qty) as qty, sum(x.qty2) as qty2 "
+    "from ( "
+    "    select v.nama_item, v.kd_item, v.satuan, i.kd_satuan, v.rasio, v.kd_sub_lokasi, v.kd_warna, "
+    "v.warna, "
+    "           v.no_batch, v.qty, v.qty2 "
+    "    from orvena_db3.vlook_koreksi_hsl_celup_kering v "
+    "    join orvena_db3.item i on i.kd_item = v.kd_item "
+    "    where :ptgl::date >= date '2017-01-01' "
+    "      and v.kd_jns_item = :pjns and v.kd_lokasi = :plokasi "
+    "      and v.tgl <= :ptgl::date + interval '1 day' - interval '1 second' "
+    "    union all "
+    "    select i.nama_item, b.kd_item, u.satuan, i.kd_satuan, i.rasio, b.kd_sub_lokasi, b.kd_warna, "
+    "w.warna, "
+    "           b.no_batch, b.qty_in - b.qty_out, b.qty_in2 - b.qty_out2 "
+    "    from orvena_db3.gd_stok b "
+    "    join orvena_db3.item i on i.kd_item = b.kd_item and i.kd_jns_item = :pjns "
+    "    join orvena_db3.sub_lokasi l on l.kd_sub_lokasi = b.kd_sub_lokasi and l.kd_lokasi = :plokasi "
+    "                                and l.jns_lokasi = 'LOKASI' "
+    "    left join orvena_db3.satuan u on u.kd_satuan = i.kd_satuan "
+    "    join orvena_db3.warna_baru w on w.kd_warna = b.kd_warna "
+    "    where :ptgl::date < date '2017-01-01' "
+    "      and b.tgl <= :ptgl::date + interval '1 day' - interval '1 second') x "
+    "where (:pfilter::text = '' "
+    "       or upper(x.warna) like upper('%' || :pfilter::text || '%') "
+    "       or upper(x.nama_item) like upper('%' || :pfilter::text || '%') "
+    "       or upper(x.no_batch) like upper('%' || :pfilter::text || '%')) "
+    "group by x.nama_item, x.kd_item, x.satuan, x.kd_satuan, x.rasio, x.kd_sub_lokasi, x.kd_warna, x.warna, "
+    "x.no_batch "
+    "having round(coalesce(sum(x.qty), 0), 6) + round(coalesce(sum(x.qty2), 0), 6) <> 0 "
+    "order by x.nama_item, x.warna, x.no_batch");
+
+} // namespace
+
+QStringList TPermintaanKoreksiCelupFrm::kinds() {
+    return {QStringLiteral("KOREKSI1"),      QStringLiteral("KOREKSI2"),     QStringLiteral("KOREKSI3"),
+            QStringLiteral("KOREKSI4"),      QStringLiteral("PROSES ULANG"), QStringLiteral("KELUAR PROSES"),
+            QStringLiteral("RETUR GD WARNA")};
+}
+
+QString TPermintaanKoreksiCelupFrm::placeFor(const QString &kind, const QString &rowPlace) {
+    if (kind == QLatin1String("KOREKSI1"))
+        return QStringLiteral("21-10000");
+    if (kind == QLatin1String("KOREKSI3"))
+        return QStringLiteral("22-10000");
+    return rowPlace;
+}
+
+TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session, QWidget *parent)
+    : DocumentScreen(session, parent) {
+    mColours.load(session.connection());
+
+    DocumentDeclaration d;
+    d.componentName = QStringLiteral("PermintaanKoreksiCelupFrm");
+    d.browseView = browseSource(QStringLiteral("orvena_db3.vpermintaankoreksicelup2017"));
+    d.browseViewFor = [](const QDate &start) {
+        return browseSource(start >= newerViewsSince()
+                                ? QStringLiteral("orvena_db3.vpermintaankoreksicelup2017")
+                                : QStringLiteral("orvena_db3.vpermintaankoreksicelupfrm"));
+    };
+    d.browseDateField = QStringLiteral("tanggal");
+    const QString goods = QStringLiteral("BARANG");
+    d.browseColumns = {
+        {QStringLiteral("no_nota"), 14, QStringLiteral("NO NOTA")},
+        {QStringLiteral("tanggal"), 11, QStringLiteral("TANGGAL")},
+        {QStringLiteral("no_resep"), 12, QStringLiteral("JENIS")},
+        {QStringLiteral("kode_brg"), 9, QStringLiteral("Kode"), false, goods},
+        {QStringLiteral("nama_brg"), 17, QStringLiteral("Nama"), false, goods},
+        {QStringLiteral("warna"), 20, QStringLiteral("WARNA")},
+        {QStringLiteral("satuan"), 6, QStringLiteral("Sat"), false, goods},
+        {QStringLiteral("lokasi"), 10, QStringLiteral("LOKASI")},
+        {QStringLiteral("qty1"), 7, QStringLiteral("Qty"), false, QStringLiteral("AWAL")},
+        {QStringLiteral("selisih"), 7, QStringLiteral("Qty"), false, QStringLiteral("KOREKSI")},
+        {QStringLiteral("qty2"), 7, QStringLiteral("Qty"), false, QStringLiteral("AKHIR")},
+        {QStringLiteral("no_lot"), 16, QStringLiteral("NO LOT")},
+    };
+    d.browseFootersShown = false;
+    d.browseFooters.clear();
+    // The database gives the lines' register numbers.
+    d.family.lineSequence.clear();
+
+    d.headerFields = {referenceField(QStringLiteral("No. Bukti")),
+                      dateField(),
+                      shiftField(),
+                      groupField(),
+                      divisionField(),
+                      {QStringLiteral("no_resep"), QStringLiteral("Jenis Transaksi"),
+                       HeaderField::Kind::Choice, 22, kinds(), true},
+                      remarkField()};
+    d.headerLookups = {divisionLookup()};
+
+    const QString change = QStringLiteral("IN (OUT)");
+    d.lineColumns = {
+        {QStringLiteral("kd_item"), 14, QStringLiteral("KODE")},
+        {QStringLiteral("keterangan"), 30, QStringLiteral("ITEM"), true},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO"), true},
+        {QStringLiteral("kd_warna"), 6, QStringLiteral("Kode"), true, QStringLiteral("WARNA")},
+        {QStringLiteral("warna"), 20, QString(), true, QStringLiteral("WARNA")},
+        {QStringLiteral("no_batch"), 10, QStringLiteral("NO BATCH"), true},
+        {QStringLiteral("kd_sub_lokasi"), 12, QStringLiteral("Lokasi"), true, QStringLiteral("AWAL")},
+        {QStringLiteral("qty1"), 8, QStringLiteral("Kg"), true, QStringLiteral("AWAL")},
+        {QStringLiteral("qty6"), 6, QStringLiteral("Pcs"), true, QStringLiteral("AWAL")},
+        {QStringLiteral("qty4"), 10, QStringLiteral("Kg"), false, change},
+        {QStringLiteral("qty5"), 5, QStringLiteral("Pcs"), false, change},
+        {QStringLiteral("qty2"), 8, QStringLiteral("Kg"), true, QStringLiteral("AKHIR")},
+        {QStringLiteral("qty7"), 6, QStringLiteral("Pcs"), true, QStringLiteral("AKHIR")},
+        {QStringLiteral("kd_item2"), 14, QStringLiteral("NO LOT")},
+    };
+    d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)}};
+    d.lineFormats = {{QStringLiteral("qty1"), Kilograms},
+                     {QStringLiteral("qty2"), Kilograms},
+                     {QStringLiteral("qty4"), Kilograms},
+                     {QStringLiteral("qty6"), Pieces},
+                     {QStringLiteral("qty5"), Pieces},
+                     {QStringLiteral("qty7"), Pieces},
+                     {QStringLiteral("rasio"), QStringLiteral("#,0.00##")}};
+    d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
+        line.field(QStringLiteral("warna"))
+            .setValue(mColours.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+    };
+
+    LookupDeclaration items;
+    items.field = QStringLiteral("kd_item");
+    items.name = QStringLiteral("QItem");
+    items.sql = kStockListSql;
+    items.columns = {{QStringLiteral("nama_item"), 35, QStringLiteral("NAMA ITEM")},
+                     {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+                     {QStringLiteral("rasio"), 10, QStringLiteral("RASIO")},
+                     {QStringLiteral("kd_warna"), 6, QStringLiteral("WARNA")},
+                     {QStringLiteral("warna"), 20, QStringLiteral("WARNA")},
+                     {QStringLiteral("no_batch"), 8, QStringLiteral("NO BATCH")},
+                     {QStringLiteral("qty"), 15, QStringLiteral("KG")},
+                     {QStringLiteral("qty2"), 15, QStringLiteral("PCS")}};
+    items.keyField = QStringLiteral("kd_item");
+    items.filter = true;
+    items.bind = [](DocumentScreen &screen, Dataset &list, const QString &filter) {
+        list.setParam(QStringLiteral("pjns"), screen.stageCode(0));
+        list.setParam(QStringLiteral("plokasi"), screen.stageCode(1));
+        list.setParam(QStringLiteral("ptgl"),
+                      screen.QMaster().field(QStringLiteral("tgl")).asDateTime().date());
+        list.setParam(QStringLiteral("pfilter"), filter);
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms);
+        list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
+    };
+    items.chosen = [](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+        copyFromList(list, line,
+                     {{"keterangan", "nama_item"},
+                      {"qty1", "qty"},
+                      {"qty6", "qty2"},
+                      {"rasio", "rasio"},
+                      {"kd_warna", "kd_warna"},
+                      {"no_batch", "no_batch"},
+                      {"kd_satuan", "kd_satuan"}});
+        assign(line, QStringLiteral("kd_sub_lokasi"),
+               placeFor(screen.QMaster().field(QStringLiteral("no_resep")).asString(),
+                        list.field(QStringLiteral("kd_sub_lokasi")).asString()));
+    };
+    d.lineLookups = {items};
+
+    d.totalsSql = QStringLiteral(
+        "select sum(qty5) as pcs, sum(qty4) as kg from orvena_db3.bukti_detail a where ibukti = :ibukti");
+    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty5"), Pieces},
+                     {QStringLiteral("kg"), QStringLiteral("qty4"), Kilograms}};
+    d.notice = QStringLiteral(
+        ">>> UNTUK PROSES ULANG DAN KELUAR PROSES (MENGURANGI STOK), INPUT QTY DIBERI TANDA MINUS ( - ) !!!");
+
+    d.headerDefaults = [](DocumentScreen &screen, Dataset &header) {
+        assign(header, QStringLiteral("status"), QStringLiteral("KOREKSI"));
+        assign(header, QStringLiteral("kd_div"), QStringLiteral("313"));
+        assign(header, QStringLiteral("no_resep"), kinds().constFirst());
+        if (LookupList *list = screen.lookupList(QStringLiteral("kd_item"))) {
+            list->hide();
+            list->dataset()->close();
+        }
+    };
+    d.lineDefaults = [](DocumentScreen &, Dataset &line) {
+        zero(line, {"qty1", "qty2", "qty4", "qty5", "qty6", "qty7"});
+    };
+
+    d.lineRules = {
+        SaveRule::compute([](Dataset &line) {
+            assign(line, QStringLiteral("qty2"),
+                   roundTo(number(line, QStringLiteral("qty1")) + number(line, QStringLiteral("qty4")), 4));
+            assign(line, QStringLiteral("qty7"),
+                   roundTo(number(line, QStringLiteral("qty6")) + number(line, QStringLiteral("qty5")), 4));
+        }),
+        SaveRule::requireFilled(QStringLiteral("kd_item"), QStringLiteral("BARANG harus diisi !")),
+        SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),
+    };
+
+    d.periodRule = PeriodRule::MonthDates;
+    d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("TRANSAKSI LAINNYA CELUP")}};
+    d.printsStraightToPreview = true;
+    d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(); };
+    d.printBrowse = [this](DocumentScreen &) { printList(); };
+
+    declare(std::move(d));
+    QDetail().defineField(QStringLiteral("kd_item"), FieldType::Text, 20).setRequired(true);
+    QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
+    QBrowse()
+        .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
+        .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    for (const char *name : {"qty1", "qty2", "selisih"})
+        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Kilograms);
+    hidePaperChoice(*this);
+}
+
+void TPermintaanKoreksiCelupFrm::printDocument() {
+    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+        *this,
+        QStringLiteral("select d.*, s.satuan, w.warna, coalesce(d.qty2, 0) - coalesce(d.qty1, 0) as selisih "
+                       "from orvena_db3.bukti_detail d "
+                       "left join orvena_db3.item i on i.kd_item = d.kd_item "
+                       "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
+                       "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
+                       "where d.ibukti = :ibukti order by d.ibukti_detail"));
+    ProductionPrinting::present(StageReports::correctionDocument(true),
+                                ProductionPrinting::documentData(*this, document), true, this);
+}
+
+void TPermintaanKoreksiCelupFrm::printList() {
+    report::DatasetRowSource rows(QBrowse());
+    report::VectorRowSource none;
+    const report::ReportData data = ProductionPrinting::listData(
+        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
+    ProductionPrinting::present(StageReports::correctionList(), data, true, this);
+}
+
+DocumentScreen *openPermintaanKoreksiCelupFrm(const QString &menuItem, const QString &transactionCode,
+                                              const QString &caption, const QStringList &stageCodes) {
+    return openDocumentScreen(
+        [](DocumentSession &session) { return new TPermintaanKoreksiCelupFrm(session); }, menuItem,
+        transactionCode, caption, stageCodes);
+}

@@ -1,0 +1,140 @@
+#include "stagedeclarations.h"
+
+#include "core/connection.h"
+#include "core/dataset.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+
+#include <cmath>
+
+namespace Stage {
+
+const QString ItemAlreadyChosen = QStringLiteral("Kode Item SUDAH DI-PILIH, Silahkan PILIH Kode Item lainnya "
+                                                 "! [ untuk menghapus sebaris, tekan CTRL+DEL ]");
+
+HeaderField shiftField() {
+    return {QStringLiteral("shift"),
+            QStringLiteral("Shift"),
+            HeaderField::Kind::Choice,
+            3,
+            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+             QStringLiteral("4")}};
+}
+
+HeaderField groupField() {
+    return {QStringLiteral("grup"),
+            QStringLiteral("Grup"),
+            HeaderField::Kind::Choice,
+            3,
+            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+             QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}};
+}
+
+HeaderField divisionField() {
+    return {QStringLiteral("kd_div"), QStringLiteral("Divisi"), HeaderField::Kind::Lookup, 5};
+}
+
+LookupDeclaration divisionLookup() {
+    LookupDeclaration divisions;
+    divisions.field = QStringLiteral("kd_div");
+    divisions.name = QStringLiteral("QDivisi");
+    divisions.sql =
+        QStringLiteral("select a.kd_div, a.lnama_divisi from orvena_db3.vdivisi a order by a.kd_div");
+    divisions.columns = {{QStringLiteral("kd_div"), 5, QStringLiteral("KODE")},
+                         {QStringLiteral("lnama_divisi"), 40, QStringLiteral("DIVISI")}};
+    divisions.keyField = QStringLiteral("kd_div");
+    return divisions;
+}
+
+HeaderField referenceField(const QString &caption) {
+    return {QStringLiteral("no_bukti"), caption, HeaderField::Kind::Text, 25};
+}
+
+HeaderField dateField() {
+    return {QStringLiteral("tgl"), QStringLiteral("Tanggal"), HeaderField::Kind::DateTime, 16, {}, true};
+}
+
+HeaderField remarkField() {
+    return {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), HeaderField::Kind::Memo, 40};
+}
+
+HeaderField processKindField() {
+    return {QStringLiteral("jenis"),
+            QStringLiteral("Jenis Transaksi"),
+            HeaderField::Kind::Choice,
+            16,
+            {QStringLiteral("-"), QStringLiteral("PROSES ULANG")},
+            true};
+}
+
+double roundTo(double value, int decimals) {
+    const double factor = std::pow(10.0, decimals);
+    return std::round(value * factor) / factor;
+}
+
+double number(const Dataset &row, const QString &field) {
+    return row.field(field).asFloat();
+}
+
+void assign(Dataset &row, const QString &field, const QVariant &value) {
+    row.field(field).setValue(value, true);
+}
+
+void zero(Dataset &row, std::initializer_list<const char *> fields) {
+    for (const char *name : fields)
+        row.field(QLatin1String(name)).setValue(0, true);
+}
+
+void copyFromList(const Dataset &list, Dataset &line,
+                  std::initializer_list<std::pair<const char *, const char *>> pairs) {
+    for (const auto &[target, source] : pairs)
+        line.field(QLatin1String(target)).setValue(list.field(QLatin1String(source)).value(), true);
+}
+
+bool documentHasItem(Connection &connection, const QString &lineTable, const QVariant &ibukti,
+                     const QString &item) {
+    return connection
+               .scalar(QStringLiteral("select count(*) from %1 where ibukti = $1 and kd_item = $2")
+                           .arg(lineTable),
+                       {ibukti, item}, QStringLiteral("item already on the document"))
+               .toLongLong() > 0;
+}
+
+void ColourNames::load(Connection &connection) {
+    mNames.clear();
+    const QueryResult colours =
+        connection.exec(QStringLiteral("select kd_warna, warna from orvena_db3.warna_baru"), {},
+                        QStringLiteral("colour names"));
+    for (int row = 0; row < colours.rowCount(); ++row)
+        mNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
+                      colours.value(QStringLiteral("warna"), row).toString());
+}
+
+namespace {
+
+QBoxLayout *boxIn(QLayout *layout, QWidget *widget) {
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return qobject_cast<QBoxLayout *>(layout);
+        if (QBoxLayout *inner = boxIn(item->layout(), widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QBoxLayout *boxHolding(QWidget *widget) {
+    return widget && widget->parentWidget() ? boxIn(widget->parentWidget()->layout(), widget) : nullptr;
+}
+
+void hidePaperChoice(DocumentScreen &screen) {
+    if (auto *paper = screen.findChild<QGroupBox *>(QStringLiteral("UkuranKetas")))
+        paper->hide();
+}
+
+} // namespace Stage

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "documents/documentscreen.h"
+
+#include <QHash>
+#include <QString>
+
+class Connection;
+class QBoxLayout;
+
+// Pieces of declaration that the production stage screens share: number pictures, the header fields every
+// stage document has, the division list, and small helpers for the line rules.
+namespace Stage {
+
+// Kilograms with two or four decimals, pieces as whole numbers; an empty zero section prints nothing.
+inline const QString Kilograms = QStringLiteral("#,0.00;-#,0.00;-");
+inline const QString Kilograms4 = QStringLiteral("#,0.0000;-#,0.0000;-");
+inline const QString Pieces = QStringLiteral("#,0;-#,0;-");
+inline const QString Bales = QStringLiteral("#,0.0000;-#,0.0000;-");
+inline const QString Percent = QStringLiteral("#,0.00;-#,0.00;");
+
+// "0".."4" and "A".."G".
+HeaderField shiftField();
+HeaderField groupField();
+// "Divisi": the division code, chosen from the division list (KODE 5, DIVISI 40).
+HeaderField divisionField();
+LookupDeclaration divisionLookup();
+// The reference number (`NO_BUKTI`) under its caption ("No. Rencana Produksi", "No. Bukti").
+HeaderField referenceField(const QString &caption);
+// The document date, editable only while a new header has no line.
+HeaderField dateField();
+HeaderField remarkField();
+// "Jenis Transaksi" over `JENIS`: "-" or "PROSES ULANG", locked once the document has a line.
+HeaderField processKindField();
+
+// A value rounded half away from zero to `decimals` places (quantities are stored with four).
+double roundTo(double value, int decimals);
+
+// The number of a field of the row (0 for NULL).
+double number(const Dataset &row, const QString &field);
+// Assigns a value to a field the user cannot type (read-only columns included).
+void assign(Dataset &row, const QString &field, const QVariant &value);
+// Sets each of the fields to 0.
+void zero(Dataset &row, std::initializer_list<const char *> fields);
+// Copies fields of the chosen list row into the line: pairs of (line field, list field).
+void copyFromList(const Dataset &list, Dataset &line,
+                  std::initializer_list<std::pair<const char *, const char *>> pairs);
+
+// True when a stored line of document `ibukti` in `lineTable` has the item `item` (the duplicate-item check
+// of the softcone hand-over and correction screens).
+bool documentHasItem(Connection &connection, const QString &lineTable, const QVariant &ibukti,
+                     const QString &item);
+
+// "Kode Item SUDAH DI-PILIH, Silahkan PILIH Kode Item lainnya ! [ untuk menghapus sebaris, tekan CTRL+DEL ]"
+extern const QString ItemAlreadyChosen;
+
+// Colour names by code from the colour table (`warna_baru`), read once per screen.
+class ColourNames {
+public:
+    void load(Connection &connection);
+    QString name(const QString &code) const { return mNames.value(code); }
+
+private:
+    QHash<QString, QString> mNames;
+};
+
+// The box layout, among those of `widget`'s parent, that holds `widget` directly; nullptr when none does.
+// Members put their own controls beside the common ones with it.
+QBoxLayout *boxHolding(QWidget *widget);
+
+// Hides the paper choice ("Ukuran Ketas") of the input page: the screens whose document prints on a fixed
+// half sheet.
+void hidePaperChoice(DocumentScreen &screen);
+
+} // namespace Stage

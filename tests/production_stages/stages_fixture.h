@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "documents/documentscreen.h"
+#include "documents/documentsession.h"
+#include "support/scriptedprompt.h"
+#include "support/testdatabase.h"
+#include "widgets/fieldbinder.h"
+#include "widgets/lookuplist.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// What a list offers in one row: kilograms and pieces.
+struct Offer {
+    double kg = 0;
+    double pcs = 0;
+    bool operator==(const Offer &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Offer &offer) {
+    return out << offer.kg << " kg / " << offer.pcs << " pcs";
+}
+
+// A test database for one suite of the production stage screens, logged in as the demo operator (input and
+// export rights), with a yarn of its own at every stage: "xx.14699" ("UJI COTTON 30S/1", yarn group C30 of
+// the machines 10-00101, 21-00101 and 22-00101; springs of 0.05 kg, 1.25 kg per piece), its raw yarn
+// "BG-UJI-001" and 500 kg of it issued to the department two days ago. The transaction lock is lifted so
+// that documents of any date can be stored.
+class StagesTest : public ::testing::Test {
+public:
+    static void createDatabase(const std::string &name) {
+        database = new TestDatabase(name);
+        database->exec(
+            "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_merk, "
+            "kd_satuan, "
+            "  no_benang, lead_time, min_stok, isfixed, isresep, isjasa, rasio, rasio2, rasio3, rasio_cones, "
+            "  rasio_pallet, diskripsi) "
+            "select s.kind || '.14699', s.kind, 'UJI COTTON 30S/1 ' || s.kind, "
+            "       case when s.kind = '30' then '30' else '10' end, "
+            "       case when s.kind = '30' then 'GW-COTTON' else 'C30' end, 'INDORAMA', 'PC', 30, 1, 0, "
+            "'0', '0', "
+            "       case when s.kind = '30' then '1' else '0' end, case when s.kind = '10' then 0.05 else "
+            "1.25 end, "
+            "       1.25, 0, 1.25, 0, 'BENANG UJI' "
+            "from (values ('10'), ('21'), ('22'), ('30')) as s(kind);"
+            "insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) values ('10.14699', 'BG-UJI-001');"
+            "insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, nama_barang, qty, "
+            "satuan) "
+            "values ('BON-UJI-1', current_date - 2, 'H', 'A', 'BG-UJI-001', 'BENANG GREY UJI', 500, 'KG');"
+            "update orvena_db3.tutup_buku set transaksi = null, buku = null;");
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        database = nullptr;
+    }
+
+protected:
+    void SetUp() override {
+        connection = std::make_unique<Connection>();
+        connection->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+        session = std::make_unique<DocumentSession>(*connection);
+        session->companyHeader = [] {
+            return QVariantMap{{QStringLiteral("PERUSAHAAN"), QStringLiteral("PT. TAVOLEN")},
+                               {QStringLiteral("ALAMAT1"), QStringLiteral("Jl. Raya Pekajangan No. 1")},
+                               {QStringLiteral("TELEPON1"), QStringLiteral("Telp. (0285) 000000")}};
+        };
+        previous = DocumentSession::setCurrent(session.get());
+    }
+    void TearDown() override {
+        prompt.allowUnusedAnswers();
+        for (const QPointer<DocumentScreen> &screen : std::as_const(screens)) {
+            if (!screen)
+                continue;
+            // Leave no unposted document behind: answer the closing question with OK.
+            ScriptedPrompt closing;
+            closing.allowUnusedAnswers();
+            closing.answer(Prompt::Answer::Ok);
+            screen->close();
+            delete screen.data();
+        }
+        DocumentSession::setCurrent(previous);
+        session.reset();
+        connection.reset();
+    }
+
+    // Opens a screen through its opening routine, as the menu does.
+    template <class Screen, class Opener>
+    Screen *open(Opener opener, const char *menuItem, const char *caption, const QStringList &codes) {
+        DocumentScreen *opened =
+            opener(QLatin1String(menuItem), codes.value(0), QLatin1String(caption), codes.mid(1));
+        screens.append(opened);
+        return qobject_cast<Screen *>(opened);
+    }
+
+    // Starts a new document on `screen` with shift 1 and group A and stores its header by entering the line
+    // grid, which starts the first line.
+    static void newDocument(DocumentScreen &screen, const ScriptedPrompt &prompt) {
+        screen.BtnBaruClick();
+        ASSERT_TRUE(screen.QMaster().isEditing());
+        screen.QMaster().field("shift").setValue("1");
+        screen.QMaster().field("grup").setValue("A");
+        screen.headerBinder()->refresh();
+        ASSERT_TRUE(screen.wwDBGrid1Enter()) << prompt.texts().join(" | ").toStdString();
+        ASSERT_EQ(screen.QDetail().state(), Dataset::State::Insert);
+    }
+
+    // Opens the list of `field` on the current line and chooses the row whose `column` is `value`.
+    static ::testing::AssertionResult choose(DocumentScreen &screen, const char *field, const char *column,
+                                             const QVariant &value) {
+        if (!screen.openLookup(QLatin1String(field)))
+            return ::testing::AssertionFailure() << "the list of " << field << " did not open";
+        if (!screen.lookupList(QLatin1String(field))->chooseWhere(QLatin1String(column), value))
+            return ::testing::AssertionFailure()
+                   << field << ": no row with " << column << " = " << value.toString().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The kilograms and pieces a list offers in its row whose `column` is `value` (the list is opened
+    // afresh and closed again); nothing when the row is not offered.
+    static std::optional<Offer> offered(DocumentScreen &screen, const char *field, const char *column,
+                                        const QVariant &value, const char *kg = "qty",
+                                        const char *pcs = "qty2") {
+        if (!screen.openLookup(QLatin1String(field)))
+            return std::nullopt;
+        LookupList *list = screen.lookupList(QLatin1String(field));
+        list->hide();
+        Dataset &rows = *list->dataset();
+        if (!rows.locate(QLatin1String(column), value))
+            return std::nullopt;
+        return Offer{rows.field(QLatin1String(kg)).asFloat(), rows.field(QLatin1String(pcs)).asFloat()};
+    }
+
+    // Ticks "Posting" and saves; the document's number.
+    static QString post(DocumentScreen &screen, const ScriptedPrompt &prompt) {
+        screen.postingBox()->setChecked(true);
+        EXPECT_TRUE(screen.BtnSimpanClick()) << prompt.texts().join(" | ").toStdString();
+        return screen.QMaster().field("no_nota").asString();
+    }
+
+    static QString lastMessage(const ScriptedPrompt &prompt) { return prompt.lastText(); }
+
+    static inline TestDatabase *database = nullptr;
+    ScriptedPrompt prompt;
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<DocumentSession> session;
+    DocumentSession *previous = nullptr;
+    QVector<QPointer<DocumentScreen>> screens;
+};
