@@ -1,5 +1,6 @@
 #include "tpembelianfrm.h"
 
+#include "documentsessionbridge.h"
 #include "inactivitymonitor.h"
 #include "scrollingbanner.h"
 #include "taboutbox.h"
@@ -11,6 +12,7 @@
 #include "core/formats.h"
 #include "core/prompt.h"
 #include "core/version.h"
+#include "documents/documentsession.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 #include "rights/screenregistry.h"
@@ -135,13 +137,19 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     layout->addWidget(mMdi, 1);
     setCentralWidget(central);
 
+    // Four panels of 300, 300, 300 and 50 pixels; the last, right-aligned, takes what is left of the bar.
     for (int i = 0; i < 4; ++i) {
         mPanels[i] = new QLabel(this);
         mPanels[i]->setObjectName(QString::fromLatin1(kPanelNames[i]));
-        mPanels[i]->setFixedWidth(kPanelWidths[i]);
         mPanels[i]->setFrameShape(QFrame::Panel);
         mPanels[i]->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(mPanels[i]);
+        if (i < 3) {
+            mPanels[i]->setFixedWidth(kPanelWidths[i]);
+            statusBar()->addWidget(mPanels[i]);
+        } else {
+            mPanels[i]->setMinimumWidth(kPanelWidths[i]);
+            statusBar()->addWidget(mPanels[i], 1);
+        }
     }
     mPanels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->setSizeGripEnabled(true);
@@ -171,7 +179,10 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
         FormCreate();
 }
 
-TPembelianFrm::~TPembelianFrm() = default;
+TPembelianFrm::~TPembelianFrm() {
+    if (DocumentSession::current() == mDocumentSession.get())
+        DocumentSession::setCurrent(nullptr);
+}
 
 // --- menu
 // ----------------------------------------------------------------------------------------------------
@@ -434,6 +445,8 @@ void TPembelianFrm::FormCreate() {
         terminateApplication();
         return;
     }
+    mDocumentSession = makeDocumentSession(mSession, mMdi);
+    DocumentSession::setCurrent(mDocumentSession.get());
     for (Dataset *dataset : {mSession.QHak_jam, mSession.QUserTime, mSession.QUser, mSession.QDateTime}) {
         if (!reopen(dataset))
             break;
@@ -497,6 +510,8 @@ bool TPembelianFrm::passesUpdateCheck() {
 }
 
 void TPembelianFrm::LogoutUser() {
+    DocumentSession::setCurrent(nullptr);
+    mDocumentSession.reset();
     mSession.logoff();
     showMessage(
         QStringLiteral("Aplikasi RODEVUDI RAVU telah ditinggalkan selama 60 menit, sistem otomatis logout."));

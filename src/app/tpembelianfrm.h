@@ -6,7 +6,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+class DocumentSession;
 class InactivityMonitor;
 class QAction;
 class QLabel;
@@ -132,5 +134,6 @@ private:
     QList<QAction *> mWindowListActions;
     InactivityMonitor *mInactivity;
     QHash<QString, std::function<void()>> mOwnActions;
+    std::unique_ptr<DocumentSession> mDocumentSession;
     bool mTerminated = false;
 };

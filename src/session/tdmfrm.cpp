@@ -5,6 +5,7 @@
 #include "core/dataset.h"
 #include "core/formats.h"
 #include "core/prompt.h"
+#include "util/tkriteria_tanggal1_frm.h"
 #include "util/tmykonversi.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ TDMFrm::TDMFrm(const QString &applicationFolder, const QString &applicationName,
 }
 
 TDMFrm::~TDMFrm() {
+    mKriteriaTanggal.reset();
     DataModuleDestroy();
 }
 
@@ -373,8 +375,14 @@ void TDMFrm::QUnPost(const QString &noNota) {
     mConnection->call(QStringLiteral("orvena_db3.unpost"), {noNota});
 }
 
-void TDMFrm::setKriteriaTanggal(TKriteria_Tanggal1_FRM *dialog) {
-    mKriteriaTanggal = dialog;
+TKriteria_Tanggal1_FRM *TDMFrm::createKriteriaTanggal() {
+    if (!mKriteriaTanggal) {
+        const bool clockRead = QTime->isOpen() && !QTime->isEmpty();
+        const QDate serverDate = clockRead ? QTime->field(QStringLiteral("jam")).asDate() : QDate();
+        mKriteriaTanggal = std::make_unique<TKriteria_Tanggal1_FRM>(serverDate);
+        mKriteriaTanggal->setObjectName(QStringLiteral("Kriteria_Tanggal1_FRM"));
+    }
+    return mKriteriaTanggal.get();
 }
 
 void TDMFrm::ProcReadIni(const QString &title, const QString &section, QWidget *grid) {

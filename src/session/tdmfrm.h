@@ -149,9 +149,10 @@ public:
     TMyKonversi *MyKonversi1 = nullptr;
     TMyKonversi *MyKonversi2 = nullptr;
 
-    // The period dialog, created once after the main window and kept hidden; owned here.
-    TKriteria_Tanggal1_FRM *kriteriaTanggal() const { return mKriteriaTanggal; }
-    void setKriteriaTanggal(TKriteria_Tanggal1_FRM *dialog);
+    // The period dialog: created once, after the main window, with both dates on the date part of the server
+    // time read last (QTime.JAM; no date without a session), then kept hidden for the whole run.
+    TKriteria_Tanggal1_FRM *createKriteriaTanggal();
+    TKriteria_Tanggal1_FRM *kriteriaTanggal() const { return mKriteriaTanggal.get(); }
 
     // --- shared tools
     // ------------------------------------------------------------------------------------------ Asks where
@@ -196,5 +197,5 @@ private:
     QString mApplicationName;
     QString mConnectedDatabase;
     RightsFlags mRights;
-    TKriteria_Tanggal1_FRM *mKriteriaTanggal = nullptr;
+    std::unique_ptr<TKriteria_Tanggal1_FRM> mKriteriaTanggal;
 };

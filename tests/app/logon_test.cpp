@@ -1,0 +1,111 @@
+#include "app/tchangepassworddlg.h"
+#include "app/tlogondlg.h"
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "session/tdmfrm.h"
+#include "support/scriptedprompt.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class Logon : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = new TestDatabase("test_app_logon"); }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
+    static QString database() { return QString::fromStdString(db->conninfo()); }
+
+    static TestDatabase *db;
+    QTemporaryDir folder;
+    TDMFrm dm{folder.path(), QStringLiteral("zorovere")};
+};
+
+TestDatabase *Logon::db = nullptr;
+
+} // namespace
+
+// A wrong password shows the server's message and the dialog stays for another try.
+TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
+    ScriptedPrompt prompt;
+    TLogonDlg dialog(dm);
+    EXPECT_EQ(dialog.databaseEdit()->text(), QStringLiteral("TVPROD"));
+    EXPECT_TRUE(dialog.userEdit()->text().isEmpty());
+    EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+
+    dialog.userEdit()->setText(QStringLiteral("admin"));
+    dialog.passwordEdit()->setText(QStringLiteral("bukan"));
+    dialog.databaseEdit()->setText(database());
+    EXPECT_FALSE(dialog.BtnOkClick());
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_TRUE(
+        prompt.messages()[0].contains(QStringLiteral("password authentication failed for user \"admin\"")))
+        << prompt.messages()[0].toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dm.isConnected());
+
+    dialog.passwordEdit()->setText(QStringLiteral("admin"));
+    EXPECT_TRUE(dialog.BtnOkClick());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(dm.logonUsername, QStringLiteral("admin"));
+    EXPECT_EQ(prompt.messages().size(), 1);
+}
+
+TEST_F(Logon, UnknownDatabaseShowsTheServerMessage) {
+    ScriptedPrompt prompt;
+    TLogonDlg dialog(dm);
+    dialog.userEdit()->setText(QStringLiteral("admin"));
+    dialog.passwordEdit()->setText(QStringLiteral("admin"));
+    dialog.databaseEdit()->setText(QStringLiteral("tidak_ada_database_ini"));
+    EXPECT_FALSE(dialog.BtnOkClick());
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_TRUE(prompt.messages()[0].contains(QStringLiteral("tidak_ada_database_ini")))
+        << prompt.messages()[0].toStdString();
+}
+
+// The new password reaches the server only as its SCRAM verifier; the account then logs in with it.
+TEST_F(Logon, ChangePasswordSendsTheVerifierOnly) {
+    const QString verifier = passwordVerifier(QStringLiteral("someone"), QStringLiteral("Rahasia-123"));
+    EXPECT_TRUE(verifier.startsWith(QStringLiteral("SCRAM-SHA-256$4096:"))) << verifier.toStdString();
+    EXPECT_FALSE(verifier.contains(QStringLiteral("Rahasia")));
+    EXPECT_NE(verifier, passwordVerifier(QStringLiteral("someone"), QStringLiteral("Rahasia-123"))); // salted
+
+    db->exec("drop role if exists \"Ganti Pw\"; create role \"Ganti Pw\" login password 'lama'");
+    {
+        Connection connection;
+        connection.open(
+            Connection::buildConninfo(QStringLiteral("Ganti Pw"), QStringLiteral("lama"), database()));
+        changePassword(connection, QStringLiteral("baru'; drop table x; --"));
+    }
+    EXPECT_EQ(db->scalar("select left(rolpassword, 14) from pg_authid where rolname = 'Ganti Pw'"),
+              "SCRAM-SHA-256$");
+    Connection again;
+    EXPECT_THROW(
+        again.open(Connection::buildConninfo(QStringLiteral("Ganti Pw"), QStringLiteral("lama"), database())),
+        DbError);
+    again.open(Connection::buildConninfo(QStringLiteral("Ganti Pw"),
+                                         QStringLiteral("baru'; drop table x; --"), database()));
+    EXPECT_TRUE(again.isOpen());
+    again.close();
+    db->exec("drop role \"Ganti Pw\"");
+}
+
+TEST_F(Logon, ChangePasswordDialogRefusesEmptyOrDifferentPasswords) {
+    dm.logon(QStringLiteral("admin"), QStringLiteral("admin"), database());
+    ScriptedPrompt prompt;
+    TChangePasswordDlg dialog(dm);
+    EXPECT_FALSE(dialog.BtnOkClick());
+    dialog.newPasswordEdit()->setText(QStringLiteral("satu"));
+    dialog.confirmEdit()->setText(QStringLiteral("dua"));
+    EXPECT_FALSE(dialog.BtnOkClick());
+    EXPECT_EQ(prompt.messages(),
+              (QStringList{"Password baru harus diisi !", "Password baru dan ulangannya tidak sama !"}));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
