@@ -461,27 +461,48 @@ begin
 end
 $$;
 
--- Stock of one item at one place at the end of day p_tgl, kilograms and pieces, from the summary.
+-- Stock of one item at one place at the end of day p_tgl, kilograms and pieces, from the summary, read as
+-- fsaldo reads it (the item's totals less its later movements, or its month rows plus the day's month).
 create or replace function orvena_db3.fstok(p_kd_item varchar, p_kd_sub_lokasi varchar, p_tgl date,
                                             out kg numeric, out pcs numeric)
-    language sql
+    language plpgsql
     stable
+    set jit = off
 as $$
-    with bulan as (select date_trunc('month', p_tgl::timestamp)::date as awal)
-    select coalesce(sum(c.qty_in - c.qty_out), 0)
-           + coalesce((select sum(x.qty_in - x.qty_out) from orvena_db3.kartu_stok x, bulan
-                       where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.sumber <> 'J'
-                         and x.tgl >= bulan.awal and x.tgl < p_tgl + 1), 0),
-           coalesce(sum(c.qty_in2 - c.qty_out2), 0)
-           + coalesce((select sum(x.qty_in2 - x.qty_out2) from orvena_db3.kartu_stok x, bulan
-                       where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.sumber <> 'J'
-                         and x.tgl >= bulan.awal and x.tgl < p_tgl + 1), 0)
-    from orvena_db3.stok_kunci k
-    cross join bulan
-    cross join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
-                        from orvena_db3.stok_bulan b
-                        where b.ikunci = k.ikunci and b.bulan < bulan.awal
-                        order by b.bulan desc
-                        limit 1) c
-    where k.kd_item = p_kd_item and k.kd_sub_lokasi = p_kd_sub_lokasi
+declare
+    v_awal     date := date_trunc('month', p_tgl::timestamp)::date;
+    v_akhir    timestamp := p_tgl + 1;
+    v_terakhir timestamp;
+begin
+    select max(x.tgl) into v_terakhir
+    from orvena_db3.kartu_stok x
+    where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item;
+    if v_terakhir is null then
+        kg := 0;
+        pcs := 0;
+    elsif v_akhir > date_trunc('month', v_terakhir) then
+        select coalesce(sum(k.qty_in - k.qty_out), 0), coalesce(sum(k.qty_in2 - k.qty_out2), 0) into kg, pcs
+        from orvena_db3.stok_kunci k
+        where k.kd_item = p_kd_item and k.kd_sub_lokasi = p_kd_sub_lokasi;
+        select kg - coalesce(sum(x.qty_in - x.qty_out), 0), pcs - coalesce(sum(x.qty_in2 - x.qty_out2), 0)
+        into kg, pcs
+        from orvena_db3.kartu_stok x
+        where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.tgl >= v_akhir
+          and x.ikunci is not null;
+    else
+        select coalesce(sum(c.qty_in - c.qty_out), 0), coalesce(sum(c.qty_in2 - c.qty_out2), 0) into kg, pcs
+        from orvena_db3.stok_kunci k
+        cross join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
+                            from orvena_db3.stok_bulan b
+                            where b.ikunci = k.ikunci and b.bulan < v_awal
+                            order by b.bulan desc
+                            limit 1) c
+        where k.kd_item = p_kd_item and k.kd_sub_lokasi = p_kd_sub_lokasi;
+        select kg + coalesce(sum(x.qty_in - x.qty_out), 0), pcs + coalesce(sum(x.qty_in2 - x.qty_out2), 0)
+        into kg, pcs
+        from orvena_db3.kartu_stok x
+        where x.kd_sub_lokasi = p_kd_sub_lokasi and x.kd_item = p_kd_item and x.tgl >= v_awal
+          and x.tgl < v_akhir and x.ikunci is not null;
+    end if;
+end
 $$;
