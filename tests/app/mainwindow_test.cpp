@@ -1,4 +1,5 @@
 #include "app/inactivitymonitor.h"
+#include "app/screenareas.h"
 #include "app/scrollingbanner.h"
 #include "app/taboutbox.h"
 #include "app/tpembelianfrm.h"
@@ -413,4 +414,27 @@ TEST_F(MainWindow, AboutBoxNamesTheApplication) {
     TAboutBox about(dm.get(), &frm);
     EXPECT_TRUE(about.aboutText().contains(QStringLiteral("ZOROVERE 1")));
     EXPECT_TRUE(about.aboutText().contains(QStringLiteral("ADMIN")));
+}
+
+// With the screen areas built in, a menu entry opens its screen as a child window of the frame, with the
+// user's rights and the grid settings of the session's files; closing it stores them there.
+TEST_F(MainWindow, MenuOpensABuiltScreenInTheFrame)
+{
+    registerScreenAreas(registry);
+    if (!registry.isRegistered(QStringLiteral("THasilCelupFrm")))
+        GTEST_SKIP() << "the dyeing-results screen is not built in";
+    TPembelianFrm &frm = open();
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    frm.menuAction(QStringLiteral("HasilPencelupan1"))->trigger();
+    ASSERT_EQ(frm.mdiArea()->subWindowList().size(), 1);
+    QWidget *screen = frm.mdiArea()->subWindowList()[0]->widget();
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("792. HASIL PENCELUPAN"));
+    frm.Login1Click();
+    EXPECT_EQ(prompt.messages().value(0), QStringLiteral("Tutup dulu semua Form !"));
+    frm.mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frm.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(dm->configuration().hasSection(QStringLiteral("792. HASIL PENCELUPAN2")));
+    EXPECT_TRUE(dm->gridLayoutFile().hasSection(QStringLiteral("792. HASIL PENCELUPAN2")));
 }
