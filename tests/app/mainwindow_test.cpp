@@ -418,8 +418,7 @@ TEST_F(MainWindow, AboutBoxNamesTheApplication) {
 
 // With the screen areas built in, a menu entry opens its screen as a child window of the frame, with the
 // user's rights and the grid settings of the session's files; closing it stores them there.
-TEST_F(MainWindow, MenuOpensABuiltScreenInTheFrame)
-{
+TEST_F(MainWindow, MenuOpensABuiltScreenInTheFrame) {
     registerScreenAreas(registry);
     if (!registry.isRegistered(QStringLiteral("THasilCelupFrm")))
         GTEST_SKIP() << "the dyeing-results screen is not built in";

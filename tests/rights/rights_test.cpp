@@ -356,3 +356,26 @@ TEST_F(Rights, RegistryOpensRegisteredScreensAndExplainsTheOthers) {
     EXPECT_EQ(seen, (QStringList{"HasilPencelupan1", "792. &Hasil Pencelupan", "792", "21", "21", "21"}));
     EXPECT_EQ(prompt.messages().size(), 1);
 }
+
+// Information screens: rights, codes, caption in upper case. Screens without rights lookup leave the flags.
+TEST_F(Rights, InformationAndPlainChildRoutines) {
+    setRights("1", "1", "1", "0");
+    logon();
+    QStringList journal;
+    ScreenRequest r = request(QStringLiteral("Info WIP &Celup"));
+    r.menuName = QStringLiteral("HasilPencelupan1");
+    r.codes = QStringList{"21"};
+    std::unique_ptr<QWidget> info(openInformationScreen(r, factory(&journal)));
+    auto *screen = static_cast<FakeScreen *>(info.get());
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("INFO WIP CELUP"));
+    EXPECT_EQ(screen->codes, QStringList{"21"});
+    EXPECT_TRUE(screen->rightsAtCreation.exportRight);
+    EXPECT_FALSE(screen->rightsAtCreation.designRight);
+    EXPECT_FALSE(journal.contains(QStringLiteral("read-only")));
+
+    dm->rights() = RightsFlags{true, true, true};
+    r.menuName = QStringLiteral("Warna1");
+    std::unique_ptr<QWidget> child(openChildScreen(r, factory()));
+    EXPECT_TRUE(static_cast<FakeScreen *>(child.get())->rightsAtCreation.designRight);
+    EXPECT_TRUE(child->isVisible());
+}

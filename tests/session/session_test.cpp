@@ -3,6 +3,7 @@
 #include "session/tdmfrm.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
+#include "util/tkriteria_tanggal1_frm.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,17 @@ TEST_F(Session, LocationProcessListFollowsTheCurrentLocationCode) {
     list.close();
     list.open();
     EXPECT_EQ(list.rowCount(), before + 1);
+}
+
+// The period dialog is made once and starts on the server date the session read last.
+TEST_F(Session, PeriodDialogStartsOnTheServerDate) {
+    logonAs("admin");
+    TKriteria_Tanggal1_FRM *dialog = dm->createKriteriaTanggal();
+    ASSERT_NE(dialog, nullptr);
+    const QDate serverDate = dm->QTime->field(QStringLiteral("JAM")).asDate();
+    EXPECT_TRUE(serverDate.isValid());
+    EXPECT_EQ(dialog->startDate(), serverDate);
+    EXPECT_EQ(dialog->endDate(), serverDate);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dm->createKriteriaTanggal(), dialog);
 }
