@@ -155,8 +155,10 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         SaveRule::requireNonZero(QStringLiteral("qty2"), QStringLiteral("QTY dipindah harus diisi !")),
         SaveRule::refuse(QStringLiteral("QTY dipindah tidak boleh lebih dari LOKASI ASAL !"),
                          [](const Dataset &line) {
-                             return number(line, QStringLiteral("qty2")) >
-                                    number(line, QStringLiteral("qty1")) + Tolerance;
+                             // compared at the four decimals quantities are kept with
+                             return roundTo(number(line, QStringLiteral("qty2")) -
+                                                number(line, QStringLiteral("qty1")),
+                                            4) > Tolerance;
                          }),
         SaveRule::requireNonZero(QStringLiteral("qty1"), QStringLiteral("QTY Barang harus ada !")),
         SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),

@@ -19,7 +19,7 @@ constexpr double LandscapeWidth = 277; // A4 landscape
 
 // A rule of "=" signs across `width` mm at font size 8.
 QString equalsRule(double width) {
-    return QString(int(width / 1.9), QLatin1Char('='));
+    return QString(int(width / 2), QLatin1Char('='));
 }
 
 Column wrapped(Column c) {

@@ -194,5 +194,5 @@ TEST_F(PathTest, OneYarnFromWindingToTheWarehouse) {
                   "from orvena_db3.bukti_detail d join orvena_db3.bukti h on h.ibukti = d.ibukti "
                   "where h.no_nota = '" +
                   number.toStdString() + "'"),
-              "UJI COTTON 30S/1 22|1.250000|PC|UJI-B1|A01|37.5000|30.0000");
+              "KR COTTON 30S/1 UJI|1.250000|PC|UJI-B1|A01|37.5000|30.0000");
 }

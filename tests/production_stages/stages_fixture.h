@@ -31,10 +31,10 @@ inline std::ostream &operator<<(std::ostream &out, const Offer &offer) {
 }
 
 // A test database for one suite of the production stage screens, logged in as the demo operator (input and
-// export rights), with a yarn of its own at every stage: "xx.14699" ("UJI COTTON 30S/1", yarn group C30 of
-// the machines 10-00101, 21-00101 and 22-00101; springs of 0.05 kg, 1.25 kg per piece), its raw yarn
-// "BG-UJI-001" and 500 kg of it issued to the department two days ago. The transaction lock is lifted so
-// that documents of any date can be stored.
+// export rights), with a yarn of its own at every stage: "xx.14699" ("SC COTTON 30S/1 UJI" at the softcone
+// stage, yarn group C30 of the machines 10-00101, 21-00101 and 22-00101; springs of 0.05 kg, 1.25 kg per
+// piece), its raw yarn "BG-UJI-001" and 500 kg of it issued to the department two days ago. The transaction
+// lock is lifted so that documents of any date can be stored.
 class StagesTest : public ::testing::Test {
 public:
     static void createDatabase(const std::string &name) {
@@ -44,7 +44,8 @@ public:
             "kd_satuan, "
             "  no_benang, lead_time, min_stok, isfixed, isresep, isjasa, rasio, rasio2, rasio3, rasio_cones, "
             "  rasio_pallet, diskripsi) "
-            "select s.kind || '.14699', s.kind, 'UJI COTTON 30S/1 ' || s.kind, "
+            "select s.kind || '.14699', s.kind, case s.kind when '10' then 'SC ' when '21' then 'CL ' when "
+            "'22' then 'KR ' else 'BW ' end || 'COTTON 30S/1 UJI', "
             "       case when s.kind = '30' then '30' else '10' end, "
             "       case when s.kind = '30' then 'GW-COTTON' else 'C30' end, 'INDORAMA', 'PC', 30, 1, 0, "
             "'0', '0', "
@@ -57,6 +58,24 @@ public:
             "satuan) "
             "values ('BON-UJI-1', current_date - 2, 'H', 'A', 'BG-UJI-001', 'BENANG GREY UJI', 500, 'KG');"
             "update orvena_db3.tutup_buku set transaksi = null, buku = null;");
+    }
+    // Stores a posted production document of `code` dated `date` (an SQL expression), its lines given as SQL
+    // value rows of (kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty1, qty2, qty6, qty7,
+    // rasio); posting writes its stock movements.
+    static void postDocument(const std::string &code, const std::string &date, const std::string &lines) {
+        database->exec(
+            "do $$ declare h integer; begin "
+            "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status) values ('" +
+            code + "', " + date +
+            ", '1', 'A', '312', 'UJI') returning ibukti into h; "
+            "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, "
+            "  no_batch, qty1, qty2, qty6, qty7, rasio) "
+            "select h, v.* from (values " +
+            lines +
+            ") as v(kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty1, qty2, qty6, qty7, "
+            "  rasio); "
+            "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+            "where ibukti = h; end $$;");
     }
     static void TearDownTestSuite() {
         delete database;
@@ -101,13 +120,16 @@ protected:
         return qobject_cast<Screen *>(opened);
     }
 
-    // Starts a new document on `screen` with shift 1 and group A and stores its header by entering the line
-    // grid, which starts the first line.
-    static void newDocument(DocumentScreen &screen, const ScriptedPrompt &prompt) {
+    // Starts a new document on `screen` with shift 1, group A and the `header` values, and stores its header
+    // by entering the line grid, which starts the first line.
+    static void newDocument(DocumentScreen &screen, const ScriptedPrompt &prompt,
+                            const QVariantMap &header = {}) {
         screen.BtnBaruClick();
         ASSERT_TRUE(screen.QMaster().isEditing());
         screen.QMaster().field("shift").setValue("1");
         screen.QMaster().field("grup").setValue("A");
+        for (auto it = header.cbegin(); it != header.cend(); ++it)
+            screen.QMaster().field(it.key()).setValue(it.value());
         screen.headerBinder()->refresh();
         ASSERT_TRUE(screen.wwDBGrid1Enter()) << prompt.texts().join(" | ").toStdString();
         ASSERT_EQ(screen.QDetail().state(), Dataset::State::Insert);

@@ -1,0 +1,179 @@
+#include "stages_fixture.h"
+
+#include "production/hasilsoftconesfrm.h"
+#include "production/pindahlokasifrm.h"
+#include "production/productionprinting.h"
+
+#include "core/formats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// The printed documents of 791 and 794 rendered to PDF and read back, and the softcone results' list. With
+// ZOROVERE_DOCS_DIR set, a PNG of each document's first page is written there.
+class PrintTest : public StagesTest {
+public:
+    static void SetUpTestSuite() { createDatabase("production_stages_print"); }
+
+protected:
+    void SetUp() override {
+        StagesTest::SetUp();
+        previousPresenter = ProductionPrinting::setPresenter(
+            [this](const report::Report &report, const report::ReportData &data, bool preview) {
+                shownPreview = preview;
+                pages = report::writePdf(report, data, pdf());
+            });
+    }
+    void TearDown() override {
+        ProductionPrinting::setPresenter(previousPresenter);
+        StagesTest::TearDown();
+    }
+
+    QString pdf() const { return folder.filePath(QStringLiteral("print.pdf")); }
+
+    static QString run(const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    // The PDF's text with runs of blanks squeezed to one.
+    QString text() const {
+        return run("pdftotext", {"-layout", pdf(), "-"}).replace(QRegularExpression("[ \\t]+"), " ");
+    }
+    QSizeF pageSizeMm() const {
+        const QRegularExpressionMatch match =
+            QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(run("pdfinfo", {pdf()}));
+        return match.hasMatch() ? QSizeF(match.captured(1).toDouble() * 25.4 / 72,
+                                         match.captured(2).toDouble() * 25.4 / 72)
+                                : QSizeF();
+    }
+    void keepPicture(const QString &name) const {
+        const QString target = qEnvironmentVariable("ZOROVERE_DOCS_DIR");
+        if (target.isEmpty())
+            return;
+        run("pdftoppm",
+            {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf(), QDir(target).filePath(name)});
+    }
+
+    // A posted 791 document of 40 springs, 92.6 kg net, through the screen.
+    QString postWindingResult(THasilSoftConesFrm &screen) {
+        newDocument(screen, prompt, {{"no_bukti", "WO-UJI-791"}, {"keterangan", "Mesin 1 diganti jarum"}});
+        EXPECT_TRUE(choose(screen, "no_mesin", "kd_sub_lokasi", "10-00101"));
+        EXPECT_TRUE(choose(screen, "kd_item", "kd_item", "10.14699"));
+        Dataset &line = screen.QDetail();
+        line.field("qty6").setValue(100);
+        line.field("qty5").setValue(3);
+        line.field("qty2").setValue(40);
+        line.field("kd_item2").setValue("LOT-UJI");
+        EXPECT_TRUE(screen.saveLine()) << prompt.texts().join(" | ").toStdString();
+        return post(screen, prompt);
+    }
+
+    QTemporaryDir folder;
+    ProductionPrinting::Presenter previousPresenter;
+    bool shownPreview = false;
+    int pages = 0;
+};
+
+TEST_F(PrintTest, SoftconeResultsDocumentAndList) {
+    auto *screen = open<THasilSoftConesFrm>(&openHasilSoftConesFrm, "HasilMesin1", "791. Hasil Mesin",
+                                            {"791", "10", "10"});
+    ASSERT_TRUE(screen);
+    const QString number = postWindingResult(*screen);
+    ASSERT_TRUE(number.startsWith("791"));
+
+    screen->previewBox()->setChecked(true);
+    ASSERT_TRUE(screen->paperA5()->isChecked()) << "A5 by default";
+    screen->BtnPrintInputClick();
+    ASSERT_EQ(pages, 1);
+    EXPECT_TRUE(shownPreview);
+    keepPicture(QStringLiteral("791-hasil-mesin-softcone"));
+    EXPECT_NEAR(pageSizeMm().height(), 140, 0.5);
+    const QString printed = text();
+    const QString date = formatDate(screen->QMaster().field("tgl").asDateTime().date(), "dd mmm yyyy");
+    for (const QString &expected :
+         {QStringLiteral("PT. TAVOLEN"), QStringLiteral("No. Nota"), number,
+          QStringLiteral("HASIL MESIN SOFTCONE"), QStringLiteral("Model : F-791"),
+          QStringLiteral("No. Doc : DOC/DY/791"), QStringLiteral("No. WO : WO-UJI-791"),
+          QStringLiteral("Tanggal : ") + date, QStringLiteral("Divisi : SOFTCONE"),
+          QStringLiteral("Shift/ Grup : 1/A"), QStringLiteral("Telah diproduksi barang-barang berikut :"),
+          QStringLiteral("NO MESIN RPM SPIN KPS KODE BENANG PCS KG KG STD %"),
+          QStringLiteral("1 10-00101 1200 RPM 60 6 10.14699"), QStringLiteral("40 92.60 50 85.20 %"),
+          QStringLiteral("Catatan : Mesin 1 diganti jarum"), QStringLiteral("Dibuat Diperiksa Disetujui"),
+          QStringLiteral("ANDI BUDI CITRA"), QStringLiteral("1. Arsip 2. PPC"), QStringLiteral("operator, ")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+
+    // Straight to the printer on A4 when "Preview" is not ticked.
+    screen->previewBox()->setChecked(false);
+    screen->paperA4()->setChecked(true);
+    screen->BtnPrintInputClick();
+    EXPECT_FALSE(shownPreview);
+    EXPECT_NEAR(pageSizeMm().height(), 297, 0.5);
+
+    // The list of the browse page.
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    screen->BtnOkClick();
+    screen->BtnPrintBrowseClick();
+    EXPECT_TRUE(shownPreview);
+    const QString list = text();
+    for (const QString &expected :
+         {QStringLiteral("791. HASIL MESIN"),
+          QStringLiteral("NO NO. NOTA TANGGAL GRUP MESIN SPINDLE KPS KODE NAMA BARANG PCS KG KG STD (%)"),
+          number, QStringLiteral("92.6 50 85.20 %"), QStringLiteral("Hal : 1"), QStringLiteral(" s/d ")})
+        EXPECT_TRUE(list.contains(expected)) << expected.toStdString() << "\n" << list.toStdString();
+}
+
+TEST_F(PrintTest, SoftconeHandOverDocument) {
+    auto *winding = open<THasilSoftConesFrm>(&openHasilSoftConesFrm, "HasilMesin1", "791. Hasil Mesin",
+                                             {"791", "10", "10"});
+    ASSERT_TRUE(winding);
+    ASSERT_FALSE(postWindingResult(*winding).isEmpty());
+
+    auto *screen = open<TPindahLokasiFrm>(&openPindahLokasiFrm, "PindahLokasi32",
+                                          "794. Serah Terima Hasil Softcones", {"794", "10", "10"});
+    ASSERT_TRUE(screen);
+    newDocument(*screen, prompt, {{"no_bukti", "ST-UJI-794"}, {"keterangan", "Untuk order celup merah"}});
+    ASSERT_TRUE(choose(*screen, "kd_item", "kd_item", "10.14699"));
+    screen->QDetail().field("qty7").setValue(40);
+    screen->QDetail().field("kd_item2").setValue("LOT-UJI");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    const QString number = post(*screen, prompt);
+    ASSERT_TRUE(number.startsWith("794"));
+
+    screen->BtnPrintInputClick();
+    ASSERT_EQ(pages, 1);
+    EXPECT_TRUE(shownPreview) << "\"Preview\" is ticked by default";
+    keepPicture(QStringLiteral("794-serah-terima-hasil-softcones"));
+    EXPECT_NEAR(pageSizeMm().height(), 140, 0.5);
+    const QString printed = text();
+    const QString date = formatDate(screen->QMaster().field("tgl").asDateTime().date(), "dd mmm yyyy");
+    for (const QString &expected : {QStringLiteral("PT. TAVOLEN"),
+                                    QStringLiteral("Jl. Raya Pekajangan No. 1"),
+                                    QStringLiteral("===="),
+                                    QStringLiteral("SERAH TERIMA HASIL SOFTCONES"),
+                                    QStringLiteral("Model : F-794"),
+                                    QStringLiteral("No. Nota"),
+                                    number,
+                                    QStringLiteral("No. Doc : DOC/DY/794"),
+                                    QStringLiteral("Tanggal : ") + date,
+                                    QStringLiteral("No. Bukti : ST-UJI-794"),
+                                    QStringLiteral("Shift/ Grup : 1/A"),
+                                    QStringLiteral("Divisi : SOFTCONE"),
+                                    QStringLiteral("Telah diterima barang-barang berikut :"),
+                                    QStringLiteral("ASAL TUJUAN"),
+                                    QStringLiteral("NO ITEM SATUAN"),
+                                    QStringLiteral("Qty Lokasi Qty Lokasi"),
+                                    QStringLiteral("1 SC COTTON 30S/1 UJI PCS "),
+                                    QStringLiteral(" 10-00000 50 21-10000"),
+                                    QStringLiteral("Catatan : Untuk order celup merah"),
+                                    QStringLiteral("ANDI BUDI CITRA"),
+                                    QStringLiteral("Adm Softcone Kepala Regu Sub Dept Head Dyeing"),
+                                    QStringLiteral("1. Arsip 2. Pencelupan"),
+                                    QStringLiteral("operator, ")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+}
