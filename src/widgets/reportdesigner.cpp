@@ -119,6 +119,11 @@ QString elementCaption(const Element &element) {
     return element.name.isEmpty() ? what : element.name + QStringLiteral(": ") + what;
 }
 
+ReportDesigner::Runner &designerRunner() {
+    static ReportDesigner::Runner current;
+    return current;
+}
+
 } // namespace
 
 ReportDesigner::ReportDesigner(const Report &original, const Report &current, const ReportData &data,
@@ -149,10 +154,22 @@ std::optional<Report> ReportDesigner::design(ReportLayoutStore &store, const QSt
                                              QWidget *parent) {
     ReportDesigner designer(original, store.layoutFor(key, original), data, parent);
     designer.setStore(&store, key);
-    designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
-    if (designer.exec() != QDialog::Accepted)
+    if (designerRunner()) {
+        designer.setResult(QDialog::Rejected);
+        designerRunner()(designer);
+    } else {
+        designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
+        designer.exec();
+    }
+    if (designer.result() != QDialog::Accepted)
         return std::nullopt;
     return designer.layout();
+}
+
+ReportDesigner::Runner ReportDesigner::setRunner(Runner runner) {
+    Runner previous = std::move(designerRunner());
+    designerRunner() = std::move(runner);
+    return previous;
 }
 
 void ReportDesigner::buildUi() {

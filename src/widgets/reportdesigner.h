@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -54,6 +55,13 @@ public:
     // layout saved, or nothing when the user cancelled.
     static std::optional<Report> design(ReportLayoutStore &store, const QString &key, const Report &original,
                                         const ReportData &data, QWidget *parent = nullptr);
+
+    // How design() runs the designer it built: the default shows it modally (exec). Tests and scripted
+    // runs install their own, which works the designer's controls and ends with save() or reject(); the
+    // designer's result decides what design() returns. Returns the previous runner; an empty one restores
+    // the default.
+    using Runner = std::function<void(ReportDesigner &designer)>;
+    static Runner setRunner(Runner runner);
 
     // The controls, for the keyboard and for tests.
     QTableWidget *columnTable() const { return mColumnTable; }

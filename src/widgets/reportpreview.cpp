@@ -31,7 +31,18 @@ PageSetup pageOf(const QPrinter &printer, const PageSetup &declared) {
     return page;
 }
 
+ReportPresenter &presenter() {
+    static ReportPresenter current;
+    return current;
+}
+
 } // namespace
+
+ReportPresenter setReportPresenter(ReportPresenter next) {
+    ReportPresenter previous = std::move(presenter());
+    presenter() = std::move(next);
+    return previous;
+}
 
 ReportPreviewDialog::ReportPreviewDialog(const Report &report, const ReportData &data, QWidget *parent)
     : QPrintPreviewDialog(parent)
@@ -57,12 +68,29 @@ void ReportPreviewDialog::paint(QPrinter *target) {
 }
 
 void previewReport(const Report &report, const ReportData &data, QWidget *parent) {
+    if (presenter()) {
+        presenter()(report, data, Destination::Preview);
+        return;
+    }
     ReportPreviewDialog dialog(report, data, parent);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
 
+bool presentReport(const Report &report, const ReportData &data, Destination to, QWidget *parent,
+                   QString *error) {
+    if (to == Destination::Preview) {
+        previewReport(report, data, parent);
+        return true;
+    }
+    return printReport(report, data, error);
+}
+
 bool printReport(const Report &report, const ReportData &data, QString *error) {
+    if (presenter()) {
+        presenter()(report, data, Destination::Printer);
+        return true;
+    }
     if (QPrinterInfo::defaultPrinter().isNull()) {
         if (error)
             *error = QStringLiteral("Printer belum tersedia !");

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace report {
@@ -35,11 +37,27 @@ private:
     int mPageCount = 0;
 };
 
-// Shows the report in the preview dialog and returns when the user closes it.
+// Where a screen sends a finished report: the preview dialog or straight to the default printer.
+enum class Destination { Preview, Printer };
+
+// Receives the reports that previewReport and printReport (default printer) would show or print, instead
+// of the dialog and the printer: tests and scripted runs install one to write the report as a PDF or read
+// its texts. The rows of `data` are valid only during the call. Returns the previous presenter; an empty one
+// restores the dialog and the printer.
+using ReportPresenter = std::function<void(const Report &report, const ReportData &data, Destination to)>;
+ReportPresenter setReportPresenter(ReportPresenter presenter);
+
+// Shows the report in the preview dialog (or hands it to the installed presenter) and returns when the user
+// closes it.
 void previewReport(const Report &report, const ReportData &data, QWidget *parent = nullptr);
 
-// Prints the report straight to the default printer, without a dialog. Returns false with the reason in
-// `error` when there is no printer or the printer refuses the job.
+// The preview (Destination::Preview) or the default printer; a printer that refuses the job gives false
+// with the reason in `error`.
+bool presentReport(const Report &report, const ReportData &data, Destination to, QWidget *parent = nullptr,
+                   QString *error = nullptr);
+
+// Prints the report straight to the default printer (or hands it to the installed presenter), without a
+// dialog. Returns false with the reason in `error` when there is no printer or the printer refuses the job.
 bool printReport(const Report &report, const ReportData &data, QString *error = nullptr);
 // Prints the report on `printer` (set up by the caller, e.g. from a print dialog); the report's paper is
 // put on it first.
