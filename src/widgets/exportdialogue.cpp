@@ -1,5 +1,6 @@
 #include "exportdialogue.h"
 
+#include "core/export/exportfile.h"
 #include "core/prompt.h"
 
 #include <QDesktopServices>
@@ -67,13 +68,26 @@ FileOpener setFileOpener(FileOpener next)
 
 FileFormat formatForName(const QString &path, FileFormat fallback)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return FileFormat::Html;
-    if (suffix == QLatin1String("xlsx"))
-        return FileFormat::Xlsx;
-    if (suffix == QLatin1String("xlk") || suffix == QLatin1String("xls") || suffix == QLatin1String("slk"))
+    // The rule lives with the exports; the dialogue only translates between the two enumerations.
+    const auto toExport = [](FileFormat format) {
+        switch (format) {
+        case FileFormat::Sylk:
+            return ExportFormat::Sylk;
+        case FileFormat::Html:
+            return ExportFormat::Html;
+        case FileFormat::Xlsx:
+            return ExportFormat::Xlsx;
+        }
+        return ExportFormat::Sylk;
+    };
+    switch (exportFormatForFile(path, toExport(fallback))) {
+    case ExportFormat::Sylk:
         return FileFormat::Sylk;
+    case ExportFormat::Html:
+        return FileFormat::Html;
+    case ExportFormat::Xlsx:
+        return FileFormat::Xlsx;
+    }
     return fallback;
 }
 

@@ -16,15 +16,17 @@
 //    title; then "Simpan Sukses !", or "Simpan Gagal !".
 //  - XlkWithViewing: as Xlk, but success asks "Ekspor Data Sukses, Lihat Hasil ?"; failure "Simpan Gagal !".
 //
-// The format written follows the chosen file name: ".html"/".htm" HTML, ".xlsx" a workbook, anything else
-// (".xlk", ".xls", ".slk") SYLK; a name without extension gets the dialogue's default and its format. A
-// member that must write HTML under an XLK name (794) forces the format.
+// The format written follows the chosen file name by the exports' rule (exportFormatForFile): ".xlk" and
+// ".slk" SYLK; ".html", ".htm" and ".xls" HTML (what the "Excel File|*.XLS" choice has always written);
+// ".xlsx" a workbook; any other extension the dialogue's own format (HTML for the HTML dialogue, SYLK for
+// the XLK ones); a name without extension gets the dialogue's default extension and its format. A member
+// that must write HTML under an XLK name (794) forces the format.
 namespace ExportDialogue {
 
 enum class Variant { Html, Xlk, XlkWithViewing };
 enum class FileFormat { Sylk, Html, Xlsx };
 
-// The format a file name asks for; `fallback` when the extension says nothing.
+// The format a file name asks for (exportFormatForFile); `fallback` when the extension says nothing.
 FileFormat formatForName(const QString &path, FileFormat fallback);
 
 struct Request {
