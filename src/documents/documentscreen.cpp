@@ -328,6 +328,9 @@ void DocumentScreen::buildInputPage(QWidget *page)
     mPosting->setObjectName(QStringLiteral("CheckPosting"));
     mInputTime = new QLineEdit(page);
     mInputTime->setObjectName(QStringLiteral("EditTglInput"));
+    // Room for the whole stamp "dd/mm/yyyy hh:nn:ss".
+    mInputTime->setMinimumWidth(
+        mInputTime->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
     mOperator = new QLineEdit(page);
     mOperator->setObjectName(QStringLiteral("EditOperator"));
     mLineSpin = new QSpinBox(page);

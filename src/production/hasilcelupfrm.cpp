@@ -1,9 +1,18 @@
 #include "hasilcelupfrm.h"
 
+#include "hasilcelupreports.h"
+
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/dberror.h"
 #include "core/formats.h"
+#include "core/prompt.h"
+#include "core/report/datasetrowsource.h"
+#include "core/report/reportlayoutstore.h"
+#include "core/report/rowsource.h"
 #include "documents/documentsession.h"
+#include "widgets/reportdesigner.h"
+#include "widgets/reportpreview.h"
 
 #include <cmath>
 
@@ -11,11 +20,44 @@ namespace {
 
 const QString kKg = QStringLiteral("#,0.00;-#,0.00;-");
 const QString kPcs = QStringLiteral("#,0;-#,0;-");
+const QString kWhole = QStringLiteral("#,0");
+const QString kPercent = QStringLiteral("#,0.00");
+const QString kRatio = QStringLiteral("#,0.00##");
 
 double roundTo(double value, int decimals)
 {
     const double factor = std::pow(10.0, decimals);
     return std::round(value * factor) / factor;
+}
+
+// The first row of a query result by column name (no row: an empty map).
+QVariantMap firstRow(const QueryResult &result)
+{
+    QVariantMap row;
+    if (result.rowCount() == 0)
+        return row;
+    for (int column = 0; column < result.columns.size(); ++column)
+        row.insert(result.columns.at(column).name, result.rows.first().value(column));
+    return row;
+}
+
+// The current row of the screen's transaction type (QTransaksi), opened when it is not.
+QVariantMap transactionRow(DocumentScreen &screen)
+{
+    Dataset &transaksi = screen.QTransaksi();
+    if (!transaksi.isOpen())
+        screen.openTransactionType();
+    QVariantMap row;
+    if (transaksi.isEmpty())
+        return row;
+    for (int i = 0; i < transaksi.fieldCount(); ++i)
+        row.insert(transaksi.fieldAt(i).name(), transaksi.fieldAt(i).value());
+    return row;
+}
+
+QVariantMap companyOf(const DocumentSession &session)
+{
+    return session.companyHeader ? session.companyHeader() : QVariantMap();
 }
 
 } // namespace
@@ -130,9 +172,11 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
     };
     d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)},
                               {QStringLiteral("eff"), int(FieldType::Numeric)}};
-    d.lineFormats = {{QStringLiteral("qty1"), kKg}, {QStringLiteral("qty7"), kKg},
-                     {QStringLiteral("qty2"), kPcs},   {QStringLiteral("qty8"), kPcs},
-                     {QStringLiteral("eff"), QStringLiteral("#,0.00;-#,0.00;")}};
+    d.lineFormats = {
+        {QStringLiteral("qty1"), kKg},     {QStringLiteral("qty7"), kKg},
+        {QStringLiteral("qty2"), kPcs},    {QStringLiteral("qty8"), kPcs},
+        {QStringLiteral("qty3"), kWhole},  {QStringLiteral("qty4"), kWhole},
+        {QStringLiteral("rasio"), kRatio}, {QStringLiteral("eff"), QStringLiteral("#,0.00;-#,0.00;")}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
             .setValue(mColourNames.value(line.field(QStringLiteral("kd_warna")).asString()), true);
@@ -259,6 +303,10 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
         SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),
     };
 
+    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
+    d.designBrowse = [this](DocumentScreen &) { designList(); };
+
     d.afterPostingProcedure = true;
     d.sopPage = false;
     d.exports = {ExportButton{ExportDialogue::Variant::Html},
@@ -269,6 +317,12 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
     QBrowse().defineField(QStringLiteral("tgl"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(kKg);
     QBrowse().defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(kPcs);
+    // Machine counts and capacities are whole numbers, efficiencies percentages, ratios kilograms per piece.
+    for (const char *whole : {"jml", "qty3", "qty4"})
+        QBrowse().defineField(QLatin1String(whole), FieldType::Numeric).setDisplayFormat(kWhole);
+    for (const char *percent : {"eff", "eff_mesin"})
+        QBrowse().defineField(QLatin1String(percent), FieldType::Numeric).setDisplayFormat(kPercent);
+    QBrowse().defineField(QStringLiteral("rasio"), FieldType::Numeric).setDisplayFormat(kRatio);
 }
 
 void THasilCelupFrm::loadColourNames()
@@ -278,6 +332,65 @@ void THasilCelupFrm::loadColourNames()
     for (int row = 0; row < colours.rowCount(); ++row)
         mColourNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
                             colours.value(QStringLiteral("warna"), row).toString());
+}
+
+void THasilCelupFrm::printList()
+{
+    const report::DatasetRowSource rows(QBrowse());
+    const report::ReportData data =
+        HasilCelupReports::browseData(rows, screenCaption(), periodText(false), periodText(true),
+                                      companyOf(session()), transactionRow(*this), session().printStamp());
+    const report::ReportLayoutStore store(session().connection());
+    report::previewReport(store.layoutFor(HasilCelupReports::BrowseKey, HasilCelupReports::browseLayout()),
+                          data, this);
+}
+
+void THasilCelupFrm::printDocument(bool a4, bool preview)
+{
+    Connection &connection = session().connection();
+    const QVariant ibukti = QMaster().field(QStringLiteral("ibukti")).value();
+    const QVariantMap header = firstRow(connection.exec(
+        QStringLiteral("select a.* from orvena_db3.bukti a where a.ibukti = $1"), {ibukti},
+        QStringLiteral("document for printing")));
+    if (header.isEmpty())
+        return;
+    const QueryResult lines = connection.exec(
+        QStringLiteral("select a.*, w.warna from orvena_db3.bukti_detail a "
+                       "left join orvena_db3.warna_baru w on w.kd_warna = a.kd_warna "
+                       "where a.ibukti = $1 order by a.ibukti_detail"),
+        {ibukti}, QStringLiteral("lines for printing"));
+    const QString division =
+        connection
+            .scalar(QStringLiteral("select nama_divisi from orvena_db3.vdivisi where kd_div = $1"),
+                    {header.value(QStringLiteral("kd_div"))}, QStringLiteral("division name"))
+            .toString();
+    const report::QueryResultRowSource rows(lines);
+    const report::ReportData data = HasilCelupReports::documentData(
+        rows, header, transactionRow(*this), division, companyOf(session()), session().printStamp());
+
+    const report::ReportLayoutStore store(connection);
+    report::Report layout =
+        store.layoutFor(HasilCelupReports::DocumentKey, HasilCelupReports::documentLayout());
+    layout.page.setPaper(a4 ? QStringLiteral("A4") : QStringLiteral("A5"));
+    const report::Destination to = preview ? report::Destination::Preview : report::Destination::Printer;
+    QString error;
+    if (!report::presentReport(layout, data, to, this, &error))
+        showMessage(error, Prompt::Icon::Warning);
+}
+
+void THasilCelupFrm::designList()
+{
+    try {
+        const report::DatasetRowSource rows(QBrowse());
+        const report::ReportData data = HasilCelupReports::browseData(
+            rows, screenCaption(), periodText(false), periodText(true), companyOf(session()),
+            transactionRow(*this), session().printStamp());
+        report::ReportLayoutStore store(session().connection());
+        report::ReportDesigner::design(store, HasilCelupReports::BrowseKey, HasilCelupReports::browseLayout(),
+                                       data, this);
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
 }
 
 DocumentScreen *openHasilCelupFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,

@@ -21,6 +21,17 @@ public:
     // The item availability list's query (bound :pjns, :plokasi, :pkel, :pfilter, :psysdate, :ibukti).
     static QString itemListSql();
 
+    // "&Print" on the browse page (after the date check): the list of the browse rows as they stand, with
+    // the company lines, the caption, the period, a fresh print stamp and the transaction type's
+    // signatories, in the layout kept in the database (else the original), to the screen preview.
+    void printList();
+    // "&Print" on the input page: the open document read again from the database (a document not stored
+    // yet prints nothing), on A4 (297 mm) or A5 (140 mm), to the preview or straight to the printer.
+    void printDocument(bool a4, bool preview);
+    // "Design": the report designer on the list, previewing the current browse rows; a saved layout is
+    // kept in the database for every user, a reset one removes it.
+    void designList();
+
 private:
     void loadColourNames();
     QString mYarnGroup;
