@@ -1,10 +1,15 @@
 #include "stages_fixture.h"
 
+#include "production/hasilpengeringfrm.h"
 #include "production/hasilsoftconesfrm.h"
+#include "production/permintaankoreksicelupfrm.h"
+#include "production/permintaankoreksifrm.h"
+#include "production/pindahlokasi2frm.h"
 #include "production/pindahlokasifrm.h"
 #include "production/productionprinting.h"
 
 #include "core/formats.h"
+#include "widgets/datepicker.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,4 +181,100 @@ TEST_F(PrintTest, SoftconeHandOverDocument) {
                                     QStringLiteral("1. Arsip 2. Pencelupan"),
                                     QStringLiteral("operator, ")})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+}
+
+// The other stage documents and lists print from the demo department's posted documents.
+TEST_F(PrintTest, OtherStageDocumentsAndLists) {
+    struct Case {
+        const char *code;
+        std::function<DocumentScreen *()> open;
+        QStringList texts;
+        double pageHeight;
+    };
+    const QVector<Case> cases = {
+        {"793",
+         [this] {
+             return open<THasilPengeringFrm>(&openHasilPengeringFrm, "HasilPengeringan1",
+                                             "793. Hasil Pengeringan", {"793", "22", "22", "21"});
+         },
+         {"HASIL PENGERINGAN", "Telah diproduksi barang-barang berikut :",
+          "NO MESIN JML KPS KODE BENANG WARNA BATCH PCS KG", "Catatan :"},
+         140},
+        {"796",
+         [this] {
+             return open<TPindahLokasi2Frm>(&openPindahLokasi2Frm, "PindahLokasi3",
+                                            "796. Serah Terima Hasil Pengeringan", {"796", "22", "22"});
+         },
+         {"SERAH TERIMA HASIL PENGERINGAN", "No.Doc :", "Telah diserahkan barang-barang berikut :", "JUMLAH",
+          "TOTAL", " PCS ", "22-10000", "Catatan :"},
+         140},
+        {"799",
+         [this] {
+             return open<TPermintaanKoreksiFrm>(&openPermintaanKoreksiFrm, "KoreksiHSC",
+                                                "799. Koreksi Hasil Proses",
+                                                {"799", "10", "10", "HASIL_PROSES"});
+         },
+         {"KOREKSI SOFTCONE", "Telah diterima barang-barang berikut :", "AWAL AKHIR",
+          "Qty Lokasi Qty Selisih"},
+         139.7},
+        {"804",
+         [this] {
+             return open<TPermintaanKoreksiCelupFrm>(&openPermintaanKoreksiCelupFrm, "Koreksi2",
+                                                     "804. Koreksi", {"804", "21", "21"});
+         },
+         {"KOREKSI PENCELUPAN", "NO ITEM WARNA SATUAN", "AWAL AKHIR"},
+         139.7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        DocumentScreen *screen = c.open();
+        ASSERT_TRUE(screen);
+        const QString number = QString::fromStdString(database->scalar(
+            std::string("select max(no_nota) from orvena_db3.bukti where ispost = '1' and kd_transaksi = '") +
+            c.code + "'"));
+        ASSERT_FALSE(number.isEmpty());
+        screen->loadDocument(0, number);
+        pages = 0;
+        screen->BtnPrintInputClick();
+        ASSERT_GE(pages, 1);
+        EXPECT_NEAR(pageSizeMm().height(), c.pageHeight, 0.5);
+        const QString printed = text();
+        EXPECT_TRUE(printed.contains(number));
+        for (const QString &expected : c.texts)
+            EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n"
+                                                    << printed.toStdString();
+    }
+
+    // The partner print of 799 and the lists of the hand-overs and corrections.
+    auto *corrections = qobject_cast<TPermintaanKoreksiFrm *>(screens.at(2).data());
+    ASSERT_TRUE(corrections);
+    corrections->BtnPrintMitraClick();
+    for (const QString &expected : {QStringLiteral("MUTASI HASIL SOFTCONE"), QStringLiteral("Kode : 799"),
+                                    QStringLiteral("Telah diserahkan barang-barang berikut :"),
+                                    QStringLiteral("NO ITEM Qty (Kg) Qty (Pcs)")})
+        EXPECT_TRUE(text().contains(expected)) << expected.toStdString();
+
+    struct ListCase {
+        int screen;
+        QStringList texts;
+    };
+    for (const ListCase &c :
+         {ListCase{1,
+                   {"SERAH TERIMA KE GUDANG WARNA", "Mengetahui,", "Dibuat Oleh,", "Sub Dept Head Dyeing",
+                    "Adm Dyeing", "operator", "TOTAL"}},
+          ListCase{2,
+                   {"799. KOREKSI HASIL PROSES", "NO. NOTA TANGGAL DIVISI SHIFT/GRUP KODE NAMA BARANG SATUAN",
+                    "LOKASI AWAL AKHIR SELISIH", "Hal : 1"}}}) {
+        DocumentScreen *screen = screens.at(c.screen);
+        screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+        screen->vTglAwal()->setPickedDate(QDate::currentDate().addDays(-40));
+        screen->vTglAkhir()->setPickedDate(QDate::currentDate());
+        screen->BtnOkClick();
+        ASSERT_GT(screen->QBrowse().rowCount(), 0);
+        screen->BtnPrintBrowseClick();
+        const QString printed = text();
+        for (const QString &expected : c.texts)
+            EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n"
+                                                    << printed.toStdString();
+    }
 }
