@@ -303,6 +303,7 @@ void MasterScreen::declare(MasterDeclaration declaration) {
     mBrowse->setSql(d.browseSql);
     mBrowseList->setDataset(mBrowse);
     mBrowseList->setColumns(d.browseColumns);
+    mBrowseList->grid()->setFootersVisible(false);
     mBrowseSpin->setSingleStep(d.browseSpinStep);
 
     mMaster->setSql(d.masterSql);

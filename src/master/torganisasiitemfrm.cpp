@@ -76,7 +76,12 @@ TOrganisasiItemFrm::TOrganisasiItemFrm(TDMFrm &session, const QString &itemKind,
     master.defineField(QStringLiteral("kd_satuan")).setLabel(QStringLiteral("Satuan"));
     master.defineField(QStringLiteral("min_stok"), FieldType::Numeric).setLabel(QStringLiteral("MIN STOK"));
     for (const char *name : {"rasio", "rasio2", "rasio3", "rasio_cones", "rasio_pallet"})
-        master.defineField(QLatin1String(name), FieldType::Numeric);
+        master.defineField(QLatin1String(name), FieldType::Numeric)
+            .setDisplayFormat(QStringLiteral("#,0.00####"));
+    for (const char *name : {"rasio", "rasio2"})
+        QBrowse()
+            .defineField(QLatin1String(name), FieldType::Numeric)
+            .setDisplayFormat(QStringLiteral("#,0.00####"));
     QBrowse()
         .defineField(QStringLiteral("min_stok"), FieldType::Numeric)
         .setDisplayFormat(QStringLiteral("#,0.##"));
@@ -337,6 +342,7 @@ void TOrganisasiItemFrm::buildInputForm() {
     auto *right = new QVBoxLayout;
     right->addWidget(ratios);
     right->addWidget(mComponentGrid, 1);
+    form->setRowStretch(row, 1);
     auto *layout = new QHBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form, 3);

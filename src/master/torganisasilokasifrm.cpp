@@ -48,6 +48,10 @@ TOrganisasiLokasiFrm::TOrganisasiLokasiFrm(TDMFrm &session, const QString &locat
     declare(std::move(d));
     QMaster().defineField(QStringLiteral("kd_sub_lokasi")).setLabel(QStringLiteral("LOKASI/ MESIN"));
     QMaster().defineField(QStringLiteral("jns_lokasi")).setLabel(QStringLiteral("JENIS"));
+    for (Dataset *dataset : {&QBrowse(), &QMaster()})
+        for (const char *number : {"kps", "eff", "jml"})
+            dataset->defineField(QLatin1String(number), FieldType::Numeric)
+                .setDisplayFormat(QStringLiteral("#,0.##"));
 
     // The kind: the three kinds in this order.
     MasterLookup kinds;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 
 class LocationTest : public MasterFixture {
 public:
@@ -198,4 +200,42 @@ TEST_F(LocationTest, SortingFollowsTheClickedColumnAndRefusesAColumnTheListDoesN
     screen->wwDBGrid2TitleButtonClick("nama_mesin");
     EXPECT_EQ(prompt.messages(), QStringList{"Maaf, tidak bisa Urut menurut kolom nama_mesin !"});
     EXPECT_EQ(screen->sortClause(), "order by kd_sub_lokasi");
+}
+
+TEST_F(LocationTest, SearchModeFiltersByExampleWithoutRecounting) {
+    TOrganisasiLokasiFrm *screen = open21();
+    screen->BtnOkClick();
+    EXPECT_FALSE(screen->button("BtnOk2")->isEnabled());
+    screen->BtnFindClick();
+    EXPECT_TRUE(screen->isSearchMode());
+    EXPECT_TRUE(screen->button("BtnOk2")->isEnabled());
+    QTableWidget *row = screen->browseList()->searchRow();
+    row->item(0, 0)->setText("MESIN");
+    screen->BtnOk2Click();
+    EXPECT_FALSE(screen->isSearchMode());
+    const int machines =
+        scalar("select count(*) from orvena_db3.sub_lokasi where kd_lokasi = '21' and jns_lokasi = 'MESIN'")
+            .toInt();
+    EXPECT_EQ(screen->QBrowse().rowCount(), machines);
+    EXPECT_EQ(screen->banner()->text(), QStringLiteral("Record ke 1 dari %1 Records").arg(machines));
+    // "&Ok" lists everything again.
+    screen->BtnOkClick();
+    EXPECT_EQ(screen->QBrowse().rowCount(),
+              scalar("select count(*) from orvena_db3.sub_lokasi where kd_lokasi = '21'").toInt());
+}
+
+TEST_F(LocationTest, BothGridsKeepTheirRowHeightUnderTheWindowCaption) {
+    TOrganisasiLokasiFrm *screen = open21();
+    screen->wwDBSpinLine2()->setValue(300);
+    screen->wwDBSpinLine1()->setValue(200);
+    EXPECT_EQ(screen->wwDBGrid2()->rowHeightPercent(), 300);
+    screen->close();
+    const QString ini = readFile(folder.filePath("zorovere.ini"));
+    EXPECT_TRUE(ini.contains("[Master 21. Lokasi/ Proses/ Mesin di  Pencelupan2]")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[Master 21. Lokasi/ Proses/ Mesin di  Pencelupan1]"));
+
+    TOrganisasiLokasiFrm *again = open21();
+    EXPECT_EQ(again->wwDBGrid2()->rowHeightPercent(), 300);
+    EXPECT_EQ(again->wwDBSpinLine2()->value(), 300);
+    EXPECT_EQ(again->wwDBSpinLine1()->value(), 200);
 }
