@@ -12,8 +12,6 @@ using namespace Stage;
 
 namespace {
 
-const QString kFourDecimals = QStringLiteral("#,0.0000;-#,0.0000;-");
-
 // The browse list with shift and group together (for the printed list).
 QString browseSource(const QString &view) {
     return QStringLiteral("(select t.*, (coalesce(t.shift, '') || '/' || coalesce(t.grup, '')) as shift_grup "

@@ -19,8 +19,6 @@ using namespace Stage;
 
 namespace {
 
-const QString kFourDecimals = QStringLiteral("#,0.0000;-#,0.0000;-");
-
 bool isIncoming(const QString &kind) {
     return kind.endsWith(QLatin1String("_IN"));
 }
@@ -54,7 +52,7 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
     , mMode(mode) {
     const bool inProcess = mode == Mode::InProcess;
     const QString pieces = inProcess ? QStringLiteral("Ball") : QStringLiteral("Pcs");
-    const QString pieceFormat = inProcess ? kFourDecimals : Pieces;
+    const QString pieceFormat = inProcess ? Kilograms4 : Pieces;
 
     DocumentDeclaration d;
     d.componentName = QStringLiteral("PermintaanKoreksiFrm");
@@ -104,9 +102,9 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
         {QStringLiteral("qty7"), 12, pieces, true, QStringLiteral("AKHIR")},
         {QStringLiteral("kd_item2"), 11, QStringLiteral("NO LOT")},
     };
-    d.lineFormats = {{QStringLiteral("qty1"), kFourDecimals},
-                     {QStringLiteral("qty2"), kFourDecimals},
-                     {QStringLiteral("qty4"), kFourDecimals},
+    d.lineFormats = {{QStringLiteral("qty1"), Kilograms4},
+                     {QStringLiteral("qty2"), Kilograms4},
+                     {QStringLiteral("qty4"), Kilograms4},
                      {QStringLiteral("qty6"), pieceFormat},
                      {QStringLiteral("qty5"), pieceFormat},
                      {QStringLiteral("qty7"), pieceFormat},
@@ -135,7 +133,7 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
     items.bind = [pieceFormat](DocumentScreen &screen, Dataset &list, const QString &) {
         list.setParam(QStringLiteral("plokasi"), screen.stageCode(1));
         list.setParam(QStringLiteral("psysdate"), screen.QMaster().field(QStringLiteral("tgl")).asDateTime());
-        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms4);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(pieceFormat);
     };
     items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
@@ -152,7 +150,7 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
     d.totalsSql = QStringLiteral(
         "select sum(qty5) as pcs, sum(qty4) as kg from orvena_db3.bukti_detail a where ibukti = :ibukti");
     d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty5"), pieceFormat},
-                     {QStringLiteral("kg"), QStringLiteral("qty4"), kFourDecimals}};
+                     {QStringLiteral("kg"), QStringLiteral("qty4"), Kilograms4}};
     d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO ITEM DAN QTY SUDAH SESUAI !!!");
 
     d.headerDefaults = [mode](DocumentScreen &screen, Dataset &header) {
@@ -220,7 +218,7 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
         .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (const char *name : {"qty1", "qty2", "selisih"})
-        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Kilograms4);
     hidePaperChoice(*this);
 
     // "&Print Mitra" beside the document's "&Print".

@@ -15,8 +15,6 @@ using namespace Stage;
 
 namespace {
 
-const QString kFourDecimals = QStringLiteral("#,0.0000;-#,0.0000;-");
-
 // The giving stage's coloured stock per item, place, colour and batch, up to the end of the document's day
 // (:ptgl), for items of kind :pjns at the stock places of location :plokasi and colours in use from 2017;
 // nothing for a document dated before 2017. :pdari (or NULL) ignores earlier movements; :ppositif keeps only
@@ -94,9 +92,9 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("no_lot"), 14, QStringLiteral("NO LOT")},
         {QStringLiteral("jenis"), 20, QStringLiteral("JENIS")},
     };
-    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), kFourDecimals},
+    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms4},
                        {QStringLiteral("qty6"), QStringLiteral("qty6"), Pieces},
-                       {QStringLiteral("qty2"), QStringLiteral("qty2"), kFourDecimals},
+                       {QStringLiteral("qty2"), QStringLiteral("qty2"), Kilograms4},
                        {QStringLiteral("qty7"), QStringLiteral("qty7"), Pieces}};
 
     // The database gives the register numbers of headers and lines.
@@ -128,8 +126,8 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("kd_item2"), 8, QStringLiteral("NO LOT")},
     };
     d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)}};
-    d.lineFormats = {{QStringLiteral("qty1"), kFourDecimals},
-                     {QStringLiteral("qty2"), kFourDecimals},
+    d.lineFormats = {{QStringLiteral("qty1"), Kilograms4},
+                     {QStringLiteral("qty2"), Kilograms4},
                      {QStringLiteral("qty6"), Pieces},
                      {QStringLiteral("qty7"), Pieces},
                      {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
@@ -161,7 +159,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         list.setParam(QStringLiteral("ppositif"), dyeing);
         list.setParam(QStringLiteral("pdeduct"), !dyeing);
         list.setParam(QStringLiteral("ibukti"), screen.QMaster().field(QStringLiteral("ibukti")).value());
-        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms4);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
     };
     items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
@@ -181,9 +179,9 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
     d.totalsSql =
         QStringLiteral("select sum(qty1) as kg_asal, sum(qty6) as pcs_asal, sum(qty2) as kg_tujuan, "
                        "sum(qty7) as pcs_tujuan from orvena_db3.bukti_detail a where ibukti = :ibukti");
-    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), kFourDecimals},
+    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), Kilograms4},
                      {QStringLiteral("pcs_asal"), QStringLiteral("qty6"), Pieces},
-                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), kFourDecimals},
+                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), Kilograms4},
                      {QStringLiteral("pcs_tujuan"), QStringLiteral("qty7"), Pieces}};
     d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO MASTER ITEM DAN QTY SUDAH SESUAI !!!");
 
@@ -241,7 +239,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (const char *name : {"qty1", "qty2"})
-        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Kilograms4);
     for (const char *name : {"qty6", "qty7"})
         QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Pieces);
     previewBox()->setChecked(true);

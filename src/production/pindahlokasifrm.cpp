@@ -14,12 +14,6 @@
 
 using namespace Stage;
 
-namespace {
-
-const QString kFourDecimals = QStringLiteral("#,0.0000;-#,0.0000;-");
-
-} // namespace
-
 TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     : DocumentScreen(session, parent) {
     DocumentDeclaration d;
@@ -50,9 +44,9 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("qty7"), 10, QStringLiteral("Pcs"), false, target},
         {QStringLiteral("no_lot"), 14, QStringLiteral("NO LOT")},
     };
-    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), kFourDecimals},
+    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms4},
                        {QStringLiteral("qty6"), QStringLiteral("qty6"), Pieces},
-                       {QStringLiteral("qty2"), QStringLiteral("qty2"), kFourDecimals},
+                       {QStringLiteral("qty2"), QStringLiteral("qty2"), Kilograms4},
                        {QStringLiteral("qty7"), QStringLiteral("qty7"), Pieces}};
 
     d.headerFields = {referenceField(QStringLiteral("No. Bukti")),
@@ -75,8 +69,8 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("rasio"), 7, QStringLiteral("RASIO\nISI"), true},
         {QStringLiteral("kd_item2"), 9, QStringLiteral("NO LOT")},
     };
-    d.lineFormats = {{QStringLiteral("qty1"), kFourDecimals},
-                     {QStringLiteral("qty2"), kFourDecimals},
+    d.lineFormats = {{QStringLiteral("qty1"), Kilograms4},
+                     {QStringLiteral("qty2"), Kilograms4},
                      {QStringLiteral("qty6"), Pieces},
                      {QStringLiteral("qty7"), Pieces},
                      {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
@@ -95,7 +89,7 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     items.bind = [](DocumentScreen &screen, Dataset &list, const QString &) {
         list.setParam(QStringLiteral("plokasi"), screen.stageCode(1));
         list.setParam(QStringLiteral("psysdate"), screen.QMaster().field(QStringLiteral("tgl")).asDateTime());
-        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms4);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
     };
     items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
@@ -112,9 +106,9 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     d.totalsSql =
         QStringLiteral("select sum(qty1) as kg_asal, sum(qty6) as pcs_asal, sum(qty2) as kg_tujuan, "
                        "sum(qty7) as pcs_tujuan from orvena_db3.bukti_detail a where ibukti = :ibukti");
-    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), kFourDecimals},
+    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), Kilograms4},
                      {QStringLiteral("pcs_asal"), QStringLiteral("qty6"), Pieces},
-                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), kFourDecimals},
+                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), Kilograms4},
                      {QStringLiteral("pcs_tujuan"), QStringLiteral("qty7"), Pieces}};
     d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO ITEM DAN QTY SUDAH SESUAI !!!");
 
@@ -178,7 +172,7 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (const char *name : {"qty1", "qty2", "rasio2"})
-        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(kFourDecimals);
+        QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Kilograms4);
     for (const char *name : {"qty6", "qty7"})
         QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Pieces);
     previewBox()->setChecked(true);

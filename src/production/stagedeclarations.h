@@ -16,7 +16,6 @@ namespace Stage {
 inline const QString Kilograms = QStringLiteral("#,0.00;-#,0.00;-");
 inline const QString Kilograms4 = QStringLiteral("#,0.0000;-#,0.0000;-");
 inline const QString Pieces = QStringLiteral("#,0;-#,0;-");
-inline const QString Bales = QStringLiteral("#,0.0000;-#,0.0000;-");
 inline const QString Percent = QStringLiteral("#,0.00;-#,0.00;");
 
 // "0".."4" and "A".."G".
