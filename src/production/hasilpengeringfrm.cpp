@@ -38,6 +38,19 @@ const QString kSupplySql = QStringLiteral(
     "where b.kd_item = :vkd_benang and s.qty <> 0 "
     "order by c.warna, s.no_batch");
 
+// The drying results print the layouts of the dyeing results under their own names.
+report::Report dryingDocument() {
+    report::Report layout = HasilCelupReports::documentLayout();
+    layout.name = QStringLiteral("793. Hasil Pengeringan - Dokumen");
+    return layout;
+}
+
+report::Report dryingList() {
+    report::Report layout = HasilCelupReports::browseLayout();
+    layout.name = QStringLiteral("793. Hasil Pengeringan - Daftar");
+    return layout;
+}
+
 } // namespace
 
 THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent)
@@ -241,7 +254,8 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
     d.exports = {ExportButton{ExportDialogue::Variant::Html},
                  ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL PENGERINGAN")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) { ProductionPrinting::printList(*this, dryingList(), {}); };
+    d.designBrowse = [this](DocumentScreen &) { ProductionPrinting::designList(*this, dryingList(), {}); };
 
     declare(std::move(d));
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
@@ -257,21 +271,9 @@ void THasilPengeringFrm::printDocument(bool a4, bool preview) {
         *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail d "
                               "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::Report layout = HasilCelupReports::documentLayout();
-    layout.name = QStringLiteral("793. Hasil Pengeringan - Dokumen");
-    ProductionPrinting::setPaper(layout, a4);
-    report::ReportData data = ProductionPrinting::documentData(*this, document);
-    ProductionPrinting::present(layout, data, preview, this);
-}
-
-void THasilPengeringFrm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    const report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    report::Report layout = HasilCelupReports::browseLayout();
-    layout.name = QStringLiteral("793. Hasil Pengeringan - Daftar");
-    ProductionPrinting::present(layout, data, true, this);
+    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+                                dryingDocument(), ProductionPrinting::documentData(*this, document), preview,
+                                a4);
 }
 
 DocumentScreen *openHasilPengeringFrm(const QString &menuItem, const QString &transactionCode,

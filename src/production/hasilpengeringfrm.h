@@ -20,7 +20,6 @@ public:
 
 private:
     void printDocument(bool a4, bool preview);
-    void printList();
 
     QString mYarnGroup;
     Stage::ColourNames mColours;

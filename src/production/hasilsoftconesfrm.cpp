@@ -257,7 +257,12 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
     d.sopPage = false;
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL MESIN SOFTCONES")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::printList(*this, StageReports::softconeList(), {});
+    };
+    d.designBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::designList(*this, StageReports::softconeList(), {});
+    };
 
     declare(std::move(d));
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
@@ -347,17 +352,9 @@ void THasilSoftConesFrm::printDocument(bool a4, bool preview) {
                    "left join orvena_db3.sub_lokasi m on m.kd_sub_lokasi = d.no_mesin "
                    "left join orvena_db3.item i on i.kd_item = d.kd_item "
                    "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::Report layout = StageReports::softconeDocument();
-    ProductionPrinting::setPaper(layout, a4);
-    ProductionPrinting::present(layout, ProductionPrinting::documentData(*this, document), preview, this);
-}
-
-void THasilSoftConesFrm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    const report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    ProductionPrinting::present(StageReports::softconeList(), data, true, this);
+    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+                                StageReports::softconeDocument(),
+                                ProductionPrinting::documentData(*this, document), preview, a4);
 }
 
 DocumentScreen *openHasilSoftConesFrm(const QString &menuItem, const QString &transactionCode,

@@ -34,7 +34,6 @@ private:
     void loadMasters();
     void addSubLocationBand();
     void printDocument(bool a4, bool preview);
-    void printList();
 
     QString mYarnGroup;
     QString mLastOperator;

@@ -219,7 +219,12 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("TRANSAKSI LAINNYA CELUP")}};
     d.printsStraightToPreview = true;
     d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::printList(*this, StageReports::correctionList(), {});
+    };
+    d.designBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::designList(*this, StageReports::correctionList(), {});
+    };
 
     declare(std::move(d));
     QDetail().defineField(QStringLiteral("kd_item"), FieldType::Text, 20).setRequired(true);
@@ -241,16 +246,9 @@ void TPermintaanKoreksiCelupFrm::printDocument() {
                        "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                        "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                        "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(StageReports::correctionDocument(true),
-                                ProductionPrinting::documentData(*this, document), true, this);
-}
-
-void TPermintaanKoreksiCelupFrm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    const report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    ProductionPrinting::present(StageReports::correctionList(), data, true, this);
+    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+                                StageReports::correctionDocument(true),
+                                ProductionPrinting::documentData(*this, document), true);
 }
 
 DocumentScreen *openPermintaanKoreksiCelupFrm(const QString &menuItem, const QString &transactionCode,

@@ -26,7 +26,6 @@ public:
 
 private:
     void printDocument();
-    void printList();
 
     Stage::ColourNames mColours;
 };

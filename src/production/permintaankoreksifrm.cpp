@@ -210,7 +210,12 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("TRANSAKSI LAINNYA SOFTCONES")}};
     d.printsStraightToPreview = true;
     d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(false); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::printList(*this, StageReports::correctionList(), {});
+    };
+    d.designBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::designList(*this, StageReports::correctionList(), {});
+    };
 
     declare(std::move(d));
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
@@ -249,17 +254,11 @@ void TPermintaanKoreksiFrm::printDocument(bool partner) {
                               "left join orvena_db3.item i on i.kd_item = d.kd_item "
                               "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    const report::Report layout =
-        partner ? StageReports::partnerDocument() : StageReports::correctionDocument(false);
-    ProductionPrinting::present(layout, ProductionPrinting::documentData(*this, document), true, this);
-}
-
-void TPermintaanKoreksiFrm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    const report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    ProductionPrinting::present(StageReports::correctionList(), data, true, this);
+    ProductionPrinting::present(
+        *this,
+        ProductionPrinting::layoutKey(*this, partner ? QStringLiteral("mitra") : QStringLiteral("document")),
+        partner ? StageReports::partnerDocument() : StageReports::correctionDocument(false),
+        ProductionPrinting::documentData(*this, document), true);
 }
 
 DocumentScreen *openPermintaanKoreksiFrm(const QString &menuItem, const QString &transactionCode,

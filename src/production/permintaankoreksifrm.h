@@ -28,7 +28,6 @@ public:
 
 private:
     void printDocument(bool partner);
-    void printList();
 
     Mode mMode;
 };

@@ -232,7 +232,12 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
     d.periodRule = PeriodRule::MonthDates;
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("SERAH TERIMA")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::printList(*this, StageReports::colouredHandOverList(), listSignatories());
+    };
+    d.designBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::designList(*this, StageReports::colouredHandOverList(), listSignatories());
+    };
 
     declare(std::move(d));
     QBrowse()
@@ -250,25 +255,21 @@ void TPindahLokasi2Frm::printDocument(bool a4, bool preview) {
         *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail d "
                               "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::Report layout = StageReports::colouredHandOverDocument();
-    ProductionPrinting::setPaper(layout, a4);
     report::ReportData data = ProductionPrinting::documentData(*this, document);
     // This document is signed by the transaction type's signatories.
     const QVariantMap transaksi = ProductionPrinting::transactionType(*this);
     for (int i = 1; i <= 3; ++i)
         data.parameters.insert(QStringLiteral("ttd%1").arg(i),
                                transaksi.value(QStringLiteral("ttd%1").arg(i)));
-    ProductionPrinting::present(layout, data, preview, this);
+    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+                                StageReports::colouredHandOverDocument(), data, preview, a4);
 }
 
-void TPindahLokasi2Frm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    data.parameters.insert(QStringLiteral("pengawas"), data.parameters.value(QStringLiteral("ttd3")));
-    data.parameters.insert(QStringLiteral("pembuat"), session().userName());
-    ProductionPrinting::present(StageReports::colouredHandOverList(), data, true, this);
+QVariantMap TPindahLokasi2Frm::listSignatories() {
+    // "Mengetahui," the dyeing supervisor (the transaction type's third signatory), "Dibuat Oleh," the user.
+    return {{QStringLiteral("pengawas"),
+             ProductionPrinting::transactionType(*this).value(QStringLiteral("ttd3"))},
+            {QStringLiteral("pembuat"), session().userName()}};
 }
 
 DocumentScreen *openPindahLokasi2Frm(const QString &menuItem, const QString &transactionCode,

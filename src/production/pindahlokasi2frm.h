@@ -32,7 +32,8 @@ public:
 
 private:
     void printDocument(bool a4, bool preview);
-    void printList();
+    // The signatories of the printed list.
+    QVariantMap listSignatories();
 
     Stage::ColourNames mColours;
 };

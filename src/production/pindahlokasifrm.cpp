@@ -164,7 +164,12 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     exportList.format = ExportDialogue::FileFormat::Html;
     d.exports = {exportList};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
-    d.printBrowse = [this](DocumentScreen &) { printList(); };
+    d.printBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::printList(*this, StageReports::handOverList(), {});
+    };
+    d.designBrowse = [this](DocumentScreen &) {
+        ProductionPrinting::designList(*this, StageReports::handOverList(), {});
+    };
 
     declare(std::move(d));
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
@@ -184,17 +189,9 @@ void TPindahLokasiFrm::printDocument(bool a4, bool preview) {
                               "left join orvena_db3.item i on i.kd_item = d.kd_item "
                               "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::Report layout = StageReports::handOverDocument();
-    ProductionPrinting::setPaper(layout, a4);
-    ProductionPrinting::present(layout, ProductionPrinting::documentData(*this, document), preview, this);
-}
-
-void TPindahLokasiFrm::printList() {
-    report::DatasetRowSource rows(QBrowse());
-    report::VectorRowSource none;
-    const report::ReportData data = ProductionPrinting::listData(
-        *this, QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
-    ProductionPrinting::present(StageReports::handOverList(), data, true, this);
+    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+                                StageReports::handOverDocument(),
+                                ProductionPrinting::documentData(*this, document), preview, a4);
 }
 
 DocumentScreen *openPindahLokasiFrm(const QString &menuItem, const QString &transactionCode,

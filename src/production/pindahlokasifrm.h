@@ -17,7 +17,6 @@ public:
 
 private:
     void printDocument(bool a4, bool preview);
-    void printList();
 };
 
 // The opening routine of the menu entry "794. Serah Terima Hasil Softcones" (PindahLokasi32).

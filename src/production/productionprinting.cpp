@@ -3,34 +3,63 @@
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "core/prompt.h"
+#include "core/report/datasetrowsource.h"
+#include "core/report/reportlayoutstore.h"
 #include "documents/documentscreen.h"
 #include "documents/documentsession.h"
+#include "widgets/reportdesigner.h"
 #include "widgets/reportpreview.h"
 
 namespace ProductionPrinting {
 
-namespace {
-Presenter gPresenter;
+QString layoutKey(const DocumentScreen &screen, const QString &what) {
+    return screen.transactionCode() + QLatin1Char('.') + what;
 }
 
-Presenter setPresenter(Presenter presenter) {
-    Presenter previous = std::move(gPresenter);
-    gPresenter = std::move(presenter);
-    return previous;
-}
-
-void present(const report::Report &report, const report::ReportData &data, bool preview, QWidget *parent) {
-    if (gPresenter) {
-        gPresenter(report, data, preview);
-        return;
-    }
-    if (preview) {
-        report::previewReport(report, data, parent);
-        return;
-    }
+void present(DocumentScreen &screen, const QString &key, const report::Report &original,
+             const report::ReportData &data, bool preview, std::optional<bool> a4) {
+    report::Report layout = report::ReportLayoutStore(screen.session().connection()).layoutFor(key, original);
+    if (a4)
+        layout.page.setPaper(*a4 ? QStringLiteral("A4") : QStringLiteral("A5"));
     QString error;
-    if (!report::printReport(report, data, &error))
+    if (!report::presentReport(layout, data,
+                               preview ? report::Destination::Preview : report::Destination::Printer, &screen,
+                               &error))
         showMessage(error, Prompt::Icon::Warning);
+}
+
+namespace {
+
+// Runs `use` with the list data of the current browse list (none when it was not opened).
+void withListData(DocumentScreen &screen, const QVariantMap &extra,
+                  const std::function<void(const report::ReportData &)> &use) {
+    const report::DatasetRowSource rows(screen.QBrowse());
+    const report::VectorRowSource none;
+    report::ReportData data =
+        listData(screen, screen.QBrowse().isOpen() ? static_cast<const report::RowSource &>(rows) : none);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        data.parameters.insert(it.key(), it.value());
+    use(data);
+}
+
+} // namespace
+
+void printList(DocumentScreen &screen, const report::Report &original, const QVariantMap &extra) {
+    withListData(screen, extra, [&](const report::ReportData &data) {
+        present(screen, layoutKey(screen, QStringLiteral("browse")), original, data, true);
+    });
+}
+
+void designList(DocumentScreen &screen, const report::Report &original, const QVariantMap &extra) {
+    try {
+        withListData(screen, extra, [&](const report::ReportData &data) {
+            report::ReportLayoutStore store(screen.session().connection());
+            report::ReportDesigner::design(store, layoutKey(screen, QStringLiteral("browse")), original, data,
+                                           &screen);
+        });
+    } catch (const DbError &error) {
+        showMessage(error.userText(), Prompt::Icon::Error);
+    }
 }
 
 QVariantMap rowOf(const QueryResult &result, int row) {
@@ -116,10 +145,6 @@ report::ReportData listData(DocumentScreen &screen, const report::RowSource &row
     data.reportName = screen.screenCaption();
     data.period = screen.periodText(false) + QStringLiteral(" s/d ") + screen.periodText(true);
     return data;
-}
-
-void setPaper(report::Report &report, bool a4) {
-    report.page.setPaper(a4 ? QStringLiteral("A4") : QStringLiteral("A5"));
 }
 
 } // namespace ProductionPrinting

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Connection;
 class DocumentScreen;
@@ -20,13 +21,21 @@ class QWidget;
 // user, the screen preview or the printer.
 namespace ProductionPrinting {
 
-// Shows a report on the screen preview (`preview`) or prints it straight to the default printer; a printer
-// that refuses the job is reported through the prompt service. Tests install their own presenter and get
-// what would have been shown; the previous presenter is returned (an empty one restores the default).
-using Presenter =
-    std::function<void(const report::Report &report, const report::ReportData &data, bool preview)>;
-Presenter setPresenter(Presenter presenter);
-void present(const report::Report &report, const report::ReportData &data, bool preview, QWidget *parent);
+// The key of a screen's layout in the layout store: the transaction code, "." and what is printed
+// ("791.document", "791.browse", "799.mitra").
+QString layoutKey(const DocumentScreen &screen, const QString &what);
+
+// Prints with the layout in use for `key` (the one stored from the designer, else `original`): on the
+// screen preview (`preview`) or straight to the default printer, on A4 or the half sheet when `a4` is given.
+// A printer that refuses the job is reported through the prompt service. Tests take the reports with
+// report::setReportPresenter.
+void present(DocumentScreen &screen, const QString &key, const report::Report &original,
+             const report::ReportData &data, bool preview, std::optional<bool> a4 = std::nullopt);
+
+// The browse page's printed list ("&Print"), always previewed, and its designer ("Design"), over the
+// current browse list with listData and the `extra` parameters.
+void printList(DocumentScreen &screen, const report::Report &original, const QVariantMap &extra = {});
+void designList(DocumentScreen &screen, const report::Report &original, const QVariantMap &extra = {});
 
 // A row of a query result as a map of its columns (lower-case names).
 QVariantMap rowOf(const QueryResult &result, int row = 0);
@@ -58,8 +67,5 @@ report::ReportData documentData(DocumentScreen &screen, const PrintedDocument &d
 // The list data of a printed list: baseData with the transaction type's signatories, the screen caption as
 // report name, the period as "Tgl. Awal" + " s/d " + "Tgl. Akhir", and the browse list as rows.
 report::ReportData listData(DocumentScreen &screen, const report::RowSource &rows);
-
-// The paper of the document reports: A4 or the half sheet ("A5") of the paper choice.
-void setPaper(report::Report &report, bool a4);
 
 } // namespace ProductionPrinting

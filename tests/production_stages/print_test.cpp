@@ -1,12 +1,14 @@
 #include "stages_fixture.h"
 
+#include "core/report/reportlayoutstore.h"
 #include "production/hasilpengeringfrm.h"
 #include "production/hasilsoftconesfrm.h"
 #include "production/permintaankoreksicelupfrm.h"
 #include "production/permintaankoreksifrm.h"
 #include "production/pindahlokasi2frm.h"
 #include "production/pindahlokasifrm.h"
-#include "production/productionprinting.h"
+#include "production/stagereports.h"
+#include "widgets/reportpreview.h"
 
 #include "core/formats.h"
 #include "widgets/datepicker.h"
@@ -27,14 +29,14 @@ public:
 protected:
     void SetUp() override {
         StagesTest::SetUp();
-        previousPresenter = ProductionPrinting::setPresenter(
-            [this](const report::Report &report, const report::ReportData &data, bool preview) {
-                shownPreview = preview;
+        previousPresenter = report::setReportPresenter(
+            [this](const report::Report &report, const report::ReportData &data, report::Destination to) {
+                shownPreview = to == report::Destination::Preview;
                 pages = report::writePdf(report, data, pdf());
             });
     }
     void TearDown() override {
-        ProductionPrinting::setPresenter(previousPresenter);
+        report::setReportPresenter(previousPresenter);
         StagesTest::TearDown();
     }
 
@@ -80,7 +82,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    ProductionPrinting::Presenter previousPresenter;
+    report::ReportPresenter previousPresenter;
     bool shownPreview = false;
     int pages = 0;
 };
@@ -277,4 +279,22 @@ TEST_F(PrintTest, OtherStageDocumentsAndLists) {
             EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n"
                                                     << printed.toStdString();
     }
+}
+
+// A layout saved from the designer replaces the declared one for that screen's prints.
+TEST_F(PrintTest, ListsPrintTheLayoutSavedFromTheDesigner) {
+    auto *screen = open<THasilSoftConesFrm>(&openHasilSoftConesFrm, "HasilMesin1", "791. Hasil Mesin",
+                                            {"791", "10", "10"});
+    ASSERT_TRUE(screen);
+    report::Report changed = StageReports::softconeList();
+    changed.column(QStringLiteral("KETERANGAN"))->title = QStringLiteral("BENANG SOFTCONE");
+    report::ReportLayoutStore store(*connection);
+    store.save(QStringLiteral("791.browse"), changed);
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    screen->BtnOkClick();
+    screen->BtnPrintBrowseClick();
+    EXPECT_TRUE(text().contains("BENANG SOFTCONE"));
+    store.remove(QStringLiteral("791.browse"));
+    screen->BtnPrintBrowseClick();
+    EXPECT_TRUE(text().contains("NAMA BARANG"));
 }
