@@ -315,6 +315,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
         {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "10"}, {"qty2", "8"}}});
     EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-04"}), (std::array<double, 2>{263.75, 211}));
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{63.75, 51}));
+    EXPECT_EQ(position("10.15001", "10-00000", "2030-02-20"), (std::array<double, 2>{10, 8}));
     for (const char *day : {"2030-02-14", "2030-02-15", "2030-03-01", "2030-03-05", "2030-03-06", "2030-04-30"})
         expectSummaryMatchesLedger(day);
     s.exec("call orvena_db3.unpost($1)", {late});

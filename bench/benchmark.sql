@@ -1,0 +1,119 @@
+-- Timed scenarios over the generated data (see README.md). Each query runs ten times after a warm-up run,
+-- planned anew every time as the client sends it; the median is reported.
+
+-- Median milliseconds of running p_sql p_ulang times, and the first row of its result as text.
+create or replace function bench.ukur(p_sql text, p_ulang integer default 10, out ms numeric, out hasil text)
+    language plpgsql
+as $$
+declare
+    v_mulai timestamptz;
+    v_waktu numeric[] := '{}';
+begin
+    execute 'select row(t.*)::text from (' || p_sql || ') t limit 1' into hasil;
+    for i in 1 .. p_ulang loop
+        v_mulai := clock_timestamp();
+        execute 'select sum(length(t::text)) from (' || p_sql || ') t';
+        v_waktu := v_waktu || extract(epoch from clock_timestamp() - v_mulai) * 1000;
+    end loop;
+    select round(percentile_cont(0.5) within group (order by w)::numeric, 2) into ms from unnest(v_waktu) w;
+end
+$$;
+
+-- The scenarios at document date p_tgl.
+create or replace function bench.jalankan(p_tgl date)
+    returns table (skenario text, ms numeric, hasil text)
+    language plpgsql
+as $$
+declare
+    v_item  constant text := '30.20001';
+    v_tempat constant text := '30-00000';
+    v_tgl   text := quote_literal(p_tgl);
+begin
+    -- Stock of one item at one place up to the end of the day, from the position view and from the summary.
+    skenario := 'stock at date, one item (gd_stok)';
+    select u.ms, u.hasil into ms, hasil from bench.ukur(format(
+        'select sum(qty_in - qty_out) as kg, sum(qty_in2 - qty_out2) as pcs from orvena_db3.gd_stok '
+        'where kd_item = %L and kd_sub_lokasi = %L and tgl <= %s::date + interval ''1 day'' - interval ''1 second''',
+        v_item, v_tempat, v_tgl)) u;
+    return next;
+    skenario := 'stock at date, one item (fstok)';
+    select u.ms, u.hasil into ms, hasil
+    from bench.ukur(format('select kg, pcs from orvena_db3.fstok(%L, %L, %s)', v_item, v_tempat, v_tgl)) u;
+    return next;
+
+    -- The dyeing machines' availability list (792) for every dyed item: the screen's formula over the
+    -- stock card view, and the same formula over the summary.
+    skenario := 'availability list, stage 21, all items (vkartu_stok_p1)';
+    select u.ms, u.hasil into ms, hasil from bench.ukur(format($q$
+        select a.kd_item, s.kg, s.pcs
+        from orvena_db3.vitemall a
+        cross join lateral (
+            select (round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = '10.' || substr(a.kd_item, 4, 20)
+                          and k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES'), 0), 2)
+                    + round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in > 0), 0), 2))
+                   - (round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI'), 0), 2)
+                    + round(coalesce(sum(k.qty_out - k.qty_in) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in < 0), 0), 2)) as kg,
+                   (round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = '10.' || substr(a.kd_item, 4, 20)
+                          and k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES'), 0), 2)
+                    + round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in2 > 0), 0), 2))
+                   - (round(coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI'), 0), 2)
+                    + round(coalesce(sum(k.qty_out2 - k.qty_in2) filter (where k.kd_item = a.kd_item
+                          and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in2 < 0), 0), 2)) as pcs
+            from orvena_db3.vkartu_stok_p1 k
+            where k.kd_item in (a.kd_item, '10.' || substr(a.kd_item, 4, 20)) and k.kd_lokasi = '21'
+              and k.tgl < %s::date + 1) s
+        where a.kd_jns_item = '21'
+        order by a.kd_item$q$, v_tgl)) u;
+    return next;
+    skenario := 'availability list, stage 21, all items (fsaldo)';
+    select u.ms, u.hasil into ms, hasil from bench.ukur(format($q$
+        with s as materialized (select * from orvena_db3.fsaldo(%s, '21'))
+        select a.kd_item,
+               (round(coalesce(sum(s.qty_in - s.qty_out) filter (where s.kd_item = '10.' || substr(a.kd_item, 4, 20)
+                      and s.kd_transaksi = '794' and s.jns_lokasi = 'PROSES'), 0), 2)
+                + round(coalesce(sum(s.qty_in - s.qty_out) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '804' and s.jns_koreksi = 'KOREKSI1' and s.qty_in > 0), 0), 2))
+               - (round(coalesce(sum(s.qty_in - s.qty_out) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '792' and s.jns_lokasi = 'LOKASI'), 0), 2)
+                + round(coalesce(sum(s.qty_out - s.qty_in) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '804' and s.jns_koreksi = 'KOREKSI1' and s.qty_in < 0), 0), 2)) as kg,
+               (round(coalesce(sum(s.qty_in2 - s.qty_out2) filter (where s.kd_item = '10.' || substr(a.kd_item, 4, 20)
+                      and s.kd_transaksi = '794' and s.jns_lokasi = 'PROSES'), 0), 2)
+                + round(coalesce(sum(s.qty_in2 - s.qty_out2) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '804' and s.jns_koreksi = 'KOREKSI1' and s.qty_in2 > 0), 0), 2))
+               - (round(coalesce(sum(s.qty_in2 - s.qty_out2) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '792' and s.jns_lokasi = 'LOKASI'), 0), 2)
+                + round(coalesce(sum(s.qty_out2 - s.qty_in2) filter (where s.kd_item = a.kd_item
+                      and s.kd_transaksi = '804' and s.jns_koreksi = 'KOREKSI1' and s.qty_in2 < 0), 0), 2)) as pcs
+        from orvena_db3.vitemall a
+        cross join lateral (values (a.kd_item), ('10.' || substr(a.kd_item, 4, 20))) as v(kd_item)
+        left join s on s.kd_item = v.kd_item
+        where a.kd_jns_item = '21'
+        group by a.kd_item
+        order by a.kd_item$q$, v_tgl)) u;
+    return next;
+
+    -- The warehouse stock per item and colour of the issue screens (proc_temp_lookup_gw and its list).
+    skenario := 'warehouse stock per item and colour (proc_temp_lookup_gw)';
+    select u.ms, u.hasil into ms, hasil from bench.ukur(format(
+        'select bench.lookup_gw(%s) as baris', v_tgl), 5) u;
+    return next;
+end
+$$;
+
+-- Fills the warehouse lookup of the session for a day and reads it back, as the 681 screen does; returns the
+-- number of rows read.
+create or replace function bench.lookup_gw(p_tgl date)
+    returns bigint
+    language plpgsql
+as $$
+begin
+    call orvena_db3.proc_temp_lookup_gw(p_tgl, p_tgl);
+    return (select count(*) from orvena_db3.temp_lookup_gw);
+end
+$$;

@@ -1,0 +1,235 @@
+-- Data at scale for the benchmarks: a department with many yarns and colours and years of posted documents,
+-- written through the same tables, triggers, numbering and posting as the screens use (see README.md).
+--
+--   call bench.masters(bases, colours)            items of 4 stages per base, colours, places, machines
+--   call bench.generate(first_month, months, chains_per_day)
+--
+-- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: 791 -> 794 -> 792 ->
+-- 795 -> 793 -> 796 -> 881 -> an issue (681-687, 689), ten lines to a document. About one lot in fifty gets
+-- corrections (799 with direction kinds and signed kinds, 804 signed KOREKSI1 on the dyeing supply and
+-- KOREKSI2 on the dyed stock, 807 signed KOREKSI2), one in a hundred goes to a partner (688) instead; each
+-- month has toll dyeing (797/798), jet dyeing (810-812) and grey-yarn receipts (882). About one document in
+-- a hundred stays unposted. Each month is committed on its own.
+
+create schema if not exists bench;
+
+create or replace procedure bench.masters(p_bases integer, p_colours integer)
+    language plpgsql
+as $$
+begin
+    insert into orvena_db3.jns_item (kd_jns_item, jns_brg)
+    values ('10', 'WIP SOFTCONE'), ('21', 'WIP PENCELUPAN'), ('22', 'WIP PENGERINGAN'), ('30', 'BENANG WARNA')
+    on conflict do nothing;
+    insert into orvena_db3.satuan (kd_satuan, satuan) values ('PC', 'PCS') on conflict do nothing;
+    insert into orvena_db3.kelompok (kd_kel, nama_kelompok, kd_jns_item)
+    values ('10', 'BENANG PRODUKSI', '10'), ('30', 'BENANG WARNA', '30') on conflict do nothing;
+    insert into orvena_db3.sub_kelompok (kd_sub_kel, nama_sub_kelompok, kd_kel)
+    select 'G' || lpad(g::text, 2, '0'), 'BENANG GRUP ' || g, '10' from generate_series(1, 10) g
+    on conflict do nothing;
+    insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, min_stok, isfixed,
+                                 isjasa, rasio, rasio2)
+    select k || '.' || (20000 + b), k, 'BENANG ' || (20000 + b), case when k = '30' then '30' else '10' end,
+           'G' || lpad((b % 10 + 1)::text, 2, '0'), 'PC', 0, '0', case when k = '30' then '1' else '0' end,
+           case when k = '10' then 0.05 else 1.25 end, 1.25
+    from generate_series(1, p_bases) b
+    cross join unnest(array['10', '21', '22', '30']) k
+    on conflict do nothing;
+    insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2)
+    select '10.' || (20000 + b), 'BG-' || (20000 + b) from generate_series(1, p_bases) b on conflict do nothing;
+    insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang)
+    select '30.' || (20000 + b), '30.' || (20000 + b) from generate_series(1, p_bases) b on conflict do nothing;
+    insert into orvena_db3.warna_baru (kd_warna, warna, isfixed)
+    select 'W' || lpad(w::text, 2, '0'), 'WARNA ' || w, '1' from generate_series(1, p_colours) w
+    on conflict do nothing;
+    insert into orvena_db3.sub_lokasi (kd_lokasi, kd_sub_lokasi, jns_lokasi, kps, jml, eff, kd_benang)
+    select s, s || p.akhir, p.jenis, p.kps, p.jml, 90, p.benang
+    from unnest(array['10', '21', '22', '30', '40']) s
+    cross join (values ('-00000', 'LOKASI', null::numeric, null::numeric, null::text),
+                       ('-10000', 'PROSES', null, null, null),
+                       ('-20000', 'PROSES', null, null, null)) as p(akhir, jenis, kps, jml, benang)
+    union all
+    select s, s || '-001' || lpad(m::text, 2, '0'), 'MESIN', 300, 240, 90, 'G' || lpad((m % 10 + 1)::text, 2, '0')
+    from unnest(array['10', '21', '22']) s
+    cross join generate_series(1, 20) m
+    on conflict do nothing;
+    insert into orvena_db3.konstruksi_jetdyeing (kd_konstruksi, nama_konstruksi, sub_kelompok, satuan, rasio)
+    values ('230', 'KAIN 230', 'KAIN 230', 'METER', 6), ('310', 'SARUNG 310', 'SARUNG 310', 'POTONG', 6)
+    on conflict do nothing;
+    update orvena_db3.tutup_buku set transaksi = null, buku = null;
+end
+$$;
+
+create or replace procedure bench.generate(p_awal date, p_bulan integer, p_rantai integer)
+    language plpgsql
+as $$
+declare
+    v_bases   integer := (select count(*) from orvena_db3.item where kd_jns_item = '10' and kd_item like '10.2%');
+    v_colours integer := (select count(*) from orvena_db3.warna_baru where kd_warna like 'W%');
+    v_bulan   date;
+    v_m       integer;
+begin
+    for v_m in 0 .. p_bulan - 1 loop
+        v_bulan := (p_awal + make_interval(months => v_m))::date;
+
+        -- The lots of the month: day, running number within the day, yarn, colour, cones.
+        create temporary table lot on commit drop as
+        select row_number() over ()::integer as n, d::date as hari, r as urut,
+               '2' || lpad((1 + (hashint4(d::date - date '2000-01-01' + r * 7919) & 2147483647) % v_bases)::text, 4, '0')
+                   as base,
+               'W' || lpad((1 + (hashint4(r * 31 + extract(day from d)::integer) & 2147483647) % v_colours)::text, 2, '0')
+                   as warna,
+               (150 + (hashint4(r + extract(doy from d)::integer * 1000) & 2147483647) % 100)::numeric as pcs,
+               r % 100 as nasib
+        from generate_series(v_bulan, (v_bulan + interval '1 month' - interval '1 day')::date, interval '1 day') d
+        cross join generate_series(1, p_rantai) r
+        where extract(isodow from d) < 7;
+
+        -- One step of the way per row: the code, its date, its family, the document it goes on (ten lots to a
+        -- document of the same code and day) and the line's values.
+        create temporary table langkah on commit drop as
+        select l.*, s.kode, s.tgl, s.keluarga, (l.urut - 1) / 10 as grup
+        from lot l
+        cross join lateral (
+            select '791' as kode, l.hari + time '07:00' as tgl, 'P' as keluarga
+            union all select '794', l.hari + time '10:00', 'P'
+            union all select '792', l.hari + 1 + time '08:00', 'P'
+            union all select '795', l.hari + 1 + time '14:00', 'P'
+            union all select '793', l.hari + 2 + time '08:00', 'P'
+            union all select '796', l.hari + 2 + time '14:00', 'P'
+            union all select '881', l.hari + 2 + time '16:00', 'G'
+            union all select case when l.nasib = 13 then '688'
+                                  else (array['681', '682', '683', '684', '685', '686', '687', '689'])[1 + l.urut % 8]
+                             end, l.hari + 3 + time '09:00', 'G'
+            union all select '799', l.hari + 2 + time '11:00', 'P' where l.nasib in (7, 57)
+            union all select '804', l.hari + 1 + time '11:00', 'P' where l.nasib in (23, 73)
+            union all select '807', l.hari + 2 + time '15:00', 'P' where l.nasib = 41) s;
+
+        create temporary table dok on commit drop as
+        select kode, tgl, grup, keluarga,
+               nextval('orvena_db3.no_register')::integer as ibukti
+        from (select distinct kode, tgl, grup, keluarga from langkah) x;
+
+        insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, jenis, no_resep)
+        select d.ibukti, d.kode, d.tgl, 'WO-' || to_char(d.tgl, 'YYMMDD'), '1', 'A',
+               case d.kode when '791' then '311' when '792' then '312' when '793' then '313' else '310' end,
+               case when d.kode in ('791', '792', '793') then 'IN' when d.kode in ('794', '795', '796') then 'MUTASI'
+                    when d.kode = '799' then 'KOREKSI_IO' else 'KOREKSI' end,
+               '-',
+               case d.kode when '799' then (array['KOREKSI2_IN', 'KOREKSI2', 'KOREKSI2_OUT', 'KOREKSI1_IN'])[1 + d.grup % 4]
+                           when '804' then (array['KOREKSI1', 'KOREKSI2'])[1 + d.grup % 2]
+                           when '807' then 'KOREKSI2' end
+        from dok d where d.keluarga = 'P';
+
+        insert into orvena_db3.bukti4 (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, no_resep)
+        select d.ibukti, d.kode, d.tgl, 'SPB-' || to_char(d.tgl, 'YYMMDD'), '0', 'E', '220',
+               case when left(d.kode, 1) = '8' then 'IN' else 'OUT' end,
+               case when d.kode in ('681', '686') then 'KELUAR PROSES' end
+        from dok d where d.keluarga = 'G';
+
+        -- Lines: each code writes the columns its screen writes.
+        insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
+                                             no_batch, no_mesin, kd_item2, rasio, qty1, qty2, qty3, qty4, qty5, qty6,
+                                             qty7, kd_satuan)
+        select d.ibukti,
+               case when l.kode in ('791', '794', '799') then '10.' when l.kode in ('793', '796', '807') then '22.'
+                    else '21.' end || l.base,
+               'BENANG ' || l.base,
+               case l.kode when '791' then '10-00000' when '794' then '10-00000' when '792' then '21-00000'
+                           when '795' then '21-00000' when '793' then '22-00000' when '796' then '22-00000'
+                           when '799' then '10-00000'
+                           when '804' then case when k.kind = 'KOREKSI1' then '21-10000' else '21-00000' end
+                           else '22-00000' end,
+               case l.kode when '794' then '21-10000' when '795' then '22-10000' when '796' then '22-10000' end,
+               case when l.kode in ('791', '794', '799') or k.kind = 'KOREKSI1' then null else l.warna end,
+               case when l.kode in ('791', '794', '799') or k.kind = 'KOREKSI1' then null
+                    else to_char(l.hari + 1, 'DD/MM/YY') end,
+               case l.kode when '791' then '10' when '792' then '21' when '793' then '22' end
+                   || '-001' || lpad((1 + l.n % 20)::text, 2, '0'),
+               'LOT-' || l.n, 1.25,
+               -- QTY1: result kilograms, or the captured source stock of hand-overs and corrections
+               l.pcs * 1.25,
+               -- QTY2: result pieces, or the kilograms handed over
+               case when l.kode in ('791', '792', '793') then l.pcs else l.pcs * 1.25 end,
+               0, case when l.kode in ('799', '804', '807') then k.kg end,
+               case when l.kode in ('799', '804', '807') then k.pcs end, l.pcs, l.pcs, 'PC'
+        from langkah l
+        join dok d on d.kode = l.kode and d.tgl = l.tgl and d.grup = l.grup
+        cross join lateral (
+            select x.kind,
+                   case when x.kind in ('KOREKSI2', 'KOREKSI1') and l.n % 2 = 0 then -2.5 else 2.5 end as kg,
+                   case when x.kind in ('KOREKSI2', 'KOREKSI1') and l.n % 2 = 0 then -2 else 2 end as pcs
+            from (select case l.kode when '799' then (array['KOREKSI2_IN', 'KOREKSI2', 'KOREKSI2_OUT', 'KOREKSI1_IN'])[1 + l.grup % 4]
+                                     when '804' then (array['KOREKSI1', 'KOREKSI2'])[1 + l.grup % 2]
+                                     when '807' then 'KOREKSI2' end as kind) x) k
+        where l.keluarga = 'P';
+
+        insert into orvena_db3.bukti_detail4 (ibukti, kd_item, keterangan, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
+                                              no_batch, rasio, qty1, qty6, qty3, qty8, qty9, qty10, status, no_bukti,
+                                              kd_satuan)
+        select d.ibukti, '30.' || l.base, 'BENANG ' || l.base,
+               case when left(l.kode, 1) = '8' then '30-00000' else '30-10000' end,
+               case when left(l.kode, 1) = '6' then '30-00000' end,
+               l.warna, case when left(l.kode, 1) = '8' then to_char(l.hari + 1, 'DD/MM/YY') else '-' end, 1.25,
+               l.pcs * 1.25, l.pcs, l.pcs * 1.25, l.pcs, l.pcs * 1.25, l.pcs,
+               case when left(l.kode, 1) = '6' then (array['LUSI', 'PAKAN', 'LAINNYA'])[1 + l.n % 3] end,
+               case when left(l.kode, 1) = '6' then 'RSP-' || l.n end, 'PC'
+        from langkah l
+        join dok d on d.kode = l.kode and d.tgl = l.tgl and d.grup = l.grup
+        where l.keluarga = 'G';
+
+        -- Toll dyeing, jet dyeing and a grey-yarn receipt, once a month.
+        perform bench.bulanan(v_bulan + 14);
+
+        -- Posting, about one document in a hundred left unposted.
+        update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
+        where ibukti in (select ibukti from dok where keluarga = 'P' and ibukti % 101 <> 0);
+        update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
+        where ibukti in (select ibukti from dok where keluarga = 'G' and ibukti % 101 <> 0);
+        commit;
+        raise notice 'bench: % posted', to_char(v_bulan, 'YYYY-MM');
+    end loop;
+end
+$$;
+
+-- The monthly documents that are not part of a lot's way: toll dyeing out and back, a jet-dyeing order with
+-- its result and issue, a grey-yarn receipt; all posted.
+create or replace function bench.bulanan(p_hari date)
+    returns void
+    language plpgsql
+as $$
+declare
+    h integer;
+    v_kode varchar;
+begin
+    for v_kode in select unnest(array['797', '798']) loop
+        insert into orvena_db3.bukti_mkl (kd_transaksi, tgl, shift, grup, kd_div, status, jenis)
+        values (v_kode, p_hari + time '09:00', '1', 'A', '310', 'MUTASI', 'CELUP + PENGERING') returning ibukti into h;
+        insert into orvena_db3.bukti_detail_mkl (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, qty2, qty7,
+                                                 rasio)
+        select h, case when v_kode = '797' then '21.' else '22.' end || (20000 + g), 
+               case when v_kode = '797' then '21-20000' else '40-10000' end,
+               case when v_kode = '797' then '40-10000' else '22-00000' end, 'W01', 12.5, 10, 1.25
+        from generate_series(1, 5) g;
+        update orvena_db3.bukti_mkl set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
+        where ibukti = h;
+    end loop;
+    for v_kode in select unnest(array['810', '811', '812']) loop
+        insert into orvena_db3.bukti2 (kd_transaksi, tgl, shift, grup, kd_div, status)
+        values (v_kode, p_hari + time '10:00', '1', 'A', '313',
+                case v_kode when '810' then 'IN' when '811' then 'HASIL' else 'OUT' end) returning ibukti into h;
+        insert into orvena_db3.bukti_detail2 (ibukti, kd_konstruksi, nama_konstruksi, no_order, satuan, kd_warna,
+                                              qty1, qty2, qty3, qty4, qty5, qty6)
+        select h, '230', 'KAIN 230', 'ORD-' || to_char(p_hari, 'YYMM') || '-' || g, 'METER', 'W01',
+               0, case when v_kode = '810' then 500 else 0 end, 0, case when v_kode = '811' then 400 else 0 end,
+               0, case when v_kode = '812' then 300 else 0 end
+        from generate_series(1, 3) g;
+        update orvena_db3.bukti2 set ispost = '1', no_nota = orvena_db3.fno_urut2(kd_transaksi, '-', tgl)
+        where ibukti = h;
+    end loop;
+    insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status)
+    values ('882', p_hari + time '11:00', '0', 'E', '220', 'IN') returning ibukti into h;
+    insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6, rasio, no_batch)
+    select h, '30.' || (20000 + g), '30-00001', 'W02', 40, 32, 1.25, '-' from generate_series(1, 5) g;
+    update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) where ibukti = h;
+end
+$$;
