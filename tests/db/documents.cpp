@@ -4,8 +4,7 @@ namespace Documents {
 
 namespace {
 
-int insert(PgSession &session, const std::string &table, const Columns &columns, const std::string &key)
-{
+int insert(PgSession &session, const std::string &table, const Columns &columns, const std::string &key) {
     std::string names, placeholders;
     PgSession::Params params;
     for (const auto &[name, value] : columns) {
@@ -13,23 +12,21 @@ int insert(PgSession &session, const std::string &table, const Columns &columns,
         params.emplace_back(value);
         placeholders += (placeholders.empty() ? "$" : ", $") + std::to_string(params.size());
     }
-    return std::stoi(session.scalar("insert into orvena_db3." + table + " (" + names + ") values (" + placeholders +
-                                        ") returning " + key,
+    return std::stoi(session.scalar("insert into orvena_db3." + table + " (" + names + ") values (" +
+                                        placeholders + ") returning " + key,
                                     params));
 }
 
 } // namespace
 
-std::string lineTable(const std::string &headerTable)
-{
+std::string lineTable(const std::string &headerTable) {
     if (headerTable == "bukti")
         return "bukti_detail";
     return "bukti_detail" + headerTable.substr(std::string("bukti").size());
 }
 
-int create(PgSession &session, const std::string &headerTable, const std::string &code, const std::string &tgl,
-           const Columns &header, const std::vector<Columns> &lines)
-{
+int create(PgSession &session, const std::string &headerTable, const std::string &code,
+           const std::string &tgl, const Columns &header, const std::vector<Columns> &lines) {
     Columns columns{{"kd_transaksi", code}, {"tgl", tgl}};
     columns.insert(columns.end(), header.begin(), header.end());
     const int ibukti = insert(session, headerTable, columns, "ibukti");
@@ -41,14 +38,16 @@ int create(PgSession &session, const std::string &headerTable, const std::string
     return ibukti;
 }
 
-std::string post(PgSession &session, const std::string &headerTable, int ibukti)
-{
+std::string post(PgSession &session, const std::string &headerTable, int ibukti) {
     const std::string function = headerTable == "bukti2" ? "fno_urut2" : "fno_urut";
     session.exec("begin");
     try {
-        const std::string number = session.scalar("update orvena_db3." + headerTable + " set ispost = '1', no_nota = "
-                                                  "orvena_db3." + function + "(kd_transaksi, '-', tgl) "
-                                                  "where ibukti = $1 returning no_nota",
+        const std::string number = session.scalar("update orvena_db3." + headerTable +
+                                                      " set ispost = '1', no_nota = "
+                                                      "orvena_db3." +
+                                                      function +
+                                                      "(kd_transaksi, '-', tgl) "
+                                                      "where ibukti = $1 returning no_nota",
                                                   {std::to_string(ibukti)});
         session.exec("commit");
         return number;
@@ -59,8 +58,7 @@ std::string post(PgSession &session, const std::string &headerTable, int ibukti)
 }
 
 std::string posted(PgSession &session, const std::string &headerTable, const std::string &code,
-                   const std::string &tgl, const Columns &header, const std::vector<Columns> &lines)
-{
+                   const std::string &tgl, const Columns &header, const std::vector<Columns> &lines) {
     return post(session, headerTable, create(session, headerTable, code, tgl, header, lines));
 }
 

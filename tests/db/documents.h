@@ -17,8 +17,8 @@ std::string lineTable(const std::string &headerTable);
 
 // Stores an unposted header of `code` dated `tgl` with the given further columns, and its lines; returns
 // the register number the database gave it.
-int create(PgSession &session, const std::string &headerTable, const std::string &code, const std::string &tgl,
-           const Columns &header, const std::vector<Columns> &lines);
+int create(PgSession &session, const std::string &headerTable, const std::string &code,
+           const std::string &tgl, const Columns &header, const std::vector<Columns> &lines);
 
 // Numbers and posts the document in one transaction; returns its number.
 std::string post(PgSession &session, const std::string &headerTable, int ibukti);

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string sourceDir()
-{
+std::string sourceDir() {
     if (const char *dir = std::getenv("ZOROVERE_SOURCE_DIR"); dir && *dir)
         return dir;
     std::string file = __FILE__; // <source>/tests/db/install_test.cpp
@@ -26,8 +25,7 @@ struct Installation {
     std::string output;
 };
 
-Installation install(const std::string &database)
-{
+Installation install(const std::string &database) {
     const std::string command = "'" + sourceDir() + "/scripts/db-install' " + database + " --demo 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -44,8 +42,7 @@ Installation install(const std::string &database)
 
 // db/ applies to an empty database, applies nothing the second time, and its routines and views apply
 // again over a database that holds data.
-TEST(Install, AppliesOnEmptyAndExistingDatabases)
-{
+TEST(Install, AppliesOnEmptyAndExistingDatabases) {
     const std::string name = "test_db_install_" + std::to_string(getpid());
     PgSession admin("dbname=postgres");
     admin.exec("drop database if exists " + name);
@@ -60,12 +57,14 @@ TEST(Install, AppliesOnEmptyAndExistingDatabases)
 
     {
         PgSession s("dbname=" + name);
-        const std::string before = s.scalar("select count(*) || '/' || sum(qty_in - qty_out) from orvena_db3.kartu_stok");
+        const std::string before =
+            s.scalar("select count(*) || '/' || sum(qty_in - qty_out) from orvena_db3.kartu_stok");
         s.exec("update public.zorovere_migrations set checksum = 'changed' where name = 'repeatable'");
         const Installation again = install(name);
         ASSERT_EQ(again.status, 0) << again.output;
         EXPECT_NE(again.output.find("routines and views"), std::string::npos) << again.output;
-        EXPECT_EQ(s.scalar("select count(*) || '/' || sum(qty_in - qty_out) from orvena_db3.kartu_stok"), before);
+        EXPECT_EQ(s.scalar("select count(*) || '/' || sum(qty_in - qty_out) from orvena_db3.kartu_stok"),
+                  before);
         PgSession op("dbname=" + name + " user=operator password=operator");
         EXPECT_NE(op.scalar("select count(*) from orvena_db3.gd_stok"), "0") << "grants are applied again";
     }

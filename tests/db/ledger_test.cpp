@@ -89,19 +89,21 @@ select round(coalesce(sum(qty_in - qty_out) filter (where kd_item = '10.' || sub
              and jns_koreksi = 'KOREKSI1' and qty_in2 < 0), 0), 2) as awkoreksi2
 )";
 
-std::string dyeingList(const std::string &source)
-{
+std::string dyeingList(const std::string &source) {
     return "select (s.awmasuk1 + s.awmasuk3) - (s.awkeluar1 + s.awkoreksi1) - coalesce(b.qty1, 0), "
            "       (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) - coalesce(b.qty2, 0) "
-           "from (" + std::string(kDyeingTerms) + " from " + source + ") s "
+           "from (" +
+           std::string(kDyeingTerms) + " from " + source +
+           ") s "
            "left join (select kd_item, coalesce(sum(qty1), 0) as qty1, coalesce(sum(qty2), 0) as qty2 "
            "           from orvena_db3.bukti_detail where ibukti = $3::integer group by ibukti, kd_item) b "
            "       on b.kd_item = $1 "
            "where (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) > 0";
 }
 
-const std::string kDyeing = dyeingList("orvena_db3.vkartu_stok_p1 where kd_lokasi = '21' "
-                                       "and kd_item in ($1, '10.' || substr($1, 4, 20)) and tgl::date <= $2::date");
+const std::string kDyeing =
+    dyeingList("orvena_db3.vkartu_stok_p1 where kd_lokasi = '21' "
+               "and kd_item in ($1, '10.' || substr($1, 4, 20)) and tgl::date <= $2::date");
 const std::string kDyeingFast = dyeingList("orvena_db3.fsaldo($2::date, '21') "
                                            "where kd_item in ($1, '10.' || substr($1, 4, 20))");
 
@@ -124,25 +126,24 @@ from (select item, sum(qty) as qty, sum(qty2) as qty2
       group by item) a
 where a.item = $1)";
 
-class Ledger : public ::testing::Test
-{
+class Ledger : public ::testing::Test {
 protected:
     Ledger()
         : db("test_db_ledger")
-        , s(db.conninfo())
-    {
-        s.exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, min_stok,"
+        , s(db.conninfo()) {
+        s.exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, "
+               "min_stok,"
                " isfixed, rasio, rasio2) "
                "select k || '.15001', k, 'UJI 15001', '10', 'C30', 'PC', 0, '0', "
                "       case when k = '10' then 0.05 else 1.25 end, 1.25 "
                "from unnest(array['10', '21', '22', '30']) k");
-        s.exec("insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) values ('10.15001', 'BG-15001')");
+        s.exec(
+            "insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) values ('10.15001', 'BG-15001')");
         s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
                "values ('BON-U1', '2030-03-01 08:00', 'H', 'A', 'BG-15001', 1000)");
     }
 
-    std::array<double, 2> pair(const std::string &sql, const PgSession::Params &params)
-    {
+    std::array<double, 2> pair(const std::string &sql, const PgSession::Params &params) {
         const auto r = s.rows(sql, params);
         if (r.empty())
             return {0, 0};
@@ -150,12 +151,13 @@ protected:
     }
 
     // Stock of the item at a place up to the end of a day: the position view and the summary agree.
-    std::array<double, 2> position(const std::string &item, const std::string &place, const std::string &day)
-    {
-        const auto viewed = pair("select coalesce(sum(qty_in - qty_out), 0), coalesce(sum(qty_in2 - qty_out2), 0) "
-                                 "from orvena_db3.gd_stok where kd_item = $1 and kd_sub_lokasi = $2 "
-                                 "and tgl <= $3::date + interval '1 day' - interval '1 second'",
-                                 {item, place, day});
+    std::array<double, 2> position(const std::string &item, const std::string &place,
+                                   const std::string &day) {
+        const auto viewed =
+            pair("select coalesce(sum(qty_in - qty_out), 0), coalesce(sum(qty_in2 - qty_out2), 0) "
+                 "from orvena_db3.gd_stok where kd_item = $1 and kd_sub_lokasi = $2 "
+                 "and tgl <= $3::date + interval '1 day' - interval '1 second'",
+                 {item, place, day});
         const auto summed = pair("select kg, pcs from orvena_db3.fstok($1, $2, $3)", {item, place, day});
         EXPECT_DOUBLE_EQ(viewed[0], summed[0]) << item << " at " << place;
         EXPECT_DOUBLE_EQ(viewed[1], summed[1]) << item << " at " << place;
@@ -163,10 +165,10 @@ protected:
     }
 
     // Every key of the summary at a date against the ledger rows summed directly.
-    void expectSummaryMatchesLedger(const std::string &day)
-    {
+    void expectSummaryMatchesLedger(const std::string &day) {
         const std::string mismatches = s.scalar(
-            "with f as (select kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi, kd_transaksi, jns_koreksi, "
+            "with f as (select kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi, kd_transaksi, "
+            "jns_koreksi, "
             "                  sum(qty_in) i, sum(qty_out) o, sum(qty_in2) i2, sum(qty_out2) o2 "
             "           from orvena_db3.fsaldo($1::date) group by 1, 2, 3, 4, 5, 6, 7), "
             "     p as (select coalesce(kd_lokasi, '') kd_lokasi, coalesce(kd_sub_lokasi, '') kd_sub_lokasi, "
@@ -176,7 +178,8 @@ protected:
             "                  sum(qty_in) i, sum(qty_out) o, sum(qty_in2) i2, sum(qty_out2) o2 "
             "           from orvena_db3.kartu_stok where sumber <> 'J' and tgl < $1::date + 1 "
             "           group by 1, 2, 3, 4, 5, 6, 7) "
-            "select count(*) from f full join p using (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi, "
+            "select count(*) from f full join p using (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, "
+            "jns_lokasi, "
             "                                          kd_transaksi, jns_koreksi) "
             "where coalesce(f.i, 0) <> coalesce(p.i, 0) or coalesce(f.o, 0) <> coalesce(p.o, 0) "
             "   or coalesce(f.i2, 0) <> coalesce(p.i2, 0) or coalesce(f.o2, 0) <> coalesce(p.o2, 0)",
@@ -186,8 +189,7 @@ protected:
 
     std::string correction(const std::string &code, const std::string &tgl, const std::string &kind,
                            const std::string &item, const std::string &place, const std::string &kg,
-                           const std::string &pcs, const Columns &more = {})
-    {
+                           const std::string &pcs, const Columns &more = {}) {
         Columns line{{"kd_item", item}, {"kd_sub_lokasi", place}, {"qty4", kg}, {"qty5", pcs}};
         line.insert(line.end(), more.begin(), more.end());
         return Documents::posted(s, "bukti", code, tgl, {{"no_resep", kind}}, {line});
@@ -201,12 +203,12 @@ protected:
 
 // The whole path 791 -> 794 -> 792 -> 795 -> 793 -> 796 -> 881 -> 682/688, with corrections of both
 // conventions, read through the screens' formulas, the position views and the summary.
-TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
-{
+TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
     // Softcone: 200 springs (250 kg) wound; results corrected +5/+4 (KOREKSI2_IN), -2.5/-2 (signed KOREKSI2),
     // 1.25/1 out (KOREKSI2_OUT) and +2.5/+2 (signed KOREKSI2): 253.75 kg, 203 pieces.
-    Documents::posted(s, "bukti", "791", "2030-03-02 07:00", {},
-                      {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "250"}, {"qty2", "200"}}});
+    Documents::posted(
+        s, "bukti", "791", "2030-03-02 07:00", {},
+        {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "250"}, {"qty2", "200"}}});
     correction("799", "2030-03-02 09:00", "KOREKSI2_IN", "10.15001", "10-00000", "5", "4");
     correction("799", "2030-03-02 09:10", "KOREKSI2", "10.15001", "10-00000", "-2.5", "-2");
     correction("799", "2030-03-02 09:20", "KOREKSI2_OUT", "10.15001", "10-00000", "1.25", "1");
@@ -228,8 +230,13 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
     // 794 at the last second of 5 March: 160 springs, 200 kg to the dyeing process place. It counts on
     // documents dated 5 March whatever their time, not on those of 4 March.
     Documents::posted(s, "bukti", "794", "2030-03-05 23:59:59", {},
-                      {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"kd_sub_lokasi2", "21-10000"},
-                        {"qty1", "253.75"}, {"qty6", "203"}, {"qty2", "200"}, {"qty7", "160"}}});
+                      {{{"kd_item", "10.15001"},
+                        {"kd_sub_lokasi", "10-00000"},
+                        {"kd_sub_lokasi2", "21-10000"},
+                        {"qty1", "253.75"},
+                        {"qty6", "203"},
+                        {"qty2", "200"},
+                        {"qty7", "160"}}});
     EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-04"}), (std::array<double, 2>{253.75, 203}));
     EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-05"}), (std::array<double, 2>{53.75, 43}));
     EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-04", "0"}), (std::array<double, 2>{0, 0}))
@@ -244,57 +251,106 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
 
     // 792: 150 cones dyed, 187.5 kg, colour A01, batch 06/03/30.
     Documents::posted(s, "bukti", "792", "2030-03-06 08:00", {{"jenis", "-"}},
-                      {{{"kd_item", "21.15001"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"},
-                        {"no_batch", "06/03/30"}, {"qty2", "150"}, {"qty1", "187.5"}, {"rasio", "1.25"}}});
+                      {{{"kd_item", "21.15001"},
+                        {"kd_sub_lokasi", "21-00000"},
+                        {"kd_warna", "A01"},
+                        {"no_batch", "06/03/30"},
+                        {"qty2", "150"},
+                        {"qty1", "187.5"},
+                        {"rasio", "1.25"}}});
     EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
     EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
     EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-05", "0"}), (std::array<double, 2>{203.75, 163}));
 
     // The open, unposted document's own lines reduce the list at once, and nothing else sees them.
     const int open = Documents::create(s, "bukti", "792", "2030-03-06 09:00", {},
-                                       {{{"kd_item", "21.15001"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"},
-                                         {"no_batch", "06/03/30"}, {"qty2", "3"}, {"qty1", "3.75"}}});
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-06", std::to_string(open)}), (std::array<double, 2>{12.5, 10}));
-    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-06", std::to_string(open)}), (std::array<double, 2>{12.5, 10}));
+                                       {{{"kd_item", "21.15001"},
+                                         {"kd_sub_lokasi", "21-00000"},
+                                         {"kd_warna", "A01"},
+                                         {"no_batch", "06/03/30"},
+                                         {"qty2", "3"},
+                                         {"qty1", "3.75"}}});
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-06", std::to_string(open)}),
+              (std::array<double, 2>{12.5, 10}));
+    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-06", std::to_string(open)}),
+              (std::array<double, 2>{12.5, 10}));
 
     // 795: 140 cones of the batch to drying at the batch's 1.25 kg per cone; a signed KOREKSI2 takes 2 cones.
     Documents::posted(s, "bukti", "795", "2030-03-06 15:00", {{"jenis", "-"}},
-                      {{{"kd_item", "21.15001"}, {"kd_warna", "A01"}, {"no_batch", "06/03/30"},
-                        {"kd_sub_lokasi", "21-00000"}, {"qty1", "187.5"}, {"qty6", "150"},
-                        {"kd_sub_lokasi2", "22-10000"}, {"qty7", "140"}, {"qty2", "175"}}});
+                      {{{"kd_item", "21.15001"},
+                        {"kd_warna", "A01"},
+                        {"no_batch", "06/03/30"},
+                        {"kd_sub_lokasi", "21-00000"},
+                        {"qty1", "187.5"},
+                        {"qty6", "150"},
+                        {"kd_sub_lokasi2", "22-10000"},
+                        {"qty7", "140"},
+                        {"qty2", "175"}}});
     correction("804", "2030-03-06 16:00", "KOREKSI2", "21.15001", "21-00000", "-2.5", "-2",
                {{"kd_warna", "A01"}, {"no_batch", "06/03/30"}});
 
     // 793: 130 cones dried; 807 KOREKSI3 on the drying process place does not enter the drying supply.
     Documents::posted(s, "bukti", "793", "2030-03-07 08:00", {{"jenis", "-"}},
-                      {{{"kd_item", "22.15001"}, {"kd_sub_lokasi", "22-00000"}, {"kd_warna", "A01"},
-                        {"no_batch", "06/03/30"}, {"qty2", "130"}, {"qty1", "162.5"}, {"rasio", "1.25"}}});
+                      {{{"kd_item", "22.15001"},
+                        {"kd_sub_lokasi", "22-00000"},
+                        {"kd_warna", "A01"},
+                        {"no_batch", "06/03/30"},
+                        {"qty2", "130"},
+                        {"qty1", "162.5"},
+                        {"rasio", "1.25"}}});
     correction("807", "2030-03-07 09:00", "KOREKSI3", "22.15001", "22-10000", "1.25", "1",
                {{"kd_warna", "A01"}, {"no_batch", "06/03/30"}});
     EXPECT_EQ(pair(kDrying, {"15001.A01.06/03/30", "0"}), (std::array<double, 2>{12.5, 10}));
     const int dryingOpen = Documents::create(s, "bukti", "793", "2030-03-07 10:00", {},
-                                             {{{"kd_item", "22.15001"}, {"kd_sub_lokasi", "22-00000"},
-                                               {"kd_warna", "A01"}, {"no_batch", "06/03/30"}, {"qty2", "4"},
+                                             {{{"kd_item", "22.15001"},
+                                               {"kd_sub_lokasi", "22-00000"},
+                                               {"kd_warna", "A01"},
+                                               {"no_batch", "06/03/30"},
+                                               {"qty2", "4"},
                                                {"qty1", "5"}}});
-    EXPECT_EQ(pair(kDrying, {"15001.A01.06/03/30", std::to_string(dryingOpen)}), (std::array<double, 2>{7.5, 6}));
+    EXPECT_EQ(pair(kDrying, {"15001.A01.06/03/30", std::to_string(dryingOpen)}),
+              (std::array<double, 2>{7.5, 6}));
 
     // 796: 120 cones to the warehouse, which receives them with 881 and issues 50 cones (682) and, to a
     // partner, 11.6 kg / 9.28 cones taken from stock (688 books what it took, not what it sent).
     Documents::posted(s, "bukti", "796", "2030-03-07 14:00", {{"jenis", "-"}},
-                      {{{"kd_item", "22.15001"}, {"kd_warna", "A01"}, {"no_batch", "06/03/30"},
-                        {"kd_sub_lokasi", "22-00000"}, {"qty1", "162.5"}, {"qty6", "130"},
-                        {"kd_sub_lokasi2", "22-10000"}, {"qty7", "120"}, {"qty2", "150"}}});
+                      {{{"kd_item", "22.15001"},
+                        {"kd_warna", "A01"},
+                        {"no_batch", "06/03/30"},
+                        {"kd_sub_lokasi", "22-00000"},
+                        {"qty1", "162.5"},
+                        {"qty6", "130"},
+                        {"kd_sub_lokasi2", "22-10000"},
+                        {"qty7", "120"},
+                        {"qty2", "150"}}});
     Documents::posted(s, "bukti4", "881", "2030-03-08 10:00", {},
-                      {{{"kd_item", "30.15001"}, {"kd_warna", "A01"}, {"no_batch", "06/03/30"}, {"qty6", "120"},
-                        {"qty1", "150"}, {"kd_sub_lokasi", "30-00000"}, {"rasio", "1.25"}}});
+                      {{{"kd_item", "30.15001"},
+                        {"kd_warna", "A01"},
+                        {"no_batch", "06/03/30"},
+                        {"qty6", "120"},
+                        {"qty1", "150"},
+                        {"kd_sub_lokasi", "30-00000"},
+                        {"rasio", "1.25"}}});
     Documents::posted(s, "bukti4", "682", "2030-03-09 09:00", {},
-                      {{{"kd_item", "30.15001"}, {"kd_warna", "A01"}, {"kd_sub_lokasi2", "30-00000"},
-                        {"kd_sub_lokasi", "30-10000"}, {"qty1", "150"}, {"qty6", "120"}, {"qty8", "50"},
-                        {"qty3", "62.5"}, {"status", "LUSI"}}});
+                      {{{"kd_item", "30.15001"},
+                        {"kd_warna", "A01"},
+                        {"kd_sub_lokasi2", "30-00000"},
+                        {"kd_sub_lokasi", "30-10000"},
+                        {"qty1", "150"},
+                        {"qty6", "120"},
+                        {"qty8", "50"},
+                        {"qty3", "62.5"},
+                        {"status", "LUSI"}}});
     Documents::posted(s, "bukti4", "688", "2030-03-09 10:00", {},
-                      {{{"kd_item", "30.15001"}, {"kd_warna", "A01"}, {"kd_sub_lokasi2", "30-00000"},
-                        {"kd_sub_lokasi", "30-10000"}, {"qty8", "10"}, {"qty3", "12"}, {"qty9", "11.6"},
-                        {"qty10", "9.28"}, {"status", "LAINNYA"}}});
+                      {{{"kd_item", "30.15001"},
+                        {"kd_warna", "A01"},
+                        {"kd_sub_lokasi2", "30-00000"},
+                        {"kd_sub_lokasi", "30-10000"},
+                        {"qty8", "10"},
+                        {"qty3", "12"},
+                        {"qty9", "11.6"},
+                        {"qty10", "9.28"},
+                        {"status", "LAINNYA"}}});
 
     // Positions of every stage, kilograms and pieces.
     const std::string end = "2030-03-31";
@@ -316,7 +372,8 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
     EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-04"}), (std::array<double, 2>{263.75, 211}));
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{63.75, 51}));
     EXPECT_EQ(position("10.15001", "10-00000", "2030-02-20"), (std::array<double, 2>{10, 8}));
-    for (const char *day : {"2030-02-14", "2030-02-15", "2030-03-01", "2030-03-05", "2030-03-06", "2030-04-30"})
+    for (const char *day :
+         {"2030-02-14", "2030-02-15", "2030-03-01", "2030-03-05", "2030-03-06", "2030-04-30"})
         expectSummaryMatchesLedger(day);
     s.exec("call orvena_db3.unpost($1)", {late});
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{53.75, 43}));
@@ -326,39 +383,53 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage)
 
 // Unposted documents of every family are in no stock view; posting brings their movements, unposting
 // takes them away again with their summary figures.
-TEST_F(Ledger, OnlyPostedDocumentsMove)
-{
+TEST_F(Ledger, OnlyPostedDocumentsMove) {
     struct Family {
         const char *header;
         const char *code;
         Columns line;
     };
     const std::vector<Family> families = {
-        {"bukti", "792", {{"kd_item", "21.15001"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}}},
-        {"bukti_mkl", "798", {{"kd_item", "22.15001"}, {"kd_sub_lokasi", "40-10000"}, {"kd_sub_lokasi2", "22-00000"},
-                              {"qty2", "12.5"}, {"qty7", "10"}}},
-        {"bukti4", "882", {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
-        {"bukti2", "810", {{"kd_konstruksi", "230"}, {"no_order", "ORD-U"}, {"satuan", "METER"}, {"qty2", "100"}}},
-        {"bukti_2017", "331", {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"},
-                               {"qty6", "10"}}},
+        {"bukti",
+         "792",
+         {{"kd_item", "21.15001"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}}},
+        {"bukti_mkl",
+         "798",
+         {{"kd_item", "22.15001"},
+          {"kd_sub_lokasi", "40-10000"},
+          {"kd_sub_lokasi2", "22-00000"},
+          {"qty2", "12.5"},
+          {"qty7", "10"}}},
+        {"bukti4",
+         "882",
+         {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
+        {"bukti2",
+         "810",
+         {{"kd_konstruksi", "230"}, {"no_order", "ORD-U"}, {"satuan", "METER"}, {"qty2", "100"}}},
+        {"bukti_2017",
+         "331",
+         {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
     };
-    const char *const views[] = {"vkartu_stok", "vkartu_stok_p1", "vkartu_stok_2017", "vkartu_stok4",
-                                 "vkartu_stok4_warna", "gd_stok", "gd_stok2", "gd_stok4"};
+    const char *const views[] = {"vkartu_stok",        "vkartu_stok_p1", "vkartu_stok_2017", "vkartu_stok4",
+                                 "vkartu_stok4_warna", "gd_stok",        "gd_stok2",         "gd_stok4"};
     const auto rowsOf = [&](int ibukti) {
         int n = 0;
         for (const char *view : views)
-            n += std::stoi(s.scalar(std::string("select count(*) from orvena_db3.") + view + " where ibukti = $1",
-                                    {std::to_string(ibukti)}));
+            n += std::stoi(
+                s.scalar(std::string("select count(*) from orvena_db3.") + view + " where ibukti = $1",
+                         {std::to_string(ibukti)}));
         return n;
     };
-    const std::string totals = "select coalesce(sum(qty_in), 0) || '/' || coalesce(sum(qty_out), 0) || '/' || "
-                               "coalesce(sum(qty_in2), 0) || '/' || coalesce(sum(qty_out2), 0) "
-                               "from orvena_db3.fsaldo('2030-12-31')";
+    const std::string totals =
+        "select coalesce(sum(qty_in), 0) || '/' || coalesce(sum(qty_out), 0) || '/' || "
+        "coalesce(sum(qty_in2), 0) || '/' || coalesce(sum(qty_out2), 0) "
+        "from orvena_db3.fsaldo('2030-12-31')";
     const std::string before = s.scalar(totals);
     const auto unposted = [&](const Family &f) {
         const int ibukti = Documents::create(s, f.header, f.code, "2030-04-01 10:00", {}, {f.line});
-        return s.scalar("select count(*) from orvena_db3.kartu_stok where ibukti = $1 and tgl = '2030-04-01 10:00'",
-                        {std::to_string(ibukti)});
+        return s.scalar(
+            "select count(*) from orvena_db3.kartu_stok where ibukti = $1 and tgl = '2030-04-01 10:00'",
+            {std::to_string(ibukti)});
     };
     for (const auto &f : families)
         EXPECT_EQ(unposted(f), "0") << f.header;
@@ -381,8 +452,7 @@ TEST_F(Ledger, OnlyPostedDocumentsMove)
 }
 
 // Jet dyeing balances per order: received orders ("810") and dyed results ("811").
-TEST_F(Ledger, JetDyeingBalances)
-{
+TEST_F(Ledger, JetDyeingBalances) {
     const auto jet = [&](const char *code, const std::string &day, const Columns &line) {
         Columns full{{"kd_konstruksi", "230"}, {"no_order", "ORD-U"}, {"satuan", "METER"}};
         full.insert(full.end(), line.begin(), line.end());

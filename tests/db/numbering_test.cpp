@@ -14,8 +14,7 @@
 // every fifth transaction rolls back after taking a number. The numbers of the committed documents are
 // unique, begin with their code and the document's year and month, and run without gaps from 0001 per
 // code and month.
-TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting)
-{
+TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
     TestDatabase db("test_db_numbering");
     constexpr int kSessions = 8;
     constexpr int kDocuments = 30;
@@ -31,10 +30,10 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting)
                     const std::string code = (i + t) % 3 == 0 ? "793" : "792";
                     const std::string tgl = i % 4 == 0 ? "2030-06-01 08:00" : "2030-05-20 08:00";
                     s.exec("begin");
-                    const std::string ibukti = s.scalar(
-                        "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
-                        "values ($1, $2, '1', 'A', '312') returning ibukti",
-                        {code, tgl});
+                    const std::string ibukti =
+                        s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+                                 "values ($1, $2, '1', 'A', '312') returning ibukti",
+                                 {code, tgl});
                     s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
                            "values ($1, '21.14601', '21-00000', 1.25, 1)",
                            {ibukti});
@@ -80,18 +79,19 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting)
 }
 
 // The number's form, the jet-dyeing function sharing the counters, and a code the function refuses.
-TEST(Numbering, FormAndRefusal)
-{
+TEST(Numbering, FormAndRefusal) {
     TestDatabase db("test_db_numbering_form");
     PgSession s(db.conninfo());
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', timestamp '2031-01-31 23:00')"), "881-3101-0001");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', timestamp '2031-01-31 23:00')"),
+              "881-3101-0001");
     EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', date '2031-01-05')"), "881-3101-0002");
     EXPECT_EQ(s.scalar("select orvena_db3.fno_urut2('810', '-', '2031-01-05')"), "810-3101-0001");
     EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('810', '-', '2031-01-05')"), "810-3101-0002");
     s.exec("update orvena_db3.nomor_urut set nomor = 9999 where kd_transaksi = '881'");
     EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', '2031-01-05')"), "881-3101-10000");
     for (const char *bad : {"88", "8810", "8'1"}) {
-        const auto failure = s.attempt("select orvena_db3.fno_urut($1, '-', '2031-01-05')", {std::string(bad)});
+        const auto failure =
+            s.attempt("select orvena_db3.fno_urut($1, '-', '2031-01-05')", {std::string(bad)});
         ASSERT_TRUE(failure) << bad;
         EXPECT_EQ(failure->sqlstate, "ZV004");
     }

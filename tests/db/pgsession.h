@@ -10,8 +10,7 @@
 // One database connection for the database tests, straight on libpq: statements with text parameters,
 // their rows as text, and failures as SQLSTATE and message instead of exceptions where a test expects
 // the server to refuse.
-class PgSession
-{
+class PgSession {
 public:
     // A statement the server refused.
     struct Failure {

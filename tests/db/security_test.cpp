@@ -8,8 +8,7 @@
 
 namespace {
 
-void expectDenied(PgSession &s, const std::string &sql)
-{
+void expectDenied(PgSession &s, const std::string &sql) {
     const auto failure = s.attempt(sql);
     ASSERT_TRUE(failure) << sql << " was allowed";
     EXPECT_EQ(failure->sqlstate, "42501") << sql << ": " << failure->message;
@@ -19,19 +18,22 @@ void expectDenied(PgSession &s, const std::string &sql)
 
 // An operator does the client's work (documents, numbering, routines, views) and nothing more: no DDL, no
 // change of the rights tables, no writing of the ledger, its summary or the internal routines.
-TEST(Security, OperatorHasExactlyWhatTheClientNeeds)
-{
+TEST(Security, OperatorHasExactlyWhatTheClientNeeds) {
     TestDatabase db("test_db_security_operator");
     PgSession op(db.conninfoAs("operator", "operator"));
 
-    const std::string number = Documents::posted(
-        op, "bukti", "792", "2030-07-01 08:00", {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}},
-        {{{"kd_item", "21.14601"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "12.5"},
-          {"qty2", "10"}}});
+    const std::string number = Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
+                                                 {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}},
+                                                 {{{"kd_item", "21.14601"},
+                                                   {"kd_sub_lokasi", "21-00000"},
+                                                   {"kd_warna", "A01"},
+                                                   {"qty1", "12.5"},
+                                                   {"qty2", "10"}}});
     EXPECT_EQ(op.scalar("select opr_insert from orvena_db3.bukti where no_nota = $1", {number}), "operator");
-    EXPECT_EQ(op.scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = $1 and kd_item = '21.14601'",
-                        {number}),
-              "1");
+    EXPECT_EQ(
+        op.scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = $1 and kd_item = '21.14601'",
+                  {number}),
+        "1");
     op.exec("call orvena_db3.proc_update_po('WO-X')");
     op.exec("call orvena_db3.proc_temp_lookup_gw('2030-07-01', '2030-07-01')");
     op.exec("select * from orvena_db3.fsaldo('2030-07-01', '21')");
@@ -65,15 +67,15 @@ TEST(Security, OperatorHasExactlyWhatTheClientNeeds)
 }
 
 // Administrators change the rights tables; a user's rights rows follow the menu type.
-TEST(Security, AdministratorsMaintainRights)
-{
+TEST(Security, AdministratorsMaintainRights) {
     TestDatabase db("test_db_security_admin");
     PgSession admin(db.conninfoAs("admin", "admin"));
     admin.exec("update orvena_db3.vuser_menu set hak_design = '1' where vuser = 'operator'");
 
     admin.exec("insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate) "
                "values ('budi', 'OPERATOR', '312', '1', '0')");
-    const std::string items = admin.scalar("select count(*) from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR'");
+    const std::string items =
+        admin.scalar("select count(*) from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR'");
     EXPECT_EQ(admin.scalar("select count(*) from orvena_db3.vuser_menu where vuser = 'budi'"), items);
     EXPECT_EQ(admin.scalar("select count(*) from orvena_db3.vuser_menu m "
                            "join orvena_db3.menu_tipe_detail d on d.imenu = m.imenu "
@@ -86,7 +88,8 @@ TEST(Security, AdministratorsMaintainRights)
               admin.scalar("select count(*) from orvena_db3.menu_tipe_detail where tipe = 'SUPERVISOR'"));
 
     const std::string imenu = admin.scalar(
-        "insert into orvena_db3.menu_tipe_detail (tipe, nama_component, nama_menu, lvl, hak_browse, hak_input, "
+        "insert into orvena_db3.menu_tipe_detail (tipe, nama_component, nama_menu, lvl, hak_browse, "
+        "hak_input, "
         "hak_export, hak_design) values ('SUPERVISOR', 'MenuBaru1', 'Menu Baru', 1, '1', '0', '1', '0') "
         "returning imenu");
     EXPECT_EQ(admin.scalar("select count(*) from orvena_db3.vuser_menu where imenu = $1", {imenu}), "2")
@@ -97,8 +100,7 @@ TEST(Security, AdministratorsMaintainRights)
 
 // The account function creates a login whose first password is its name and which is an operator, and
 // refuses names that could carry anything else; operators cannot call it.
-TEST(Security, AccountFunctionRefusesInjection)
-{
+TEST(Security, AccountFunctionRefusesInjection) {
     TestDatabase db("test_db_security_accounts");
     const std::string name = "uji_akun_" + std::to_string(getpid());
     PgSession super(db.conninfo());
@@ -130,10 +132,11 @@ TEST(Security, AccountFunctionRefusesInjection)
     EXPECT_EQ(existing->sqlstate, "ZV011");
 
     admin.exec("select orvena_db3.buat_user($1)", {name});
-    EXPECT_EQ(super.scalar("select rolcanlogin::text || rolsuper::text || rolcreaterole::text || rolcreatedb::text "
-                           "from pg_roles where rolname = $1",
-                           {name}),
-              "truefalsefalsefalse");
+    EXPECT_EQ(
+        super.scalar("select rolcanlogin::text || rolsuper::text || rolcreaterole::text || rolcreatedb::text "
+                     "from pg_roles where rolname = $1",
+                     {name}),
+        "truefalsefalsefalse");
     {
         PgSession created(db.conninfoAs(name, name));
         EXPECT_EQ(created.scalar("select pg_has_role(current_user, 'velmar_operator', 'MEMBER')"), "t");
