@@ -66,11 +66,15 @@ QString THasilCelupFrm::itemListSql()
 {
     // Per item of the kind and yarn group: softcones handed into dyeing (794 at PROSES, by the softcone
     // twin), 804 KOREKSI1 increases, less what 792 already dyed (LOKASI) and the 804 KOREKSI1 decreases, up to
-    // the document's day; less this document's own lines. Only items with pieces above zero.
+    // the end of the document's day; less this document's own lines. Only items with pieces above zero.
+    // The sums are taken over the stage's ledger summary for that day (fsaldo), which gives what the same
+    // sums over the stock card give, in a time that does not grow with the years of movements.
     return QStringLiteral(
+        "with s as materialized ( "
+        "    select * from orvena_db3.fsaldo((:psysdate::timestamp)::date, :plokasi::varchar)) "
         "select a.nama_item, a.kd_item, a.satuan, a.kd_satuan, a.rasio, "
-        "       (s.awmasuk1 + s.awmasuk3) - (s.awkeluar1 + s.awkoreksi1) - coalesce(b.qty1, 0) as qty, "
-        "       (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) - coalesce(b.qty2, 0) as qty2 "
+        "       (t.awmasuk1 + t.awmasuk3) - (t.awkeluar1 + t.awkoreksi1) - coalesce(b.qty1, 0) as qty, "
+        "       (t.awmasuk2 + t.awmasuk4) - (t.awkeluar2 + t.awkoreksi2) - coalesce(b.qty2, 0) as qty2 "
         "from orvena_db3.vitemall a "
         "cross join lateral ( "
         "    select round(coalesce(sum(k.qty_in - k.qty_out) filter (where k.kd_item = '10.' || substr(a.kd_item, 4, 20) "
@@ -89,16 +93,15 @@ QString THasilCelupFrm::itemListSql()
         "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in < 0), 0), 2) as awkoreksi1, "
         "           round(coalesce(sum(k.qty_out2 - k.qty_in2) filter (where k.kd_item = a.kd_item "
         "                 and k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' and k.qty_in2 < 0), 0), 2) as awkoreksi2 "
-        "    from orvena_db3.vkartu_stok_p1 k "
-        "    where k.kd_item in (a.kd_item, '10.' || substr(a.kd_item, 4, 20)) and k.kd_lokasi = :plokasi "
-        "      and k.tgl < date_trunc('day', :psysdate::timestamp) + interval '1 day' "
-        ") s "
+        "    from s k "
+        "    where k.kd_item in (a.kd_item, '10.' || substr(a.kd_item, 4, 20)) "
+        ") t "
         "left join (select kd_item, coalesce(sum(qty1), 0) as qty1, coalesce(sum(qty2), 0) as qty2 "
         "           from orvena_db3.bukti_detail where ibukti = :ibukti group by ibukti, kd_item) b "
         "       on b.kd_item = a.kd_item "
         "where a.kd_jns_item = :pjns and a.kd_sub_kel = :pkel "
         "  and ((a.kd_item like '%' || :pfilter || '%') or (a.nama_item like '%' || :pfilter || '%')) "
-        "  and (s.awmasuk2 + s.awmasuk4) - (s.awkeluar2 + s.awkoreksi2) > 0 "
+        "  and (t.awmasuk2 + t.awmasuk4) - (t.awkeluar2 + t.awkoreksi2) > 0 "
         "order by a.nama_item");
 }
 
