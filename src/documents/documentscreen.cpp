@@ -26,9 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,7 +194,8 @@ DocumentScreen::~DocumentScreen()
     qDeleteAll(mLookupLists);
     mLookupLists.clear();
     mLineGrid->setDataset(nullptr);
-    mBrowseGrid->setDataset(nullptr);
+    mBrowseList->setDataset(nullptr);
+    mBrowse->afterScroll = nullptr;
     delete mBinder;
     mBinder = nullptr;
 }
@@ -221,33 +220,12 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     mBrowseSpin->setObjectName(QStringLiteral("wwDBSpinLine2"));
     mBrowseSpin->setRange(100, 400);
     mBrowseSpin->setSingleStep(100);
-    mBanner = new QLabel(page);
-    mBanner->setObjectName(QStringLiteral("Banner"));
+    mBrowseList = new BrowseList(page);
+    mBrowseList->setSearchClearsFooter(QStringLiteral("nilai"));
 
-    mBrowseGrid = new DataGrid(page);
-    mBrowseGrid->setObjectName(QStringLiteral("wwDBGrid2"));
-    mBrowseGrid->setGridReadOnly(true);
-    mBrowseGrid->setRowSelect(true);
-    mSearchRow = new QTableWidget(1, 0, page);
-    mSearchRow->setObjectName(QStringLiteral("SearchRow"));
-    mSearchRow->verticalHeader()->hide();
-    mBrowseStack = new QStackedWidget(page);
-    mBrowseStack->addWidget(mBrowseGrid);
-    mBrowseStack->addWidget(mSearchRow);
-
+    // The list's navigator moves into the button bar, before the screen's own buttons.
     auto *navigator = new QHBoxLayout;
-    const QVector<QPair<QString, QString>> moves = {{QStringLiteral("|<"), QStringLiteral("NavFirst")},
-                                                    {QStringLiteral("<<"), QStringLiteral("NavPriorPage")},
-                                                    {QStringLiteral(">>"), QStringLiteral("NavNextPage")},
-                                                    {QStringLiteral(">|"), QStringLiteral("NavLast")},
-                                                    {QStringLiteral("Tandai"), QStringLiteral("NavBookmark")},
-                                                    {QStringLiteral("Kembali"), QStringLiteral("NavGotoBookmark")}};
-    for (const auto &[caption, name] : moves) {
-        auto *button = new QToolButton(page);
-        button->setText(caption);
-        button->setObjectName(name);
-        navigator->addWidget(button);
-    }
+    navigator->addWidget(mBrowseList->navigator());
     navigator->addStretch();
     auto *design = new QPushButton(QStringLiteral("Design"), page);
     design->setObjectName(QStringLiteral("BtnDesign2"));
@@ -276,8 +254,7 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(period);
-    layout->addWidget(mBanner);
-    layout->addWidget(mBrowseStack, 1);
+    layout->addWidget(mBrowseList, 1);
     layout->addLayout(navigator);
 
     connect(ok, &QPushButton::clicked, this, &DocumentScreen::BtnOkClick);
@@ -288,34 +265,35 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     connect(design, &QPushButton::clicked, this, &DocumentScreen::BtnDesign2Click);
     connect(print, &QPushButton::clicked, this, &DocumentScreen::BtnPrintBrowseClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(mBrowseGrid, &DataGrid::titleClicked, this, &DocumentScreen::wwDBGrid2TitleButtonClick);
-    connect(mBrowseGrid, &DataGrid::doubleClicked, this, &DocumentScreen::wwDBGrid2DblClick);
+    connect(mBrowseList, &BrowseList::rowActivated, this, &DocumentScreen::wwDBGrid2DblClick);
+    connect(mBrowseList, &BrowseList::searchModeChanged, ok2, &QPushButton::setEnabled);
     connect(mStart, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAwalChange);
     connect(mEnd, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAkhirChange);
 
-    // Navigator: pages of 10 rows and one bookmark.
-    auto move = [this](int by) {
-        if (!mBrowse->isOpen() || mBrowse->isEmpty())
-            return;
-        mBrowse->setCurrentRow(qBound(0, mBrowse->currentRow() + by, mBrowse->rowCount() - 1));
+    // Refresh and search: the input-hours rule first, then the period.
+    mBrowseList->canRefresh = [this] {
+        if (mDeclaration.inputHoursRule && inputHoursRefuse())
+            return false;
+        if (!periodValid()) {
+            showMessage(kPeriodWrong, Prompt::Icon::Warning);
+            return false;
+        }
+        return true;
     };
-    auto *bookmark = new int(-1);
-    connect(this, &QObject::destroyed, [bookmark] { delete bookmark; });
-    connect(findChild<QToolButton *>(QStringLiteral("NavFirst")), &QToolButton::clicked, this,
-            [move] { move(-1000000000); });
-    connect(findChild<QToolButton *>(QStringLiteral("NavPriorPage")), &QToolButton::clicked, this,
-            [move] { move(-10); });
-    connect(findChild<QToolButton *>(QStringLiteral("NavNextPage")), &QToolButton::clicked, this,
-            [move] { move(10); });
-    connect(findChild<QToolButton *>(QStringLiteral("NavLast")), &QToolButton::clicked, this,
-            [move] { move(1000000000); });
-    connect(findChild<QToolButton *>(QStringLiteral("NavBookmark")), &QToolButton::clicked, this,
-            [this, bookmark] { *bookmark = mBrowse->isOpen() ? mBrowse->currentRow() : -1; });
-    connect(findChild<QToolButton *>(QStringLiteral("NavGotoBookmark")), &QToolButton::clicked, this,
-            [this, bookmark] {
-                if (mBrowse->isOpen() && *bookmark >= 0 && *bookmark < mBrowse->rowCount())
-                    mBrowse->setCurrentRow(*bookmark);
-            });
+    mBrowseList->canSearch = [this] {
+        if (!periodValid()) {
+            showMessage(kPeriodWrong, Prompt::Icon::Warning);
+            return false;
+        }
+        return true;
+    };
+    mBrowseList->bindParameters = [this](Dataset &list) {
+        if (mDeclaration.browseViewFor)
+            list.setSql(browseSql(mDeclaration.browseViewFor(mStart->pickedDate())));
+        list.setParam(QStringLiteral("pawal"), QDateTime(mStart->pickedDate(), QTime(0, 0)));
+        list.setParam(QStringLiteral("pakhir"), endOfDay(mEnd->pickedDate()));
+        list.setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
+    };
 }
 
 void DocumentScreen::buildInputPage(QWidget *page)
@@ -437,19 +415,10 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     const QString view = d.browseView.isEmpty() ? QStringLiteral("orvena_db3.v") + lowerName(d.componentName)
                                                 : d.browseView;
     mBrowse->setSql(browseSql(view));
-    mBrowse->setOrderBy(QStringLiteral(":porder"), QString());
-    mBrowse->setReadOnly(true);
-    mBrowse->afterScroll = [this](Dataset &) { QBrowseAfterScroll(); };
-    mBrowseGrid->setColumns(d.browseColumns);
-    mBrowseGrid->setDataset(mBrowse);
-    mBrowseGrid->setFootersVisible(d.browseFootersShown);
-    mSearchRow->setColumnCount(d.browseColumns.size());
-    QStringList titles;
-    for (int i = 0; i < d.browseColumns.size(); ++i) {
-        titles << d.browseColumns.at(i).title;
-        mSearchRow->setColumnWidth(i, mBrowseGrid->view()->columnWidth(i));
-    }
-    mSearchRow->setHorizontalHeaderLabels(titles);
+    mBrowseList->setDataset(mBrowse, QStringLiteral(":porder"));
+    mBrowseList->setColumns(d.browseColumns);
+    mBrowseList->setFooterSums(d.browseFooters);
+    mBrowseList->grid()->setFootersVisible(d.browseFootersShown);
     findChild<QPushButton *>(QStringLiteral("BtnOk"))->setText(d.refreshCaption);
     findChild<QPushButton *>(QStringLiteral("BtnPrintBrowse"))->setVisible(d.browsePrintShown);
 
@@ -716,11 +685,11 @@ void DocumentScreen::restoreGridSettings()
 {
     if (mSession.readGridSettings) {
         mSession.readGridSettings(mCaption + QStringLiteral("1"), *mLineGrid);
-        mSession.readGridSettings(mCaption + QStringLiteral("2"), *mBrowseGrid);
+        mSession.readGridSettings(mCaption + QStringLiteral("2"), *mBrowseList->grid());
     }
     QSignalBlocker b1(mLineSpin), b2(mBrowseSpin);
     mLineSpin->setValue(mLineGrid->rowHeightPercent());
-    mBrowseSpin->setValue(mBrowseGrid->rowHeightPercent());
+    mBrowseSpin->setValue(mBrowseList->grid()->rowHeightPercent());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -813,10 +782,9 @@ bool DocumentScreen::inputHoursRefuse()
         return false;
     if (from <= now && now <= to) {
         showMessage(mDeclaration.inputHoursMessage + window.to, Prompt::Icon::Warning);
+        // The list closes; search mode, if on, stays.
         mBrowse->close();
-        mBrowseSums.clear();
-        mBrowseGrid->clearFooters();
-        mBanner->clear();
+        mBrowseList->updateSummary();
         return true;
     }
     return false;
@@ -824,20 +792,7 @@ bool DocumentScreen::inputHoursRefuse()
 
 void DocumentScreen::BtnOkClick()
 {
-    if (mDeclaration.inputHoursRule && inputHoursRefuse())
-        return;
-    if (!periodValid()) {
-        showMessage(kPeriodWrong, Prompt::Icon::Warning);
-        return;
-    }
-    if (mSearchMode) {
-        mSearchMode = false;
-        mBrowseStack->setCurrentWidget(mBrowseGrid);
-        mBrowseGrid->setRowSelect(true);
-        button(QStringLiteral("BtnOk2"))->setEnabled(false);
-    }
-    mBrowse->setQueryConditions({});
-    openBrowse(false);
+    mBrowseList->refresh();
 }
 
 QString DocumentScreen::browseSql(const QString &view) const
@@ -846,139 +801,24 @@ QString DocumentScreen::browseSql(const QString &view) const
         .arg(view, mDeclaration.browseDateField);
 }
 
-void DocumentScreen::openBrowse(bool withConditions)
-{
-    Q_UNUSED(withConditions)
-    try {
-        mBrowse->close();
-        if (mDeclaration.browseViewFor)
-            mBrowse->setSql(browseSql(mDeclaration.browseViewFor(mStart->pickedDate())));
-        mBrowse->setParam(QStringLiteral("pawal"), QDateTime(mStart->pickedDate(), QTime(0, 0)));
-        mBrowse->setParam(QStringLiteral("pakhir"), endOfDay(mEnd->pickedDate()));
-        mBrowse->setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
-        mBrowse->open();
-        mBrowse->first();
-    } catch (const DbError &error) {
-        showError(error);
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    }
-    updateBrowseSummary();
-}
-
-void DocumentScreen::updateBrowseSummary()
-{
-    mBrowseSums.clear();
-    mBrowseGrid->clearFooters();
-    if (!mBrowse->isOpen()) {
-        mBanner->clear();
-        return;
-    }
-    for (const FooterSum &sum : std::as_const(mDeclaration.browseFooters)) {
-        const double value = mBrowse->findField(sum.field) ? mBrowse->sum(sum.field) : 0;
-        mBrowseSums.insert(lowerName(sum.field), value);
-        mBrowseGrid->setFooter(sum.underField.isEmpty() ? sum.field : sum.underField,
-                               formatNumber(value, sum.format));
-    }
-    mBanner->setText(QStringLiteral("Data : ") + formatNumber(mBrowse->rowCount(), QStringLiteral("#,#")) +
-                     QStringLiteral(" Records"));
-}
-
 void DocumentScreen::QBrowseAfterScroll()
 {
-    if (!mBrowse->isOpen() || mBrowse->isEmpty())
-        return;
-    mBanner->setText(QStringLiteral("Record ke ") + QString::number(mBrowse->currentRow() + 1) +
-                     QStringLiteral(" dari ") + formatNumber(mBrowse->rowCount(), QStringLiteral("#,#")) +
-                     QStringLiteral(" Records"));
+    mBrowseList->QBrowseAfterScroll();
 }
 
 void DocumentScreen::wwDBGrid2TitleButtonClick(const QString &field)
 {
-    try {
-        if (!mBrowse->isOpen()) {
-            // The view's columns are known once it has been opened; an empty period gives them at no cost.
-            mBrowse->setParam(QStringLiteral("pawal"), QDateTime(QDate(9999, 1, 1), QTime(0, 0)));
-            mBrowse->setParam(QStringLiteral("pakhir"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-            mBrowse->setParam(QStringLiteral("kd_transaksi"), mTransactionCode);
-            mBrowse->open();
-        }
-        mBrowse->setOrderBy(QStringLiteral(":porder"), field);
-    } catch (const Abort &refusal) {
-        showMessage(refusal.message(), Prompt::Icon::Warning);
-        return;
-    } catch (const DbError &error) {
-        showError(error);
-        return;
-    }
-    mSortClause = QStringLiteral("order by ") + lowerName(field);
-    BtnOkClick();
+    mBrowseList->sortBy(field);
 }
 
 void DocumentScreen::BtnFindClick()
 {
-    mBrowseGrid->setFooter(QStringLiteral("nilai"), QString());
-    if (mSearchMode) {
-        for (int column = 0; column < mSearchRow->columnCount(); ++column)
-            mSearchRow->setItem(0, column, new QTableWidgetItem);
-        return;
-    }
-    mSearchMode = true;
-    mBrowseGrid->setRowSelect(false);
-    for (int column = 0; column < mSearchRow->columnCount(); ++column) {
-        mSearchRow->setItem(0, column, new QTableWidgetItem);
-        mSearchRow->setColumnWidth(column, mBrowseGrid->view()->columnWidth(column));
-    }
-    mBrowseStack->setCurrentWidget(mSearchRow);
-    button(QStringLiteral("BtnOk2"))->setEnabled(true);
-    mSearchRow->setCurrentCell(0, 0);
+    mBrowseList->startSearch();
 }
 
 void DocumentScreen::BtnOk2Click()
 {
-    if (!mSearchMode)
-        return;
-    if (!periodValid()) {
-        showMessage(kPeriodWrong, Prompt::Icon::Warning);
-        return;
-    }
-    QVariantMap conditions;
-    for (int column = 0; column < mSearchRow->columnCount(); ++column) {
-        QTableWidgetItem *item = mSearchRow->item(0, column);
-        const QString text = item ? item->text().trimmed() : QString();
-        if (text.isEmpty())
-            continue;
-        const QString field = mBrowseGrid->fieldOfColumn(column);
-        Field *f = mBrowse->findField(field);
-        QVariant value = text;
-        if (f && (f->type() == FieldType::Numeric || f->type() == FieldType::Integer)) {
-            const auto number = parseNumber(text);
-            if (!number) {
-                showMessage(QStringLiteral("Isian kolom ") + mBrowseGrid->titleOfColumn(column) +
-                                QStringLiteral(" bukan angka : ") + text,
-                            Prompt::Icon::Warning);
-                return;
-            }
-            value = *number;
-        } else if (f && (f->type() == FieldType::Date || f->type() == FieldType::DateTime)) {
-            const auto date = parseDate(text);
-            if (!date) {
-                showMessage(QStringLiteral("Isian kolom ") + mBrowseGrid->titleOfColumn(column) +
-                                QStringLiteral(" bukan tanggal : ") + text,
-                            Prompt::Icon::Warning);
-                return;
-            }
-            value = *date;
-        }
-        conditions.insert(field, value);
-    }
-    mBrowse->setQueryConditions(conditions);
-    mSearchMode = false;
-    mBrowseStack->setCurrentWidget(mBrowseGrid);
-    mBrowseGrid->setRowSelect(true);
-    button(QStringLiteral("BtnOk2"))->setEnabled(false);
-    openBrowse(true);
+    mBrowseList->runSearch();
 }
 
 void DocumentScreen::wwDBGrid2DblClick()
@@ -988,7 +828,7 @@ void DocumentScreen::wwDBGrid2DblClick()
 
 void DocumentScreen::wwDBSpinLine2Change(int percent)
 {
-    mBrowseGrid->setRowHeightPercent(percent);
+    mBrowseList->grid()->setRowHeightPercent(percent);
 }
 
 static void chooseGridFont(DocumentSession &session, DataGrid *grid)
@@ -1008,7 +848,7 @@ static void chooseGridFont(DocumentSession &session, DataGrid *grid)
 
 void DocumentScreen::Label5Click()
 {
-    chooseGridFont(mSession, mBrowseGrid);
+    chooseGridFont(mSession, mBrowseList->grid());
 }
 
 void DocumentScreen::Label14Click()
@@ -1027,20 +867,9 @@ void DocumentScreen::BtnExportClick(int index)
     request.startText = periodText(false);
     request.endText = periodText(true);
     request.title = button.title;
-    request.listOpen = mBrowse->isOpen();
     request.forceFormat = button.forceFormat;
     request.forcedFormat = button.format;
-    request.write = [this](const QString &path, ExportDialogue::FileFormat format, const QString &title) {
-        writeBrowse(path, format, title);
-    };
-    ExportDialogue::run(request);
-}
-
-void DocumentScreen::writeBrowse(const QString &path, ExportDialogue::FileFormat format, const QString &title)
-{
-    if (!mBrowse->isOpen())
-        throw Abort(QStringLiteral("Tabel belum di-OPEN !"));
-    GridExport::write(*mBrowseGrid, path, format, title);
+    mBrowseList->exportList(request);
 }
 
 void DocumentScreen::BtnPrintBrowseClick()
@@ -1588,7 +1417,7 @@ void DocumentScreen::FormClose()
 {
     if (mSession.writeGridSettings) {
         mSession.writeGridSettings(mCaption + QStringLiteral("1"), *mLineGrid);
-        mSession.writeGridSettings(mCaption + QStringLiteral("2"), *mBrowseGrid);
+        mSession.writeGridSettings(mCaption + QStringLiteral("2"), *mBrowseList->grid());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/browselist.h"
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
 #include "widgets/lookuplist.h"
@@ -24,7 +25,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
@@ -113,11 +113,7 @@ struct SaveRule {
 
 // A footer that sums a column: `field` of the rows (browse) or of the totals query (line grid), shown under
 // the grid column `underField` with the number picture `format`.
-struct FooterSum {
-    QString field;
-    QString underField;
-    QString format;
-};
+using FooterSum = BrowseFooter;
 
 // One export button of the browse page ("&Export").
 struct ExportButton {
@@ -245,10 +241,10 @@ public:
     // Controls (for members, tests and screenshots).
     QTabWidget *pages() const { return mPages; }
     DataGrid *wwDBGrid1() const { return mLineGrid; }
-    DataGrid *wwDBGrid2() const { return mBrowseGrid; }
+    DataGrid *wwDBGrid2() const { return mBrowseList->grid(); }
     DatePicker *vTglAwal() const { return mStart; }
     DatePicker *vTglAkhir() const { return mEnd; }
-    QLabel *banner() const { return mBanner; }
+    QLabel *banner() const { return mBrowseList->banner(); }
     QLabel *headerPanel() const { return mHeaderPanel; }
     QLabel *documentNumberLabel() const { return mNumberLabel; }
     QLineEdit *EditCari() const { return mSearchEdit; }
@@ -262,14 +258,16 @@ public:
     QCheckBox *previewBox() const { return mPreview; }
     QSpinBox *wwDBSpinLine1() const { return mLineSpin; }
     QSpinBox *wwDBSpinLine2() const { return mBrowseSpin; }
-    QTableWidget *searchRow() const { return mSearchRow; }
+    QTableWidget *searchRow() const { return mBrowseList->searchRow(); }
+    // The browse page's list (banner, grid, search row, footers, sorting, navigator).
+    BrowseList *browseList() const { return mBrowseList; }
     QTextEdit *sopText() const { return mSop; }
-    bool isSearchMode() const { return mSearchMode; }
+    bool isSearchMode() const { return mBrowseList->isSearchMode(); }
     bool isPageVisible(int index) const;
     // The current sort clause ("" or "order by <field>").
-    QString sortClause() const { return mSortClause; }
+    QString sortClause() const { return mBrowseList->sortClause(); }
     // Browse sums as shown in the footers.
-    double browseSum(const QString &field) const { return mBrowseSums.value(field.toLower()); }
+    double browseSum(const QString &field) const { return mBrowseList->sum(field); }
     // Shift and group remembered from the last header save.
     QString lastShift() const { return mLastShift; }
     QString lastGroup() const { return mLastGroup; }
@@ -350,7 +348,6 @@ private:
     void buildLookups();
     void updatePageVisibility();
     void updateHeaderLocks();
-    void updateBrowseSummary();
     void updateDocumentNumber();
     void updateInputState();
     bool headerIsPosted() const;
@@ -358,9 +355,7 @@ private:
     void runRules(const QVector<SaveRule> &rules, Dataset &row);
     bool inputHoursRefuse();
     bool periodValid() const;
-    void openBrowse(bool withConditions);
     QString browseSql(const QString &view) const;
-    void writeBrowse(const QString &path, ExportDialogue::FileFormat format, const QString &title);
     void showError(const std::exception &error) const;
 
     DocumentSession &mSession;
@@ -368,14 +363,11 @@ private:
     QString mTransactionCode;
     QStringList mStageCodes;
     QString mCaption;
-    QString mSortClause;
     QString mLastShift, mLastGroup;
-    bool mSearchMode = false;
     bool mInputRight = true;
     bool mShownOnce = false;
     bool mClosingConfirmed = false;
     bool mHeaderLocked = true;
-    QHash<QString, double> mBrowseSums;
 
     Dataset *mBrowse = nullptr;
     Dataset *mMaster = nullptr;
@@ -395,10 +387,7 @@ private:
     QWidget *mSopPage = nullptr;
     DatePicker *mStart = nullptr;
     DatePicker *mEnd = nullptr;
-    QLabel *mBanner = nullptr;
-    QStackedWidget *mBrowseStack = nullptr;
-    DataGrid *mBrowseGrid = nullptr;
-    QTableWidget *mSearchRow = nullptr;
+    BrowseList *mBrowseList = nullptr;
     QSpinBox *mBrowseSpin = nullptr;
     QVector<QPushButton *> mExportButtons;
     DataGrid *mLineGrid = nullptr;
