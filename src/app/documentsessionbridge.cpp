@@ -2,6 +2,7 @@
 
 #include "documents/documentsession.h"
 #include "rights/screenopening.h"
+#include "core/dataset.h"
 #include "session/tdmfrm.h"
 #include "widgets/datagrid.h"
 
@@ -26,6 +27,16 @@ std::unique_ptr<DocumentSession> makeDocumentSession(TDMFrm &session, QMdiArea *
     };
     documents->chooseFont = [dm](const QFont &initial) {
         return dm->chooseFont(QApplication::activeWindow(), initial);
+    };
+    // The company lines printed on documents and lists: the session's one-row company header.
+    documents->companyHeader = [dm]() {
+        QVariantMap company;
+        Dataset *header = dm->Perusahaan;
+        if (!header || !header->isOpen() || header->isEmpty())
+            return company;
+        for (int i = 0; i < header->fieldCount(); ++i)
+            company.insert(header->fieldAt(i).name(), header->fieldAt(i).value());
+        return company;
     };
     QPointer<QMdiArea> home(frame);
     documents->showScreen = [home](QWidget *screen) { showChildWindow(home.data(), screen); };

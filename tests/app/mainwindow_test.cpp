@@ -4,6 +4,7 @@
 #include "app/taboutbox.h"
 #include "app/tpembelianfrm.h"
 #include "core/dataset.h"
+#include "documents/documentsession.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 #include "rights/screenregistry.h"
@@ -186,6 +187,12 @@ TEST_F(MainWindow, LoginAsAdminFillsStatusBarAndBanner) {
     EXPECT_EQ(frm.resetGridButton()->text(), QStringLiteral("Reset Grid"));
     for (Dataset *d : {dm->QHak_jam, dm->QUserTime, dm->QUser, dm->QDateTime})
         EXPECT_TRUE(d->isOpen()) << d->objectName().toStdString();
+    // The document screens print the session's company header.
+    DocumentSession *documents = DocumentSession::current();
+    ASSERT_NE(documents, nullptr);
+    ASSERT_TRUE(bool(documents->companyHeader));
+    EXPECT_EQ(documents->companyHeader().value(QStringLiteral("perusahaan")).toString(),
+              QStringLiteral("PT. TAVOLEN"));
 }
 
 // Empty text: still and empty; last day before today: still; last day today: scrolls.
