@@ -1,6 +1,8 @@
 #include "documentsession.h"
 
 #include "core/connection.h"
+#include "core/dataset.h"
+#include "rights/rightslookup.h"
 
 #include <QWidget>
 
@@ -30,39 +32,29 @@ DocumentSession *DocumentSession::setCurrent(DocumentSession *session)
 
 void DocumentSession::loadRights()
 {
-    mRights.clear();
-    const QueryResult rows = mConnection.execNamed(
-        QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design "
-                       "from orvena_db3.menu_tipe_detail a, orvena_db3.vuser_menu b "
-                       "where a.imenu=b.imenu and b.vuser=:vuser"),
-        {{QStringLiteral("vuser"), userName()}}, QStringLiteral("rights of the user"));
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        auto granted = [&](const char *column) {
-            return rows.value(QLatin1String(column), row).toString() == QLatin1String("1");
-        };
-        Rights rights;
-        rights.browse = granted("hak_browse");
-        rights.input = granted("hak_input");
-        rights.exportList = granted("hak_export");
-        rights.design = granted("hak_design");
-        mRights.insert(rows.value(QStringLiteral("nama_component"), row).toString(), rights);
+    mRightsLoaded = false;
+    if (!mMenuUser) {
+        mMenuUser = std::make_unique<Dataset>(mConnection);
+        mMenuUser->setObjectName(QStringLiteral("QMenuUser"));
+        mMenuUser->setSql(
+            QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design "
+                           "from orvena_db3.menu_tipe_detail a, orvena_db3.vuser_menu b "
+                           "where a.imenu=b.imenu and b.vuser=:vuser"));
     }
+    mMenuUser->close();
+    mMenuUser->setParam(QStringLiteral("vuser"), userName());
+    mMenuUser->open();
     mRightsLoaded = true;
-}
-
-DocumentSession::Rights DocumentSession::rightsOf(const QString &menuItem) const
-{
-    return mRights.value(menuItem);
 }
 
 void DocumentSession::lookUpRights(const QString &menuItem)
 {
     if (!mRightsLoaded)
         loadRights();
-    const Rights rights = rightsOf(menuItem);
-    inputRight = rights.input;
-    designRight = rights.design;
-    exportRight = rights.exportList;
+    const RightsFlags rights = lookupRights(*mMenuUser, menuItem);
+    inputRight = rights.inputRight;
+    designRight = rights.designRight;
+    exportRight = rights.exportRight;
 }
 
 QDateTime DocumentSession::serverNow() const

@@ -8,10 +8,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Connection;
 class DataGrid;
+class Dataset;
 class QWidget;
 
 // What a document screen needs from the logged-in session: the connection, the rights flags of the screen
@@ -31,14 +33,11 @@ public:
 
     Connection &connection() const { return mConnection; }
 
-    // Rights of the logged-in user per menu item, read once (at logon) from the rights tables; a right is
-    // granted only by "1". lookUpRights sets the three flags for one menu item, in the order input, design,
-    // export; a menu item without a row grants nothing.
-    struct Rights {
-        bool browse = false, input = false, exportList = false, design = false;
-    };
+    // Rights of the logged-in user per menu item, read once from the rights tables into the same rows the
+    // session data module keeps (QMenuUser) and looked up by the shell's one rule (lookupRights: a right is
+    // granted only by "1"; a menu item without a row grants nothing). lookUpRights sets the three flags for
+    // one menu item.
     void loadRights();
-    Rights rightsOf(const QString &menuItem) const;
     void lookUpRights(const QString &menuItem);
     bool inputRight = false;
     bool exportRight = false;
@@ -77,6 +76,6 @@ public:
 
 private:
     Connection &mConnection;
-    QHash<QString, Rights> mRights;
+    std::unique_ptr<Dataset> mMenuUser;
     bool mRightsLoaded = false;
 };
