@@ -3,6 +3,7 @@
 #include "documentsession.h"
 #include "widgets/gridexport.h"
 #include "routines.h"
+#include "rights/menutree.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -1453,11 +1454,7 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
     DocumentScreen *screen = create(*session);
     screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
     screen->applyRights(session->inputRight, session->exportRight, session->designRight);
-    QString title = caption;
-    const int marker = title.indexOf(QLatin1Char('&'));
-    if (marker >= 0)
-        title.remove(marker, 1);
-    screen->setScreenCaption(title.toUpper());
+    screen->setScreenCaption(captionWithoutHotkey(caption).toUpper());
     screen->setCodes(transactionCode, stageCodes);
     try {
         screen->openTransactionType();
