@@ -1235,11 +1235,30 @@ void Dataset::edit() {
 void Dataset::post() {
     if (!isEditing())
         throw DatasetError("post while not editing: " + d->sql.left(80).toStdString());
-    if (beforePost)
-        beforePost(*this);
-    d->checkRequired();
+    // What beforePost asks of the database (a document number from its counter) and the write are one unit
+    // of work: a refusal or a failure rolls both back. A failed write also takes back what beforePost put
+    // into the row, so the next attempt asks again instead of keeping a number that was never committed.
+    const QVector<QVariant> bufferBefore = d->buffer;
+    const QVector<bool> assignedBefore = d->assigned;
+    const bool modifiedBefore = d->modified;
     const bool inserted = d->state == State::Insert;
-    QVector<QVariant> row = d->write();
+    QVector<QVariant> row;
+    {
+        Transaction unit(d->conn);
+        if (beforePost)
+            beforePost(*this);
+        d->checkRequired();
+        try {
+            row = d->write();
+            unit.commit();
+        } catch (...) {
+            d->buffer = bufferBefore;
+            d->assigned = assignedBefore;
+            d->modified = modifiedBefore;
+            d->emitRowChanged(d->current);
+            throw;
+        }
+    }
     d->runCalc(row);
     d->rows[d->current] = row;
     d->buffer.clear();

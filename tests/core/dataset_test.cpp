@@ -401,6 +401,39 @@ TEST_F(DatasetTest, DatabaseErrorLeavesTheEditStateAndTheInput) {
     EXPECT_EQ(dbValue("select keterangan from core_t.header where ibukti = 1"), QVariant("BENANG MERAH"));
 }
 
+// A number drawn in beforePost (as document numbering does) is rolled back with a failed write, and the row
+// gets it back only when a later save commits: the counter never skips and no uncommitted number is kept.
+TEST_F(DatasetTest, FailedWriteRollsBackWhatBeforePostDrewFromTheDatabase) {
+    mConnection.exec("create table if not exists core_t.counter (n integer not null)");
+    mConnection.exec("truncate core_t.counter");
+    mConnection.exec("insert into core_t.counter values (0)");
+    auto ds = headers();
+    ds->beforePost = [this](Dataset &row) {
+        if (!row.field("no_nota").isNull())
+            return;
+        const QVariant n = mConnection.scalar("update core_t.counter set n = n + 1 returning n");
+        row.field("no_nota").setValue("792-" + n.toString(), true);
+    };
+    ds->open();
+    ds->first();
+    ds->edit();
+    ds->field("no_nota").clear();
+    ds->field("ispost").setValue("2"); // refused by the table's check
+    ds->field("keterangan").setValue("diketik");
+    EXPECT_THROW(ds->post(), DbError);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_TRUE(ds->field("no_nota").isNull());
+    EXPECT_EQ(ds->field("keterangan").asString(), "diketik");
+    EXPECT_EQ(dbValue("select n from core_t.counter"), QVariant(qlonglong(0)));
+    EXPECT_EQ(mConnection.transactionDepth(), 0);
+
+    ds->field("ispost").setValue("1");
+    ds->post();
+    EXPECT_EQ(ds->field("no_nota").asString(), "792-1");
+    EXPECT_EQ(dbValue("select no_nota from core_t.header where ibukti = 1"), QVariant("792-1"));
+    EXPECT_EQ(dbValue("select n from core_t.counter"), QVariant(qlonglong(1)));
+}
+
 TEST_F(DatasetTest, DetailFollowsItsMaster) {
     auto master = headers();
     master->setOrderBy(":porder", "ibukti");
