@@ -1,6 +1,7 @@
 #include "hasilcelupfrm.h"
 
 #include "hasilcelupreports.h"
+#include "stagedeclarations.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -18,17 +19,13 @@
 
 namespace {
 
-const QString kKg = QStringLiteral("#,0.00;-#,0.00;-");
-const QString kPcs = QStringLiteral("#,0;-#,0;-");
+const QString &kKg = Stage::Kilograms;
+const QString &kPcs = Stage::Pieces;
 const QString kWhole = QStringLiteral("#,0");
 const QString kPercent = QStringLiteral("#,0.00");
 const QString kRatio = QStringLiteral("#,0.00##");
 
-double roundTo(double value, int decimals)
-{
-    const double factor = std::pow(10.0, decimals);
-    return std::round(value * factor) / factor;
-}
+using Stage::roundTo;
 
 // The first row of a query result by column name (no row: an empty map).
 QVariantMap firstRow(const QueryResult &result)
@@ -105,13 +102,9 @@ QString THasilCelupFrm::itemListSql()
         "order by a.nama_item");
 }
 
-THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : DocumentScreen(session, parent)
+QVector<GridColumn> THasilCelupFrm::browseColumns()
 {
-    loadColourNames();
-
-    DocumentDeclaration d;
-    d.componentName = QStringLiteral("HasilCelupFrm");
-    d.browseColumns = {
+    return {
         {QStringLiteral("no_nota"), 13, QStringLiteral("Nomer")},
         {QStringLiteral("tgl"), 10, QStringLiteral("Tanggal")},
         {QStringLiteral("shiftgrup"), 5, QStringLiteral("Shift")},
@@ -131,30 +124,28 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
         {QStringLiteral("no_lot"), 10, QStringLiteral("NO_LOT")},
         {QStringLiteral("jenis"), 22, QStringLiteral("JENIS")},
     };
+}
+
+THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : DocumentScreen(session, parent)
+{
+    mColourNames.load(session.connection());
+
+    DocumentDeclaration d;
+    d.componentName = QStringLiteral("HasilCelupFrm");
+    d.browseColumns = browseColumns();
     d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), kKg},
                        {QStringLiteral("qty2"), QStringLiteral("qty2"), kPcs}};
 
     d.headerFields = {
-        {QStringLiteral("no_bukti"), QStringLiteral("No. Rencana Produksi"), HeaderField::Kind::Text, 25},
-        {QStringLiteral("tgl"), QStringLiteral("Tanggal"), HeaderField::Kind::DateTime, 16, {}, true},
-        {QStringLiteral("shift"), QStringLiteral("Shift"), HeaderField::Kind::Choice, 3,
-         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
-        {QStringLiteral("grup"), QStringLiteral("Grup"), HeaderField::Kind::Choice, 3,
-         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
-          QStringLiteral("F"), QStringLiteral("G")}},
-        {QStringLiteral("kd_div"), QStringLiteral("Divisi"), HeaderField::Kind::Lookup, 5},
-        {QStringLiteral("jenis"), QStringLiteral("Jenis Transaksi"), HeaderField::Kind::Choice, 16,
-         {QStringLiteral("-"), QStringLiteral("PROSES ULANG")}, true},
+        Stage::referenceField(QStringLiteral("No. Rencana Produksi")),
+        Stage::dateField(),
+        Stage::shiftField(),
+        Stage::groupField(),
+        Stage::divisionField(),
+        Stage::processKindField(),
         {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), HeaderField::Kind::Text, 40},
     };
-    LookupDeclaration divisions;
-    divisions.field = QStringLiteral("kd_div");
-    divisions.name = QStringLiteral("QDivisi");
-    divisions.sql = QStringLiteral("select a.kd_div, a.lnama_divisi from orvena_db3.vdivisi a order by a.kd_div");
-    divisions.columns = {{QStringLiteral("kd_div"), 5, QStringLiteral("KODE")},
-                         {QStringLiteral("lnama_divisi"), 40, QStringLiteral("DIVISI")}};
-    divisions.keyField = QStringLiteral("kd_div");
-    d.headerLookups = {divisions};
+    d.headerLookups = {Stage::divisionLookup()};
 
     d.lineColumns = {
         {QStringLiteral("no_mesin"), 10, QStringLiteral("Nomer"), false, QStringLiteral("MESIN")},
@@ -182,7 +173,7 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
         {QStringLiteral("rasio"), kRatio}, {QStringLiteral("eff"), QStringLiteral("#,0.00;-#,0.00;")}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
-            .setValue(mColourNames.value(line.field(QStringLiteral("kd_warna")).asString()), true);
+            .setValue(mColourNames.name(line.field(QStringLiteral("kd_warna")).asString()), true);
         const double capacity = line.field(QStringLiteral("qty4")).asFloat();
         line.field(QStringLiteral("eff"))
             .setValue(capacity > 0 ? QVariant(line.field(QStringLiteral("qty1")).asFloat() * 100 / capacity)
@@ -326,15 +317,6 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
     for (const char *percent : {"eff", "eff_mesin"})
         QBrowse().defineField(QLatin1String(percent), FieldType::Numeric).setDisplayFormat(kPercent);
     QBrowse().defineField(QStringLiteral("rasio"), FieldType::Numeric).setDisplayFormat(kRatio);
-}
-
-void THasilCelupFrm::loadColourNames()
-{
-    const QueryResult colours = session().connection().exec(
-        QStringLiteral("select kd_warna, warna from orvena_db3.warna_baru"), {}, QStringLiteral("colour names"));
-    for (int row = 0; row < colours.rowCount(); ++row)
-        mColourNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
-                            colours.value(QStringLiteral("warna"), row).toString());
 }
 
 void THasilCelupFrm::printList()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/documentscreen.h"
+#include "production/stagedeclarations.h"
 
 #include <QHash>
 
@@ -20,6 +21,8 @@ public:
 
     // The item availability list's query (bound :pjns, :plokasi, :pkel, :pfilter, :psysdate, :ibukti).
     static QString itemListSql();
+    // The browse list of the dyeing results; the drying results show the same columns.
+    static QVector<GridColumn> browseColumns();
 
     // "&Print" on the browse page (after the date check): the list of the browse rows as they stand, with
     // the company lines, the caption, the period, a fresh print stamp and the transaction type's
@@ -33,9 +36,8 @@ public:
     void designList();
 
 private:
-    void loadColourNames();
     QString mYarnGroup;
-    QHash<QString, QString> mColourNames;
+    Stage::ColourNames mColourNames;
 };
 
 // The opening routine of the menu entry "792. Hasil Pencelupan" (HasilPencelupan1).

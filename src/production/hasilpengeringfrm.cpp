@@ -1,5 +1,6 @@
 #include "hasilpengeringfrm.h"
 
+#include "hasilcelupfrm.h"
 #include "hasilcelupreports.h"
 #include "productionprinting.h"
 
@@ -59,26 +60,7 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
 
     DocumentDeclaration d;
     d.componentName = QStringLiteral("HasilPengeringFrm");
-    d.browseColumns = {
-        {QStringLiteral("no_nota"), 13, QStringLiteral("Nomer")},
-        {QStringLiteral("tgl"), 10, QStringLiteral("Tanggal")},
-        {QStringLiteral("shiftgrup"), 5, QStringLiteral("Shift")},
-        {QStringLiteral("kd_sub_lokasi"), 6, QStringLiteral("Mesin")},
-        {QStringLiteral("jml"), 5, QStringLiteral("Jml")},
-        {QStringLiteral("eff"), 9, QStringLiteral("Eff")},
-        {QStringLiteral("qty3"), 6, QStringLiteral("Jml")},
-        {QStringLiteral("qty4"), 7, QStringLiteral("Kps")},
-        {QStringLiteral("eff_mesin"), 9, QStringLiteral("Eff")},
-        {QStringLiteral("kd_item"), 8, QStringLiteral("Kode")},
-        {QStringLiteral("keterangan"), 11, QStringLiteral("Nama")},
-        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
-        {QStringLiteral("warna"), 19, QStringLiteral("WARNA")},
-        {QStringLiteral("no_batch"), 9, QStringLiteral("NO BATCH")},
-        {QStringLiteral("qty1"), 12, QStringLiteral("Kg")},
-        {QStringLiteral("qty2"), 5, QStringLiteral("Pcs")},
-        {QStringLiteral("no_lot"), 10, QStringLiteral("NO_LOT")},
-        {QStringLiteral("jenis"), 22, QStringLiteral("JENIS")},
-    };
+    d.browseColumns = THasilCelupFrm::browseColumns();
     d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms},
                        {QStringLiteral("qty2"), QStringLiteral("qty2"), Pieces}};
 
