@@ -103,13 +103,7 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     };
     d.lineLookups = {items};
 
-    d.totalsSql =
-        QStringLiteral("select sum(qty1) as kg_asal, sum(qty6) as pcs_asal, sum(qty2) as kg_tujuan, "
-                       "sum(qty7) as pcs_tujuan from orvena_db3.bukti_detail a where ibukti = :ibukti");
-    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), Kilograms4},
-                     {QStringLiteral("pcs_asal"), QStringLiteral("qty6"), Pieces},
-                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), Kilograms4},
-                     {QStringLiteral("pcs_tujuan"), QStringLiteral("qty7"), Pieces}};
+    handOverTotals(d);
     d.notice = QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO ITEM DAN QTY SUDAH SESUAI !!!");
 
     d.headerDefaults = [](DocumentScreen &screen, Dataset &header) {

@@ -68,6 +68,16 @@ HeaderField processKindField() {
             true};
 }
 
+void handOverTotals(DocumentDeclaration &d) {
+    d.totalsSql =
+        QStringLiteral("select sum(qty1) as kg_asal, sum(qty6) as pcs_asal, sum(qty2) as kg_tujuan, "
+                       "sum(qty7) as pcs_tujuan from orvena_db3.bukti_detail a where ibukti = :ibukti");
+    d.lineFooters = {{QStringLiteral("kg_asal"), QStringLiteral("qty1"), Kilograms4},
+                     {QStringLiteral("pcs_asal"), QStringLiteral("qty6"), Pieces},
+                     {QStringLiteral("kg_tujuan"), QStringLiteral("qty2"), Kilograms4},
+                     {QStringLiteral("pcs_tujuan"), QStringLiteral("qty7"), Pieces}};
+}
+
 double roundTo(double value, int decimals) {
     const double factor = std::pow(10.0, decimals);
     return std::round(value * factor) / factor;

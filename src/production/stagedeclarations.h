@@ -32,6 +32,10 @@ HeaderField remarkField();
 // "Jenis Transaksi" over `JENIS`: "-" or "PROSES ULANG", locked once the document has a line.
 HeaderField processKindField();
 
+// The totals of a hand-over document: kilograms and pieces taken from the source (QTY1, QTY6) and put at
+// the destination (QTY2, QTY7), under their line-grid columns.
+void handOverTotals(DocumentDeclaration &declaration);
+
 // A value rounded half away from zero to `decimals` places (quantities are stored with four).
 double roundTo(double value, int decimals);
 
