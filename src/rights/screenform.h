@@ -13,31 +13,26 @@ struct ScreenGrid {
     QString suffix;
 };
 
-// What the screen-opening routines ask of a screen. A screen class is a QWidget that also derives from
-// ScreenForm and overrides what its family uses; the defaults do nothing. The routine calls them in this
-// order, after the screen's constructor has run (and read the rights flags of the session):
-//   showBrowsePage, makeReadOnly (only without the input right), window caption, setScreenCodes,
-//   transactionName and setHeaderText (document screens), grid layouts and settings for screenGrids(),
-//   gridSettingsRestored, show.
+// What the shell's screen-opening routines (master, information and child screens) ask of a screen. A
+// screen class is a QWidget that also derives from ScreenForm and overrides what its family uses; the
+// defaults do nothing. The routine calls them after the screen's constructor has run (and read the rights
+// flags of the session): makeReadOnly (only without the input right), showBrowsePage, window caption,
+// setHeaderText, setScreenCodes, grid layouts and settings for screenGrids(), gridSettingsRestored, show.
+// Document screens are opened by the documents' own routine (documents/documentscreen.h).
 // The grid settings and layouts are stored again by the routine's watcher when the screen's close is
 // accepted, so a screen does not write them itself.
 class ScreenForm {
 public:
     virtual ~ScreenForm() = default;
 
-    // Shows the browse page (the second page of a document screen, the list of a master screen).
+    // Shows the browse page (the list of a master screen).
     virtual void showBrowsePage() {}
     // Without the input right: makes the screen's editable datasets read-only (header and lines, or master
     // and detail), so nothing can be inserted, changed or deleted.
     virtual void makeReadOnly() {}
-    // The codes of the menu entry, in order: the transaction code first, then the stage codes (document
-    // screens); the stage code (information screens); the partner kind or the item code (masters).
+    // The codes of the menu entry: the stage code (information screens); the partner kind or the item code
+    // (masters).
     virtual void setScreenCodes(const QStringList &codes) { Q_UNUSED(codes) }
-    // Opens the screen's transaction-type row for `code` and returns the transaction's name ("" when none).
-    virtual QString transactionName(const QString &code) {
-        Q_UNUSED(code)
-        return {};
-    }
     // The text of the header panel.
     virtual void setHeaderText(const QString &text) { Q_UNUSED(text) }
     // The grids whose font, row height and column layout are kept.

@@ -101,23 +101,6 @@ void showChildWindow(QMdiArea *frame, QWidget *screen) {
     }
 }
 
-QWidget *openDocumentScreen(const ScreenRequest &request, const ScreenFactory &create) {
-    evaluateRights(*request.session, request.menuName);
-    QWidget *screen = create(request);
-    if (!screen)
-        return nullptr;
-    ScreenForm &form = hooksOf(screen);
-    form.showBrowsePage();
-    if (!request.session->rights().inputRight)
-        form.makeReadOnly();
-    const QString caption = captionWithoutHotkey(request.caption).toUpper();
-    screen->setWindowTitle(caption);
-    form.setScreenCodes(request.codes);
-    const QString code = request.codes.value(0);
-    form.setHeaderText(code + QStringLiteral(". ") + form.transactionName(code));
-    return finishChild(request, screen, caption);
-}
-
 QWidget *openMasterScreen(const ScreenRequest &request, const ScreenFactory &create, bool prefixMaster) {
     evaluateRights(*request.session, request.menuName);
     QWidget *screen = create(request);

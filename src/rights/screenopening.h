@@ -17,11 +17,7 @@ using ScreenFactory = std::function<QWidget *(const ScreenRequest &request)>;
 // made none. A child window goes into the request's frame (or shows as a window of its own without a frame),
 // is freed when closed, and stores its grid settings and layouts when its close is accepted.
 
-// Document screens: rights lookup; create; browse page; read-only data without the input right; caption =
-// the menu caption without hotkey marker in upper case ("792. HASIL PENCELUPAN"); codes; header panel
-// "<transaction code>. <transaction name>"; grid layouts and settings under caption + "1" / "2"; show.
-// Every call creates a new window.
-QWidget *openDocumentScreen(const ScreenRequest &request, const ScreenFactory &create);
+// Document screens have their own opening routine, openDocumentScreen in documents/documentscreen.h.
 
 // Master-data screens: rights lookup; create; read-only data without the input right; always the browse
 // page; caption "Master " + the caption without hotkey marker (or the caption alone with

@@ -50,10 +50,6 @@ public:
         codes = list;
         note("codes " + list.join(','));
     }
-    QString transactionName(const QString &code) override {
-        note("transaction " + code);
-        return QStringLiteral("HASIL PENCELUPAN");
-    }
     void setHeaderText(const QString &text) override {
         header = text;
         note("header " + text);
@@ -187,34 +183,6 @@ TEST_F(Rights, ChangesApplyAtTheNextLogon) {
     EXPECT_TRUE(dm->rights().designRight);
 }
 
-// The document routine: rights first (the screen sees them while it is created), then the steps in order.
-TEST_F(Rights, DocumentRoutineRunsItsStepsInOrder) {
-    setRights("1", "1", "0", "1");
-    logon();
-    QStringList journal;
-    QWidget *opened = openDocumentScreen(request(), factory(&journal));
-    ASSERT_NE(opened, nullptr);
-    std::unique_ptr<QWidget> owner(opened);
-    auto *screen = static_cast<FakeScreen *>(opened);
-    EXPECT_EQ(journal, (QStringList{"create", "browse page", "codes 792,21,21,21", "transaction 792",
-                                    "header 792. HASIL PENCELUPAN", "grid settings"}));
-    EXPECT_TRUE(screen->rightsAtCreation.inputRight);
-    EXPECT_FALSE(screen->rightsAtCreation.exportRight);
-    EXPECT_TRUE(screen->rightsAtCreation.designRight);
-    EXPECT_FALSE(screen->readOnly);
-    EXPECT_EQ(screen->windowTitle(), QStringLiteral("792. HASIL PENCELUPAN"));
-    EXPECT_TRUE(screen->isVisible());
-}
-
-TEST_F(Rights, WithoutInputRightTheDataIsReadOnly) {
-    setRights("1", "0", "1", "1");
-    logon();
-    QStringList journal;
-    std::unique_ptr<QWidget> opened(openDocumentScreen(request(), factory(&journal)));
-    EXPECT_TRUE(static_cast<FakeScreen *>(opened.get())->readOnly);
-    EXPECT_EQ(journal.mid(0, 3), (QStringList{"create", "browse page", "read-only"}));
-}
-
 // Grid settings come from the sections caption + 1 / 2 and go back there when the screen closes; of two
 // windows with the same caption the one closed last wins.
 TEST_F(Rights, GridSettingsRestoredOnOpenAndStoredOnClose) {
@@ -224,8 +192,8 @@ TEST_F(Rights, GridSettingsRestoredOnOpenAndStoredOnClose) {
         file.write("[792. HASIL PENCELUPAN2]\r\nFontSize=12\r\nGridLine=150\r\n");
     }
     logon();
-    auto *first = static_cast<FakeScreen *>(openDocumentScreen(request(), factory()));
-    auto *second = static_cast<FakeScreen *>(openDocumentScreen(request(), factory()));
+    auto *first = static_cast<FakeScreen *>(openInformationScreen(request(), factory()));
+    auto *second = static_cast<FakeScreen *>(openInformationScreen(request(), factory()));
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->browseGrid.font().pointSize(), 12);
@@ -257,13 +225,13 @@ TEST_F(Rights, GridSettingsRestoredOnOpenAndStoredOnClose) {
               8);
     EXPECT_TRUE(dm->gridLayoutFile().hasSection(QStringLiteral("792. HASIL PENCELUPAN2")));
 
-    std::unique_ptr<QWidget> third(openDocumentScreen(request(), factory()));
+    std::unique_ptr<QWidget> third(openInformationScreen(request(), factory()));
     EXPECT_EQ(static_cast<FakeScreen *>(third.get())->browseGrid.font().pointSize(), 11);
 }
 
 TEST_F(Rights, RefusedCloseStoresNothing) {
     logon();
-    std::unique_ptr<QWidget> opened(openDocumentScreen(request(), factory()));
+    std::unique_ptr<QWidget> opened(openInformationScreen(request(), factory()));
     auto *screen = static_cast<FakeScreen *>(opened.get());
     screen->refuseClose = true;
     QFont font = screen->browseGrid.font();
@@ -287,7 +255,7 @@ TEST_F(Rights, ChildWindowsLiveInTheFrame) {
     QMdiArea frame;
     ScreenRequest r = request();
     r.frame = &frame;
-    auto *screen = static_cast<FakeScreen *>(openDocumentScreen(r, factory()));
+    auto *screen = static_cast<FakeScreen *>(openInformationScreen(r, factory()));
     ASSERT_EQ(frame.subWindowList().size(), 1);
     EXPECT_EQ(frame.subWindowList().first()->widget(), screen);
     QFont font = screen->inputGrid.font();
@@ -314,7 +282,9 @@ TEST_F(Rights, MasterRoutineCaptionsAndAlwaysBrowses) {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Master Divisi"));
     EXPECT_EQ(screen->header, QStringLiteral("DIVISI"));
     EXPECT_TRUE(screen->readOnly);
-    EXPECT_TRUE(journal.contains(QStringLiteral("browse page")));
+    EXPECT_EQ(journal, (QStringList{"create", "read-only", "browse page", "header DIVISI", "codes ",
+                                    "grid settings"}));
+    EXPECT_TRUE(screen->isVisible());
 
     std::unique_ptr<QWidget> plain(openMasterScreen(r, factory(), false));
     EXPECT_EQ(plain->windowTitle(), QStringLiteral("Divisi"));
