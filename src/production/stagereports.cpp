@@ -170,6 +170,37 @@ Report landscapeList(const QString &name) {
     return r;
 }
 
+// The bands of a softcone stage document (results, hand-over): the title with the company, number,
+// transaction, model, quality-document number, reference, date, division, shift and group and the opening
+// sentence; the column heads, lines, totals, remark and signatures; the distribution and stamp footer.
+void stageDocumentBands(Report &r, double titleHeight, const QString &docIsoLabel, const QString &referenceCaption,
+                        const QString &sentence, double sentenceTop, int headRows)
+{
+    const double w = PortraitWidth;
+    Band title = band(QStringLiteral("title"), BandKind::Title, titleHeight, font(8));
+    title.elements.append(parameter(QStringLiteral("perusahaan"), QStringLiteral("perusahaan"),
+                                    QRectF(0, 0, 100, 6), QString(), Qt::AlignLeft, font(10, true)));
+    addNumber(title, w, 0);
+    addTransactionName(title, w, 7);
+    addModel(title, 50, 13, 90);
+    addDocIso(title, docIsoLabel, 140, 13);
+    addLabelled(title, QStringLiteral("no_bukti"), referenceCaption, 0, 18.5, 20, 80);
+    title.elements.append(
+        text(QStringLiteral("labelTanggal"), QStringLiteral("Tanggal :"), QRectF(120, 18.5, 22, 4.5)));
+    title.elements.append(parameter(QStringLiteral("tgl"), QStringLiteral("tgl"), QRectF(142, 18.5, 48, 4.5),
+                                    QStringLiteral("dd mmm yyyy")));
+    addLabelled(title, QStringLiteral("divisi"), QStringLiteral("Divisi"), 0, 23.5, 20, 95);
+    title.elements.append(
+        text(QStringLiteral("labelShiftGrup"), QStringLiteral("Shift/ Grup :"), QRectF(120, 23.5, 22, 4.5)));
+    title.elements.append(
+        parameter(QStringLiteral("shift_grup"), QStringLiteral("shift_grup"), QRectF(142, 23.5, 48, 4.5)));
+    title.elements.append(text(QStringLiteral("kalimat"), sentence, QRectF(0, sentenceTop, w, 5)));
+    r.bands = {title, columnHeads(headRows), detail(), totals(r), remark(w), signatures(BandKind::Summary, w)};
+    Band footer = band(QStringLiteral("kakiHalaman"), BandKind::PageFooter, 5, font(7));
+    addDistributionAndStamp(footer, w, 1);
+    r.bands.append(footer);
+}
+
 } // namespace
 
 Report softconeDocument() {
@@ -192,32 +223,8 @@ Report softconeDocument() {
     };
     r.columns.last().suffix = QStringLiteral(" %");
 
-    const double w = PortraitWidth;
-    Band title = band(QStringLiteral("title"), BandKind::Title, 38, font(8));
-    title.elements.append(parameter(QStringLiteral("perusahaan"), QStringLiteral("perusahaan"),
-                                    QRectF(0, 0, 100, 6), QString(), Qt::AlignLeft, font(10, true)));
-    addNumber(title, w, 0);
-    addTransactionName(title, w, 7);
-    addModel(title, 50, 13, 90);
-    addDocIso(title, QStringLiteral("No. Doc :"), 140, 13);
-    addLabelled(title, QStringLiteral("no_bukti"), QStringLiteral("No. WO"), 0, 18.5, 20, 80);
-    title.elements.append(
-        text(QStringLiteral("labelTanggal"), QStringLiteral("Tanggal :"), QRectF(120, 18.5, 22, 4.5)));
-    title.elements.append(parameter(QStringLiteral("tgl"), QStringLiteral("tgl"), QRectF(142, 18.5, 48, 4.5),
-                                    QStringLiteral("dd mmm yyyy")));
-    addLabelled(title, QStringLiteral("divisi"), QStringLiteral("Divisi"), 0, 23.5, 20, 95);
-    title.elements.append(
-        text(QStringLiteral("labelShiftGrup"), QStringLiteral("Shift/ Grup :"), QRectF(120, 23.5, 22, 4.5)));
-    title.elements.append(
-        parameter(QStringLiteral("shift_grup"), QStringLiteral("shift_grup"), QRectF(142, 23.5, 48, 4.5)));
-    title.elements.append(text(QStringLiteral("kalimat"),
-                               QStringLiteral("Telah diproduksi barang-barang berikut :"),
-                               QRectF(0, 31, w, 5)));
-    r.bands = {title, columnHeads(6), detail(), totals(r), remark(w), signatures(BandKind::Summary, w)};
-
-    Band footer = band(QStringLiteral("kakiHalaman"), BandKind::PageFooter, 5, font(7));
-    addDistributionAndStamp(footer, w, 1);
-    r.bands.append(footer);
+    stageDocumentBands(r, 38, QStringLiteral("No. Doc :"), QStringLiteral("No. WO"),
+                       QStringLiteral("Telah diproduksi barang-barang berikut :"), 31, 6);
     return r;
 }
 
@@ -340,31 +347,8 @@ Report colouredHandOverDocument() {
         column(QStringLiteral("KD_SUB_LOKASI2"), QStringLiteral("LOKASI"), 22),
     };
 
-    const double w = PortraitWidth;
-    Band title = band(QStringLiteral("title"), BandKind::Title, 36, font(8));
-    title.elements.append(parameter(QStringLiteral("perusahaan"), QStringLiteral("perusahaan"),
-                                    QRectF(0, 0, 100, 6), QString(), Qt::AlignLeft, font(10, true)));
-    addNumber(title, w, 0);
-    addTransactionName(title, w, 7);
-    addModel(title, 50, 13, 90);
-    addDocIso(title, QStringLiteral("No.Doc :"), 140, 13);
-    addLabelled(title, QStringLiteral("no_bukti"), QStringLiteral("No. Bukti"), 0, 18.5, 20, 80);
-    title.elements.append(
-        text(QStringLiteral("labelTanggal"), QStringLiteral("Tanggal :"), QRectF(120, 18.5, 22, 4.5)));
-    title.elements.append(parameter(QStringLiteral("tgl"), QStringLiteral("tgl"), QRectF(142, 18.5, 48, 4.5),
-                                    QStringLiteral("dd mmm yyyy")));
-    addLabelled(title, QStringLiteral("divisi"), QStringLiteral("Divisi"), 0, 23.5, 20, 95);
-    title.elements.append(
-        text(QStringLiteral("labelShiftGrup"), QStringLiteral("Shift/ Grup :"), QRectF(120, 23.5, 22, 4.5)));
-    title.elements.append(
-        parameter(QStringLiteral("shift_grup"), QStringLiteral("shift_grup"), QRectF(142, 23.5, 48, 4.5)));
-    title.elements.append(text(QStringLiteral("kalimat"),
-                               QStringLiteral("Telah diserahkan barang-barang berikut :"),
-                               QRectF(0, 30, w, 5)));
-    r.bands = {title, columnHeads(9), detail(), totals(r), remark(w), signatures(BandKind::Summary, w)};
-    Band footer = band(QStringLiteral("kakiHalaman"), BandKind::PageFooter, 5, font(7));
-    addDistributionAndStamp(footer, w, 1);
-    r.bands.append(footer);
+    stageDocumentBands(r, 36, QStringLiteral("No.Doc :"), QStringLiteral("No. Bukti"),
+                       QStringLiteral("Telah diserahkan barang-barang berikut :"), 30, 9);
     return r;
 }
 
