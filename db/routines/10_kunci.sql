@@ -8,10 +8,15 @@ set client_min_messages = warning;
 
 -- Refuses a document dated on or before the lock date (TRANSAKSI of tutup_buku, the last second of its
 -- day). No lock row or an empty lock date locks nothing.
+-- Every document write holds the lock date shared until its transaction ends, and a change of the lock
+-- date holds it exclusively (tutup_buku_kunci below): a change of the lock date waits for the document
+-- writes in progress, and a write that comes while the change is in progress waits for it and then reads
+-- the new date (the function is volatile, so its query takes a snapshot after the wait).
 create or replace function orvena_db3.cek_kunci(p_tgl timestamp)
     returns void
     language plpgsql
-    stable
+    volatile
+    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_kunci timestamp;
@@ -19,6 +24,7 @@ begin
     if p_tgl is null then
         return;
     end if;
+    perform pg_catalog.pg_advisory_xact_lock_shared(72910, 1);
     select transaksi into v_kunci from orvena_db3.tutup_buku where id = 1;
     if v_kunci is not null and p_tgl <= v_kunci then
         raise exception using
@@ -62,3 +68,83 @@ $$;
 drop trigger if exists tutup_buku_stempel on orvena_db3.tutup_buku;
 create trigger tutup_buku_stempel before insert or update on orvena_db3.tutup_buku
     for each row execute function orvena_db3.trg_tutup_buku();
+
+-- A change of the lock row waits for the document writes in progress and holds back new ones until it
+-- ends (cek_kunci). Taken before the row is locked, so a session that wrote documents and then changes the
+-- lock date in the same transaction goes ahead of a waiting change instead of deadlocking with it.
+create or replace function orvena_db3.trg_tutup_buku_kunci()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    perform pg_catalog.pg_advisory_xact_lock(72910, 1);
+    return null;
+end
+$$;
+
+drop trigger if exists tutup_buku_kunci on orvena_db3.tutup_buku;
+create trigger tutup_buku_kunci before insert or update or delete on orvena_db3.tutup_buku
+    for each statement execute function orvena_db3.trg_tutup_buku_kunci();
+
+-- Who and when a row records: the session's user and the server's time. Only a superuser's session
+-- (installation, transfer of older data) may give them itself; anything a client sends is replaced.
+create or replace function orvena_db3.fpengguna(p_diberikan varchar)
+    returns varchar
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select case when nullif(p_diberikan, '') is not null
+                     and coalesce((select r.rolsuper from pg_catalog.pg_roles r where r.rolname = session_user),
+                                  false)
+                then p_diberikan
+                else session_user::varchar end
+$$;
+
+create or replace function orvena_db3.fwaktu(p_diberikan timestamp)
+    returns timestamp
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select case when p_diberikan is not null
+                     and coalesce((select r.rolsuper from pg_catalog.pg_roles r where r.rolname = session_user),
+                                  false)
+                then p_diberikan
+                else localtimestamp(0) end
+$$;
+
+-- The log of year-start runs and of changes of the purchasing forms' date tolerances: stamped by the
+-- database (the tolerance log keeps its user in upper case).
+create or replace function orvena_db3.trg_proses_awal_tahun()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    new.user_proses := orvena_db3.fpengguna(new.user_proses);
+    new.tgl_proses := orvena_db3.fwaktu(new.tgl_proses);
+    return new;
+end
+$$;
+
+drop trigger if exists proses_awal_tahun_stempel on orvena_db3.proses_awal_tahun;
+create trigger proses_awal_tahun_stempel before insert or update on orvena_db3.proses_awal_tahun
+    for each row execute function orvena_db3.trg_proses_awal_tahun();
+
+create or replace function orvena_db3.trg_kunci_transaksi_history()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    new.vuser_edit := upper(orvena_db3.fpengguna(new.vuser_edit));
+    new.tgl_edit := orvena_db3.fwaktu(new.tgl_edit);
+    return new;
+end
+$$;
+
+drop trigger if exists kunci_transaksi_history_stempel on krdl99.kunci_transaksi_history;
+create trigger kunci_transaksi_history_stempel before insert or update on krdl99.kunci_transaksi_history
+    for each row execute function orvena_db3.trg_kunci_transaksi_history();

@@ -249,43 +249,48 @@ $$;
 -- The ledger rows of the given documents (kartu_baris) with their summary key: place, item, side, code,
 -- correction kind and the signs of qty_in and qty_in2, '' for a missing value; the colour only at the
 -- coloured-yarn warehouse (stage 30), where stock is kept per item and colour; the production stages keep
--- colours with their batches, which the summary leaves to the ledger.
-create or replace function orvena_db3.kartu_baris_kunci(p_sumber varchar, p_ibukti integer[])
-    returns table (
-        sumber         varchar,
-        ibukti         integer,
-        ibukti_detail  integer,
-        tgl            timestamp,
-        kd_transaksi   varchar,
-        no_nota        varchar,
-        jns_koreksi    varchar,
-        kd_item        varchar,
-        kd_lokasi      varchar,
-        jns_lokasi     varchar,
-        kd_sub_lokasi  varchar,
-        kd_sub_lokasi2 varchar,
-        kd_warna       varchar,
-        no_batch       varchar,
-        rasio          numeric,
-        diskripsi      varchar,
-        qty_in         numeric,
-        qty_out        numeric,
-        qty_in2        numeric,
-        qty_out2       numeric,
-        kd_konstruksi  varchar,
-        kd_item1       varchar,
-        kd_item2       varchar,
-        no_order       varchar,
-        satuan         varchar,
-        opr_insert     varchar,
-        tgl_insert     timestamp,
-        k_lokasi       varchar,
-        k_sub_lokasi   varchar,
-        k_item         varchar,
-        k_warna        varchar,
-        k_jns_lokasi   varchar,
-        k_tanda_in     smallint,
-        k_tanda_in2    smallint)
+-- colours with their batches, which the summary leaves to the ledger. Its row type is the type of the same
+-- name, which the posting keeps its rows in.
+drop function if exists orvena_db3.kartu_baris_kunci(varchar, integer[]);
+drop type if exists orvena_db3.kartu_baris_kunci;
+create type orvena_db3.kartu_baris_kunci as (
+    sumber         varchar,
+    ibukti         integer,
+    ibukti_detail  integer,
+    tgl            timestamp,
+    kd_transaksi   varchar,
+    no_nota        varchar,
+    jns_koreksi    varchar,
+    kd_item        varchar,
+    kd_lokasi      varchar,
+    jns_lokasi     varchar,
+    kd_sub_lokasi  varchar,
+    kd_sub_lokasi2 varchar,
+    kd_warna       varchar,
+    no_batch       varchar,
+    rasio          numeric,
+    diskripsi      varchar,
+    qty_in         numeric,
+    qty_out        numeric,
+    qty_in2        numeric,
+    qty_out2       numeric,
+    kd_konstruksi  varchar,
+    kd_item1       varchar,
+    kd_item2       varchar,
+    no_order       varchar,
+    satuan         varchar,
+    opr_insert     varchar,
+    tgl_insert     timestamp,
+    k_lokasi       varchar,
+    k_sub_lokasi   varchar,
+    k_item         varchar,
+    k_warna        varchar,
+    k_jns_lokasi   varchar,
+    k_tanda_in     smallint,
+    k_tanda_in2    smallint);
+
+create function orvena_db3.kartu_baris_kunci(p_sumber varchar, p_ibukti integer[])
+    returns setof orvena_db3.kartu_baris_kunci
     language sql
     stable
     rows 20
@@ -299,36 +304,33 @@ $$;
 -- Writes (p_arah 1, posting) or removes (p_arah -1, unposting) the ledger rows of the given documents of
 -- one family and keeps the monthly summary in step. Summary keys are locked in key order, so two postings
 -- that share keys wait for each other instead of deadlocking; the whole runs in the posting transaction.
--- The rows are computed once into a temporary table of the session, emptied at every call and at commit.
+-- The rows are computed once into an array of the routine. It runs as velmar_ledger and reads or writes no
+-- object the caller could create: every name has its schema, and the search path ends with pg_temp.
 create or replace function orvena_db3.kartu_posting(p_sumber varchar, p_ibukti integer[], p_arah integer)
     returns void
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_baris orvena_db3.kartu_baris_kunci[];
 begin
     if p_arah > 0 then
-        if to_regclass('pg_temp.kartu_posting_baris') is null then
-            create temporary table kartu_posting_baris on commit delete rows as
-            select * from orvena_db3.kartu_baris_kunci('P', '{}') with no data;
-        end if;
-        delete from pg_temp.kartu_posting_baris;
-        insert into pg_temp.kartu_posting_baris select * from orvena_db3.kartu_baris_kunci(p_sumber, p_ibukti);
-        analyze pg_temp.kartu_posting_baris;
+        v_baris := array(select b from orvena_db3.kartu_baris_kunci(p_sumber, p_ibukti) b);
 
         if p_sumber <> 'J' then
             insert into orvena_db3.stok_kunci (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi,
                                                kd_transaksi, jns_koreksi, tanda_in, tanda_in2)
             select distinct b.k_lokasi, b.k_sub_lokasi, b.k_item, b.k_warna, b.k_jns_lokasi, b.kd_transaksi,
                             b.jns_koreksi, b.k_tanda_in, b.k_tanda_in2
-            from pg_temp.kartu_posting_baris b
+            from unnest(v_baris) b
             order by 1, 2, 3, 4, 5, 6, 7, 8, 9
             on conflict do nothing;
 
             perform 1
             from orvena_db3.stok_kunci k
             where k.ikunci in (select k2.ikunci
-                               from pg_temp.kartu_posting_baris b
+                               from unnest(v_baris) b
                                join orvena_db3.stok_kunci k2
                                  on k2.kd_lokasi = b.k_lokasi and k2.kd_sub_lokasi = b.k_sub_lokasi
                                 and k2.kd_item = b.k_item and k2.kd_warna = b.k_warna
@@ -340,13 +342,13 @@ begin
 
             insert into orvena_db3.stok_warna (kd_item, kd_warna)
             select distinct b.kd_item, b.kd_warna
-            from pg_temp.kartu_posting_baris b
+            from unnest(v_baris) b
             where b.kd_item is not null and b.kd_warna is not null
             order by 1, 2
             on conflict do nothing;
             insert into orvena_db3.stok_warna_batch (kd_item, kd_warna, no_batch)
             select distinct b.kd_item, b.kd_warna, b.no_batch
-            from pg_temp.kartu_posting_baris b
+            from unnest(v_baris) b
             where b.kd_item is not null and b.kd_warna is not null and b.no_batch is not null
             order by 1, 2, 3
             on conflict do nothing;
@@ -361,7 +363,7 @@ begin
                b.kd_lokasi, b.jns_lokasi, b.kd_sub_lokasi, b.kd_sub_lokasi2, b.kd_warna, b.no_batch, b.rasio,
                b.diskripsi, b.qty_in, b.qty_out, b.qty_in2, b.qty_out2, b.kd_konstruksi, b.kd_item1, b.kd_item2,
                b.no_order, b.satuan, b.opr_insert, b.tgl_insert, k.ikunci
-        from pg_temp.kartu_posting_baris b
+        from unnest(v_baris) b
         left join orvena_db3.stok_kunci k
           on p_sumber <> 'J'
          and k.kd_lokasi = b.k_lokasi and k.kd_sub_lokasi = b.k_sub_lokasi and k.kd_item = b.k_item

@@ -7,7 +7,9 @@
 -- receipts their kilograms and pieces, hand-overs and toll documents what was handed over, corrections the
 -- correction, issues and dyeing orders what was taken, jet dyeing the pair of its transaction code. The
 -- document screens run it after posting; unposting runs it too, so the table always matches the posted
--- documents. An empty number does nothing.
+-- documents. An empty number does nothing. Two recomputations of one work order (two postings, two
+-- unpostings of its documents) take turns: the second waits for the first's transaction and then counts
+-- what that one committed.
 create or replace procedure orvena_db3.proc_update_po(p_no_po varchar)
     language plpgsql
     security definer
@@ -19,6 +21,7 @@ begin
     if v_no_po is null or v_no_po = '' then
         return;
     end if;
+    perform pg_catalog.pg_advisory_xact_lock(72911, pg_catalog.hashtext(v_no_po));
     delete from orvena_db3.realisasi_po where no_po = v_no_po;
     insert into orvena_db3.realisasi_po (no_po, kd_transaksi, jml_nota, jml_baris, qty_kg, qty_pcs, tgl_awal,
                                          tgl_akhir, tgl_update)
@@ -112,41 +115,66 @@ begin
         raise exception using errcode = 'ZV003', message = 'No. Nota ' || v_no_nota || ' tidak ditemukan !';
     end if;
 
-    for v_satu in select distinct x from unnest(v_po) x where x is not null loop
+    -- Work orders in a fixed order, so that two unpostings sharing them cannot wait for each other.
+    for v_satu in select distinct btrim(x) from unnest(v_po) x where btrim(x) <> '' order by 1 loop
         call orvena_db3.proc_update_po(v_satu);
     end loop;
 end
 $$;
-alter procedure orvena_db3.unpost(varchar) owner to velmar_ledger;
 
 -- Unpost requests: a new request is stamped by the database (ticket, time, requester, "BARU"); a request
 -- released as "OK" is carried out at once: its document is unposted and the request becomes "SUKSES" with
 -- the time and the executor. A request that cannot be carried out (unknown number, locked period) refuses
--- the release with the unposting's message. A "SUKSES" request is final.
+-- the release with the unposting's message. A "SUKSES" request is final. Only supervisors release (also
+-- when filing); a request keeps what was filed (number, reason, kind, requester, time), and its stamps are
+-- the database's, not the client's.
 create or replace function orvena_db3.trg_permintaan_unpost()
     returns trigger
     language plpgsql
+    set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_pelaksana varchar := new.opr_update;
+    v_waktu     timestamp := new.tgl_update;
 begin
     if tg_op = 'INSERT' then
         new.no_tiket := coalesce(new.no_tiket, nextval('orvena_db4.no_tkt_unpost'));
-        new.tgl_insert := localtimestamp(0);
-        new.opr_insert := coalesce(nullif(new.opr_insert, ''), session_user);
+        new.tgl_insert := orvena_db3.fwaktu(new.tgl_insert);
+        new.opr_insert := orvena_db3.fpengguna(new.opr_insert);
         new.status := coalesce(nullif(new.status, ''), 'BARU');
+        new.tgl_update := null;
+        new.opr_update := null;
     else
         if old.status = 'SUKSES' then
             raise exception using errcode = 'ZV006', message = 'Status SUKSES tidak bisa dieksekusi lagi !';
         end if;
         new.no_tiket := old.no_tiket;
+        new.kd_transaksi := old.kd_transaksi;
+        new.no_nota := old.no_nota;
+        new.alasan := old.alasan;
+        new.jenis := old.jenis;
         new.tgl_insert := old.tgl_insert;
         new.opr_insert := old.opr_insert;
+        new.tgl_update := old.tgl_update;
+        new.opr_update := old.opr_update;
+        new.status := coalesce(nullif(new.status, ''), old.status);
+    end if;
+    if new.status not in ('BARU', 'OK') then
+        raise exception using
+            errcode = 'ZV007',
+            message = 'Status permintaan unpost "' || new.status || '" tidak bisa diisi, hanya BARU atau OK !';
+    end if;
+    if new.status = 'OK' and not pg_catalog.pg_has_role(current_user, 'velmar_supervisor', 'USAGE') then
+        raise exception using
+            errcode = '42501',
+            message = 'Maaf, hanya supervisor yang bisa mengeksekusi permintaan unpost !';
     end if;
     new.kd_transaksi := coalesce(new.kd_transaksi, left(btrim(new.no_nota), 3));
     if new.status = 'OK' then
         call orvena_db3.unpost(new.no_nota);
         new.status := 'SUKSES';
-        new.tgl_update := localtimestamp(0);
-        new.opr_update := coalesce(nullif(new.opr_update, ''), session_user);
+        new.tgl_update := orvena_db3.fwaktu(v_waktu);
+        new.opr_update := orvena_db3.fpengguna(v_pelaksana);
     end if;
     return new;
 end
@@ -156,15 +184,17 @@ drop trigger if exists permintaan_unpost_eksekusi on orvena_db3.permintaan_unpos
 create trigger permintaan_unpost_eksekusi before insert or update on orvena_db3.permintaan_unpost
     for each row execute function orvena_db3.trg_permintaan_unpost();
 
--- The direct-unpost log: ticket and stamps when the client sends none.
+-- The direct-unpost log (supervisors): a ticket when the client sends none; the time and the user are the
+-- database's.
 create or replace function orvena_db3.trg_daftar_unpost()
     returns trigger
     language plpgsql
+    set search_path = pg_catalog, pg_temp
 as $$
 begin
     new.no_tiket := coalesce(new.no_tiket, nextval('orvena_db4.no_tkt_unpost'));
-    new.tgl_insert := coalesce(new.tgl_insert, localtimestamp(0));
-    new.opr_insert := coalesce(nullif(new.opr_insert, ''), session_user);
+    new.tgl_insert := orvena_db3.fwaktu(new.tgl_insert);
+    new.opr_insert := orvena_db3.fpengguna(new.opr_insert);
     return new;
 end
 $$;

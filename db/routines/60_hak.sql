@@ -34,11 +34,11 @@ create trigger vuser_menu_id before insert on orvena_db3.vuser_menu
 -- Every user holds one rights row per item of the user's menu type, starting with the type's rights:
 -- a new user gets the rows of the type; a user whose type changes gets the rows of the new type (the old
 -- ones go); an item added to a type is added to its users; an item removed goes with its rows (cascade).
--- Rights edited on a user's rows are the user's own and stay until the user's type changes.
+-- Rights edited on a user's rows are the user's own and stay until the user's type changes. The triggers
+-- run with the rights of the administrator who changes the user or the type.
 create or replace function orvena_db3.trg_vuser_hak()
     returns trigger
     language plpgsql
-    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin
@@ -64,7 +64,6 @@ create trigger vuser_hak after insert or update on orvena_db3.vuser
 create or replace function orvena_db3.trg_menu_tipe_detail_hak()
     returns trigger
     language plpgsql
-    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin
@@ -91,7 +90,10 @@ create trigger menu_tipe_detail_hak after insert or update on orvena_db3.menu_ti
 -- grants it velmar_operator ("Buat User"). Only administrators may call it. The name must be a plain
 -- lower-case identifier (letters, digits, underscore, starting with a letter, at most 30 characters), as
 -- the logon and the user table spell it; anything else, quotes and semicolons included, is refused before
--- a statement is built, and the statements quote the name and the password besides.
+-- a statement is built, and the statements quote the name and the password besides. Words the database
+-- reserves (user, all, current_user, ...) and the names it gives a meaning of its own (public, none, pg_...)
+-- are refused too: such an account could not be named in a statement without quotes. The function runs as
+-- velmar_akun, which may create roles and nothing else.
 create or replace function orvena_db3.buat_user(p_vuser varchar)
     returns void
     language plpgsql
@@ -99,7 +101,7 @@ create or replace function orvena_db3.buat_user(p_vuser varchar)
     set search_path = pg_catalog, pg_temp
 as $$
 begin
-    if not pg_has_role(session_user, 'velmar_admin', 'MEMBER') then
+    if not pg_catalog.pg_has_role(session_user, 'velmar_admin', 'MEMBER') then
         raise exception using errcode = '42501', message = 'Maaf, hanya administrator yang bisa membuat user !';
     end if;
     if p_vuser is null or p_vuser !~ '^[a-z][a-z0-9_]{0,29}$' then
@@ -108,7 +110,14 @@ begin
             message = 'Nama user tidak sah: hanya huruf kecil, angka dan garis bawah, diawali huruf, '
                       || 'paling banyak 30 karakter !';
     end if;
-    if exists (select 1 from pg_roles where rolname = p_vuser) then
+    if p_vuser in ('public', 'none', 'current_role', 'current_user', 'session_user', 'user')
+       or p_vuser like 'pg\_%'
+       or exists (select 1 from pg_catalog.pg_get_keywords() k where k.word = p_vuser and k.catcode <> 'U') then
+        raise exception using
+            errcode = 'ZV010',
+            message = 'Nama user "' || p_vuser || '" adalah kata khusus database, pilih nama lain !';
+    end if;
+    if exists (select 1 from pg_catalog.pg_roles where rolname = p_vuser) then
         raise exception using errcode = 'ZV011', message = 'User ' || p_vuser || ' sudah ada !';
     end if;
     execute format('create role %I login password %L', p_vuser, p_vuser);
