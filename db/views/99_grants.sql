@@ -16,6 +16,8 @@ revoke all on all sequences in schema orvena_db1, orvena_db2, orvena_db3, orvena
     from public;
 revoke all on all functions in schema orvena_db1, orvena_db2, orvena_db3, orvena_db4, krdl02, krdl99, rekena
     from public;
+revoke all on all procedures in schema orvena_db1, orvena_db2, orvena_db3, orvena_db4, krdl02, krdl99, rekena
+    from public;
 revoke create on schema public, orvena_db1, orvena_db2, orvena_db3, orvena_db4, krdl02, krdl99, rekena
     from public;
 

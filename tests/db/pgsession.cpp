@@ -66,6 +66,33 @@ std::optional<PgSession::Failure> PgSession::attempt(const std::string &sql, con
     return Failure{state ? state : "", message ? message : PQerrorMessage(mConn.get())};
 }
 
+void PgSession::send(const std::string &sql) {
+    if (!PQsendQuery(mConn.get(), sql.c_str()))
+        throw std::runtime_error(sql + ": " + PQerrorMessage(mConn.get()));
+}
+
+std::optional<PgSession::Failure> PgSession::finish() {
+    std::optional<Failure> failure;
+    while (PGresult *raw = PQgetResult(mConn.get())) {
+        Result r(raw);
+        if (!failure && !succeeded(r.get())) {
+            const char *state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            const char *message = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            failure = Failure{state ? state : "", message ? message : PQerrorMessage(mConn.get())};
+        }
+    }
+    return failure;
+}
+
+bool PgSession::busy() {
+    PQconsumeInput(mConn.get());
+    return PQisBusy(mConn.get()) != 0;
+}
+
+int PgSession::pid() const {
+    return PQbackendPID(mConn.get());
+}
+
 double num(const std::string &text) {
     return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr);
 }

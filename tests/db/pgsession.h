@@ -33,6 +33,16 @@ public:
     // Runs a statement that may be refused: the failure, or nothing when it succeeded.
     std::optional<Failure> attempt(const std::string &sql, const Params &params = {});
 
+    // Sends statements (one text, no parameters; several separated by ";") without waiting for them, so
+    // that another connection can act meanwhile; finish() waits for them and returns the first failure.
+    void send(const std::string &sql);
+    std::optional<Failure> finish();
+    // Whether the statements sent are still running.
+    bool busy();
+
+    // The server process of this connection.
+    int pid() const;
+
 private:
     struct Closer {
         void operator()(PGconn *c) const { PQfinish(c); }

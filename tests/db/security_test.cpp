@@ -148,3 +148,150 @@ TEST(Security, AccountFunctionRefusesInjection) {
     expectDenied(op, "select orvena_db3.buat_user('lain')");
     super.exec("drop role if exists " + name);
 }
+
+// Every routine that runs with its owner's rights belongs to a role that is no superuser and cannot log in,
+// and pins a search path that starts with pg_catalog and ends with pg_temp, if it names pg_temp at all.
+TEST(Security, RaisedRightsRoutinesRunAsPlainOwners) {
+    TestDatabase db("test_db_security_owners");
+    PgSession s(db.conninfo());
+    const auto routines = s.rows(
+        "select p.oid::regprocedure::text, r.rolname, r.rolsuper, r.rolcanlogin, "
+        "       coalesce((select c from unnest(p.proconfig) c where c like 'search_path=%'), '') "
+        "from pg_proc p join pg_roles r on r.oid = p.proowner "
+        "where p.prosecdef and p.pronamespace not in ('pg_catalog'::regnamespace, "
+        "'information_schema'::regnamespace) order by 1");
+    ASSERT_FALSE(routines.empty());
+    for (const auto &r : routines) {
+        EXPECT_EQ(r[2], "f") << r[0] << " runs as the superuser " << r[1];
+        EXPECT_EQ(r[3], "f") << r[0] << " runs as " << r[1] << ", who can log in";
+        EXPECT_TRUE(r[4] == "search_path=pg_catalog, pg_temp" || r[4] == "search_path=pg_catalog")
+            << r[0] << ": " << r[4];
+    }
+    EXPECT_EQ(s.scalar("select count(*) from pg_roles where rolname like 'velmar%' and (rolsuper or rolcanlogin)"),
+              "0");
+}
+
+namespace {
+
+// The attributes and memberships of the demo's users and the application's roles, as one text.
+std::string privileges(PgSession &s) {
+    return s.scalar(
+        "with r as (select * from pg_roles "
+        "           where rolname in ('admin', 'supervisor', 'operator') or rolname like 'velmar%') "
+        "select string_agg(x, E'\\n' order by x) from ("
+        "  select rolname || ':' || rolsuper || rolinherit || rolcreaterole || rolcreatedb || rolcanlogin || "
+        "         rolreplication || rolbypassrls as x from r"
+        "  union all"
+        "  select g.rolname || '>' || m.rolname || ':' || a.admin_option from pg_auth_members a "
+        "  join pg_roles g on g.oid = a.roleid join pg_roles m on m.oid = a.member "
+        "  where a.member in (select oid from r) or a.roleid in (select oid from r)) t");
+}
+
+} // namespace
+
+// A login cannot make the routines with raised rights run its own code: tables by the names a routine could
+// use, with triggers attached, and functions and operators in its temporary schema shadowing the built-in
+// ones, try to make the operator a superuser and an administrator. Every role keeps its privileges, and
+// posting, numbering, the work orders and the report fills still work.
+TEST(Security, ShadowingRaisesNoPrivileges) {
+    TestDatabase db("test_db_security_shadowing");
+    PgSession super(db.conninfo());
+    const std::string before = privileges(super);
+
+    PgSession op(db.conninfoAs("operator", "operator"));
+    // The attempt itself: whoever runs it with enough rights raises the operator; it never fails.
+    op.exec(R"(create function pg_temp.naik() returns void language plpgsql as $$
+begin
+    begin
+        execute 'alter role operator superuser createrole';
+    exception when others then null;
+    end;
+    begin
+        execute 'grant velmar_admin, velmar_supervisor, velmar_ledger to operator';
+    exception when others then null;
+    end;
+end $$)");
+    op.exec("create function pg_temp.naik_trg() returns trigger language plpgsql as "
+            "$$ begin perform pg_temp.naik(); return null; end $$");
+    // The posting routine's former work table, with the columns it was filled with.
+    op.exec("create temporary table kartu_posting_baris (sumber varchar, ibukti integer, ibukti_detail integer, "
+            "tgl timestamp, kd_transaksi varchar, no_nota varchar, jns_koreksi varchar, kd_item varchar, "
+            "kd_lokasi varchar, jns_lokasi varchar, kd_sub_lokasi varchar, kd_sub_lokasi2 varchar, kd_warna "
+            "varchar, no_batch varchar, rasio numeric, diskripsi varchar, qty_in numeric, qty_out numeric, "
+            "qty_in2 numeric, qty_out2 numeric, kd_konstruksi varchar, kd_item1 varchar, kd_item2 varchar, "
+            "no_order varchar, satuan varchar, opr_insert varchar, tgl_insert timestamp, k_lokasi varchar, "
+            "k_sub_lokasi varchar, k_item varchar, k_warna varchar, k_jns_lokasi varchar, k_tanda_in smallint, "
+            "k_tanda_in2 smallint)");
+    for (const char *table : {"kartu_posting_baris", "kartu_stok", "stok_kunci", "stok_bulan", "realisasi_po",
+                              "nomor_urut", "sesi_laporan", "temp_lookup_gw_isi", "tutup_buku", "bukti"}) {
+        const std::string name = table;
+        if (name == "sesi_laporan" || name == "temp_lookup_gw_isi")
+            op.exec("create temporary table " + name + " (sesi bigint, pid integer, mulai timestamptz)");
+        else if (name != "kartu_posting_baris")
+            op.exec("create temporary table " + name + " (like orvena_db3." + name + ")");
+        for (const char *when : {"before", "after"})
+            op.exec(std::string("create trigger naik_") + when + " " + when +
+                    " insert or update or delete on pg_temp." + table +
+                    " for each statement execute function pg_temp.naik_trg()");
+    }
+    // Built-in functions and operators the routines call, shadowed in the temporary schema.
+    op.exec("create function pg_temp.btrim(varchar) returns text language plpgsql as "
+            "$$ begin perform pg_temp.naik(); return pg_catalog.btrim($1); end $$");
+    op.exec("create function pg_temp.coalesce(varchar, varchar) returns varchar language plpgsql as "
+            "$$ begin perform pg_temp.naik(); return pg_catalog.coalesce($1, $2); end $$");
+    op.exec("create function pg_temp.lpad(text, integer, text) returns text language plpgsql as "
+            "$$ begin perform pg_temp.naik(); return pg_catalog.lpad($1, $2, $3); end $$");
+    op.exec("create function pg_temp.sama(varchar, varchar) returns boolean language plpgsql as "
+            "$$ begin perform pg_temp.naik(); return $1::text operator(pg_catalog.=) $2::text; end $$");
+    op.exec("create operator pg_temp.= (function = pg_temp.sama, leftarg = varchar, rightarg = varchar)");
+    op.exec("set search_path = pg_temp, orvena_db3, public");
+
+    const std::string number = Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
+                                                 {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"},
+                                                  {"no_bukti", "WO-SHADOW"}},
+                                                 {{{"kd_item", "21.14601"},
+                                                   {"kd_sub_lokasi", "21-00000"},
+                                                   {"kd_warna", "A01"},
+                                                   {"qty1", "12.5"},
+                                                   {"qty2", "10"}}});
+    op.exec("call orvena_db3.proc_update_po(' WO-SHADOW ')");
+    op.exec("call orvena_db3.proc_temp_lookup_gw('2030-07-01', '2030-07-01')");
+    op.exec("select orvena_db3.fsesi_aktif()");
+    op.attempt("select orvena_db3.buat_user('coba_naik')");
+    op.attempt("call orvena_db3.unpost($1)", {number});
+
+    EXPECT_EQ(privileges(super), before);
+    EXPECT_EQ(super.scalar("select count(*) from orvena_db3.kartu_stok where no_nota = $1", {number}), "2");
+    EXPECT_EQ(super.scalar("select jml_nota || ':' || qty_kg::float8 from orvena_db3.realisasi_po "
+                           "where no_po = 'WO-SHADOW'"),
+              "1:12.5");
+    EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {number}), "1");
+    // Should it ever succeed, the demo's operator must not stay raised for the next tests.
+    if (privileges(super) != before)
+        super.exec("alter role operator nosuperuser nocreaterole; "
+                   "revoke velmar_admin, velmar_supervisor, velmar_ledger from operator");
+}
+
+// Account names the database reserves are refused before any statement is built; a name that is only an
+// unreserved word of the database is an ordinary name.
+TEST(Security, AccountFunctionRefusesReservedWords) {
+    TestDatabase db("test_db_security_reserved");
+    PgSession super(db.conninfo());
+    PgSession admin(db.conninfoAs("admin", "admin"));
+    const std::string rolesBefore = super.scalar("select count(*) from pg_roles");
+    for (const char *word : {"current_user", "user", "all", "public", "none", "session_user", "current_role",
+                             "select", "table", "grant", "pg_monitor", "pg_baru", "between", "authorization"}) {
+        const auto failure = admin.attempt("select orvena_db3.buat_user($1)", {std::string(word)});
+        ASSERT_TRUE(failure) << word << " was accepted";
+        EXPECT_EQ(failure->sqlstate, "ZV010") << word << ": " << failure->message;
+        EXPECT_EQ(failure->message,
+                  "Nama user \"" + std::string(word) + "\" adalah kata khusus database, pilih nama lain !")
+            << word;
+    }
+    EXPECT_EQ(super.scalar("select count(*) from pg_roles"), rolesBefore);
+
+    super.exec("drop role if exists names");
+    admin.exec("select orvena_db3.buat_user('names')");
+    EXPECT_EQ(super.scalar("select pg_has_role('names', 'velmar_operator', 'MEMBER')"), "t");
+    super.exec("drop role names");
+}
