@@ -53,9 +53,10 @@ TEST(PeriodControl, SupervisorsOnly) {
     PgSession sup(db.conninfoAs("supervisor", "supervisor"));
     PgSession admin(db.conninfoAs("admin", "admin"));
     const std::string number = postedDyeing(super, "2030-03-02 08:00");
-    const std::string ticket = super.scalar("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis) "
-                                            "values ($1, 'salah warna', 'CELUP') returning no_tiket",
-                                            {number});
+    const std::string ticket =
+        super.scalar("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis) "
+                     "values ($1, 'salah warna', 'CELUP') returning no_tiket",
+                     {number});
 
     struct Case {
         const char *what;
@@ -64,7 +65,8 @@ TEST(PeriodControl, SupervisorsOnly) {
     };
     const std::vector<Case> cases = {
         {"clear the lock date", "update orvena_db3.tutup_buku set transaksi = null", "permission denied"},
-        {"move the lock date", "update orvena_db3.tutup_buku set transaksi = '2030-01-31'", "permission denied"},
+        {"move the lock date", "update orvena_db3.tutup_buku set transaksi = '2030-01-31'",
+         "permission denied"},
         {"unpost directly", "call orvena_db3.unpost('" + number + "')", "permission denied"},
         {"log a direct unpost",
          "insert into orvena_db3.daftar_unpost (no_nota, kd_transaksi, alasan, status) values ('" + number +
@@ -74,7 +76,8 @@ TEST(PeriodControl, SupervisorsOnly) {
          "insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, status) values ('" + number +
              "', 'salah', 'CELUP', 'OK')",
          "Maaf, hanya supervisor yang bisa mengeksekusi permintaan unpost !"},
-        {"release a request", "update orvena_db3.permintaan_unpost set status = 'OK' where no_tiket = " + ticket,
+        {"release a request",
+         "update orvena_db3.permintaan_unpost set status = 'OK' where no_tiket = " + ticket,
          "permission denied"},
         {"change the requester",
          "update orvena_db3.permintaan_unpost set opr_insert = 'lain' where no_tiket = " + ticket,
@@ -87,11 +90,14 @@ TEST(PeriodControl, SupervisorsOnly) {
          "values ('10.14601', 'ALL', 2031, 5, 4, 'SOFTCONE1')",
          "permission denied"},
         {"write a warehouse year balance",
-         "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) values ('30.14601', 'A01', 2031, 5)",
+         "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) values ('30.14601', 'A01', "
+         "2031, 5)",
          "permission denied"},
-        {"delete year balances", "delete from orvena_db3.item_saldo_gw where tahun = 2031", "permission denied"},
+        {"delete year balances", "delete from orvena_db3.item_saldo_gw where tahun = 2031",
+         "permission denied"},
         {"log a year-start run",
-         "insert into orvena_db3.proses_awal_tahun values (2031, '0', '0', '0', '0', '0', '0', '1', 'operator', "
+         "insert into orvena_db3.proses_awal_tahun values (2031, '0', '0', '0', '0', '0', '0', '1', "
+         "'operator', "
          "localtimestamp, 1, 'CLOSED')",
          "permission denied"},
         {"change a date tolerance", "update krdl99.kunci_transaksi set edit_awal = 30 where vtables = 'LPB'",
@@ -115,18 +121,20 @@ TEST(PeriodControl, SupervisorsOnly) {
     EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {number}), "1");
 
     // Operators file requests; the database stamps them, whatever the client sends.
-    const std::string filed = op.scalar(
-        "insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, opr_insert, tgl_insert, opr_update) "
-        "values ($1, 'salah qty', 'CELUP', 'supervisor', '2000-01-01', 'admin') returning no_tiket",
-        {number});
+    const std::string filed =
+        op.scalar("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, opr_insert, tgl_insert, "
+                  "opr_update) "
+                  "values ($1, 'salah qty', 'CELUP', 'supervisor', '2000-01-01', 'admin') returning no_tiket",
+                  {number});
     EXPECT_EQ(super.scalar("select status || '|' || opr_insert || '|' || (tgl_insert > localtimestamp - "
                            "interval '5 minutes') || '|' || coalesce(opr_update, '-') "
                            "from orvena_db3.permintaan_unpost where no_tiket = $1",
                            {filed}),
               "BARU|operator|true|-");
-    const auto forged = op.attempt("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, status) "
-                                   "values ($1, 'x', 'CELUP', 'SUKSES')",
-                                   {number});
+    const auto forged =
+        op.attempt("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, status) "
+                   "values ($1, 'x', 'CELUP', 'SUKSES')",
+                   {number});
     ASSERT_TRUE(forged);
     EXPECT_EQ(forged->sqlstate, "ZV007");
 
@@ -135,11 +143,12 @@ TEST(PeriodControl, SupervisorsOnly) {
              "opr_update = 'admin', opr_insert = 'admin', alasan = 'lain', tgl_update = '2000-01-01' "
              "where no_tiket = $1",
              {filed});
-    EXPECT_EQ(super.scalar("select status || '|' || opr_insert || '|' || alasan || '|' || opr_update || '|' || "
-                           "(tgl_update > localtimestamp - interval '5 minutes') || '|' || pesan_admin "
-                           "from orvena_db3.permintaan_unpost where no_tiket = $1",
-                           {filed}),
-              "SUKSES|operator|salah qty|supervisor|true|silakan");
+    EXPECT_EQ(
+        super.scalar("select status || '|' || opr_insert || '|' || alasan || '|' || opr_update || '|' || "
+                     "(tgl_update > localtimestamp - interval '5 minutes') || '|' || pesan_admin "
+                     "from orvena_db3.permintaan_unpost where no_tiket = $1",
+                     {filed}),
+        "SUKSES|operator|salah qty|supervisor|true|silakan");
     EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {number}), "0");
 
     // Who and when of the lock row, the direct-unpost log and the period logs come from the session.
@@ -149,8 +158,9 @@ TEST(PeriodControl, SupervisorsOnly) {
              "status) values ('792-0000-0001', '79', '-', 'ADMIN', '2000-01-01', 'SUKSES')");
     sup.exec("insert into orvena_db3.proses_awal_tahun values (2031, '0', '0', '0', '0', '0', '0', '1', "
              "'admin', '2000-01-01', 1, 'CLOSED')");
-    sup.exec("insert into krdl99.kunci_transaksi_history (vtables, edit_awal, edit_akhir, vuser_edit, tgl_edit) "
-             "values ('LPB', 3, 30, 'ADMIN', '2000-01-01')");
+    sup.exec(
+        "insert into krdl99.kunci_transaksi_history (vtables, edit_awal, edit_akhir, vuser_edit, tgl_edit) "
+        "values ('LPB', 3, 30, 'ADMIN', '2000-01-01')");
     for (const char *sql : {
              "select opr_update || '|' || (tgl_update > localtimestamp - interval '5 minutes') "
              "from orvena_db3.tutup_buku",
@@ -235,9 +245,10 @@ TEST(WorkOrders, ConcurrentRecomputationsTakeTurns) {
     PgSession second(db.conninfoAs("supervisor", "supervisor"));
 
     const auto realisation = [&](const std::string &wo) {
-        return super.scalar("select coalesce(string_agg(kd_transaksi || ':' || jml_nota || ':' || qty_kg::float8, "
-                            "',' order by kd_transaksi), '-') from orvena_db3.realisasi_po where no_po = $1",
-                            {wo});
+        return super.scalar(
+            "select coalesce(string_agg(kd_transaksi || ':' || jml_nota || ':' || qty_kg::float8, "
+            "',' order by kd_transaksi), '-') from orvena_db3.realisasi_po where no_po = $1",
+            {wo});
     };
 
     // Unpostings: the documents were posted and counted. Their yarns differ, so that the two unpostings
@@ -263,10 +274,13 @@ TEST(WorkOrders, ConcurrentRecomputationsTakeTurns) {
     // Postings: each posts a document of the work order and recomputes it in the same transaction (other
     // yarns and months, so that they share neither stock figures nor number counters).
     postedDyeing(super, "2030-05-01 08:00", "WO-POST", "14601");
-    const int d = Documents::create(super, "bukti", "792", "2030-05-02 08:00", header("WO-POST"), {dyed("14602")});
-    const int e = Documents::create(super, "bukti", "792", "2030-06-02 08:00", header("WO-POST"), {dyed("14603")});
+    const int d =
+        Documents::create(super, "bukti", "792", "2030-05-02 08:00", header("WO-POST"), {dyed("14602")});
+    const int e =
+        Documents::create(super, "bukti", "792", "2030-06-02 08:00", header("WO-POST"), {dyed("14603")});
     const auto post = [](int ibukti) {
-        return "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+        return "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', "
+               "tgl) "
                "where ibukti = " +
                std::to_string(ibukti) + "; call orvena_db3.proc_update_po('WO-POST')";
     };

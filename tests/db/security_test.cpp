@@ -154,12 +154,12 @@ TEST(Security, AccountFunctionRefusesInjection) {
 TEST(Security, RaisedRightsRoutinesRunAsPlainOwners) {
     TestDatabase db("test_db_security_owners");
     PgSession s(db.conninfo());
-    const auto routines = s.rows(
-        "select p.oid::regprocedure::text, r.rolname, r.rolsuper, r.rolcanlogin, "
-        "       coalesce((select c from unnest(p.proconfig) c where c like 'search_path=%'), '') "
-        "from pg_proc p join pg_roles r on r.oid = p.proowner "
-        "where p.prosecdef and p.pronamespace not in ('pg_catalog'::regnamespace, "
-        "'information_schema'::regnamespace) order by 1");
+    const auto routines =
+        s.rows("select p.oid::regprocedure::text, r.rolname, r.rolsuper, r.rolcanlogin, "
+               "       coalesce((select c from unnest(p.proconfig) c where c like 'search_path=%'), '') "
+               "from pg_proc p join pg_roles r on r.oid = p.proowner "
+               "where p.prosecdef and p.pronamespace not in ('pg_catalog'::regnamespace, "
+               "'information_schema'::regnamespace) order by 1");
     ASSERT_FALSE(routines.empty());
     for (const auto &r : routines) {
         EXPECT_EQ(r[2], "f") << r[0] << " runs as the superuser " << r[1];
@@ -167,8 +167,9 @@ TEST(Security, RaisedRightsRoutinesRunAsPlainOwners) {
         EXPECT_TRUE(r[4] == "search_path=pg_catalog, pg_temp" || r[4] == "search_path=pg_catalog")
             << r[0] << ": " << r[4];
     }
-    EXPECT_EQ(s.scalar("select count(*) from pg_roles where rolname like 'velmar%' and (rolsuper or rolcanlogin)"),
-              "0");
+    EXPECT_EQ(
+        s.scalar("select count(*) from pg_roles where rolname like 'velmar%' and (rolsuper or rolcanlogin)"),
+        "0");
 }
 
 namespace {
@@ -214,14 +215,15 @@ end $$)");
     op.exec("create function pg_temp.naik_trg() returns trigger language plpgsql as "
             "$$ begin perform pg_temp.naik(); return null; end $$");
     // The posting routine's former work table, with the columns it was filled with.
-    op.exec("create temporary table kartu_posting_baris (sumber varchar, ibukti integer, ibukti_detail integer, "
-            "tgl timestamp, kd_transaksi varchar, no_nota varchar, jns_koreksi varchar, kd_item varchar, "
-            "kd_lokasi varchar, jns_lokasi varchar, kd_sub_lokasi varchar, kd_sub_lokasi2 varchar, kd_warna "
-            "varchar, no_batch varchar, rasio numeric, diskripsi varchar, qty_in numeric, qty_out numeric, "
-            "qty_in2 numeric, qty_out2 numeric, kd_konstruksi varchar, kd_item1 varchar, kd_item2 varchar, "
-            "no_order varchar, satuan varchar, opr_insert varchar, tgl_insert timestamp, k_lokasi varchar, "
-            "k_sub_lokasi varchar, k_item varchar, k_warna varchar, k_jns_lokasi varchar, k_tanda_in smallint, "
-            "k_tanda_in2 smallint)");
+    op.exec(
+        "create temporary table kartu_posting_baris (sumber varchar, ibukti integer, ibukti_detail integer, "
+        "tgl timestamp, kd_transaksi varchar, no_nota varchar, jns_koreksi varchar, kd_item varchar, "
+        "kd_lokasi varchar, jns_lokasi varchar, kd_sub_lokasi varchar, kd_sub_lokasi2 varchar, kd_warna "
+        "varchar, no_batch varchar, rasio numeric, diskripsi varchar, qty_in numeric, qty_out numeric, "
+        "qty_in2 numeric, qty_out2 numeric, kd_konstruksi varchar, kd_item1 varchar, kd_item2 varchar, "
+        "no_order varchar, satuan varchar, opr_insert varchar, tgl_insert timestamp, k_lokasi varchar, "
+        "k_sub_lokasi varchar, k_item varchar, k_warna varchar, k_jns_lokasi varchar, k_tanda_in smallint, "
+        "k_tanda_in2 smallint)");
     for (const char *table : {"kartu_posting_baris", "kartu_stok", "stok_kunci", "stok_bulan", "realisasi_po",
                               "nomor_urut", "sesi_laporan", "temp_lookup_gw_isi", "tutup_buku", "bukti"}) {
         const std::string name = table;
@@ -244,16 +246,20 @@ end $$)");
     op.exec("create function pg_temp.sama(varchar, varchar) returns boolean language plpgsql as "
             "$$ begin perform pg_temp.naik(); return $1::text operator(pg_catalog.=) $2::text; end $$");
     op.exec("create operator pg_temp.= (function = pg_temp.sama, leftarg = varchar, rightarg = varchar)");
+    const auto inPublic = op.attempt("create function public.btrim(varchar) returns text language sql as "
+                                     "$$ select pg_catalog.btrim($1) $$");
+    ASSERT_TRUE(inPublic) << "an operator created a function in public";
+    EXPECT_EQ(inPublic->sqlstate, "42501");
     op.exec("set search_path = pg_temp, orvena_db3, public");
 
-    const std::string number = Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
-                                                 {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"},
-                                                  {"no_bukti", "WO-SHADOW"}},
-                                                 {{{"kd_item", "21.14601"},
-                                                   {"kd_sub_lokasi", "21-00000"},
-                                                   {"kd_warna", "A01"},
-                                                   {"qty1", "12.5"},
-                                                   {"qty2", "10"}}});
+    const std::string number =
+        Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
+                          {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}, {"no_bukti", "WO-SHADOW"}},
+                          {{{"kd_item", "21.14601"},
+                            {"kd_sub_lokasi", "21-00000"},
+                            {"kd_warna", "A01"},
+                            {"qty1", "12.5"},
+                            {"qty2", "10"}}});
     op.exec("call orvena_db3.proc_update_po(' WO-SHADOW ')");
     op.exec("call orvena_db3.proc_temp_lookup_gw('2030-07-01', '2030-07-01')");
     op.exec("select orvena_db3.fsesi_aktif()");
@@ -279,8 +285,9 @@ TEST(Security, AccountFunctionRefusesReservedWords) {
     PgSession super(db.conninfo());
     PgSession admin(db.conninfoAs("admin", "admin"));
     const std::string rolesBefore = super.scalar("select count(*) from pg_roles");
-    for (const char *word : {"current_user", "user", "all", "public", "none", "session_user", "current_role",
-                             "select", "table", "grant", "pg_monitor", "pg_baru", "between", "authorization"}) {
+    for (const char *word :
+         {"current_user", "user", "all", "public", "none", "session_user", "current_role", "select", "table",
+          "grant", "pg_monitor", "pg_baru", "between", "authorization"}) {
         const auto failure = admin.attempt("select orvena_db3.buat_user($1)", {std::string(word)});
         ASSERT_TRUE(failure) << word << " was accepted";
         EXPECT_EQ(failure->sqlstate, "ZV010") << word << ": " << failure->message;
