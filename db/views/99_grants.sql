@@ -22,7 +22,6 @@ revoke create on schema public, orvena_db1, orvena_db2, orvena_db3, orvena_db4, 
     from public;
 
 grant usage on schema orvena_db3 to velmar_ledger, velmar_nomor, velmar_laporan, velmar_akun;
-grant usage on schema orvena_db4 to velmar_ledger;
 grant select on all tables in schema orvena_db1, orvena_db2, orvena_db3, orvena_db4, krdl02, krdl99, rekena
     to velmar_operator;
 -- Report rows are read through their per-session views only.

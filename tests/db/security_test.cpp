@@ -149,14 +149,17 @@ TEST(Security, AccountFunctionRefusesInjection) {
     super.exec("drop role if exists " + name);
 }
 
-// Every routine that runs with its owner's rights belongs to a role that is no superuser and cannot log in,
-// and pins a search path that starts with pg_catalog and ends with pg_temp, if it names pg_temp at all.
+// Every routine that runs with its owner's rights belongs to a role that is no superuser, cannot log in and
+// has no login among its members (a member could replace the routine), and pins a search path that starts
+// with pg_catalog and ends with pg_temp, if it names pg_temp at all.
 TEST(Security, RaisedRightsRoutinesRunAsPlainOwners) {
     TestDatabase db("test_db_security_owners");
     PgSession s(db.conninfo());
     const auto routines =
         s.rows("select p.oid::regprocedure::text, r.rolname, r.rolsuper, r.rolcanlogin, "
-               "       coalesce((select c from unnest(p.proconfig) c where c like 'search_path=%'), '') "
+               "       coalesce((select c from unnest(p.proconfig) c where c like 'search_path=%'), ''), "
+               "       coalesce((select string_agg(l.rolname, ',') from pg_roles l where l.rolcanlogin "
+               "                 and not l.rolsuper and pg_has_role(l.oid, p.proowner, 'MEMBER')), '') "
                "from pg_proc p join pg_roles r on r.oid = p.proowner "
                "where p.prosecdef and p.pronamespace not in ('pg_catalog'::regnamespace, "
                "'information_schema'::regnamespace) order by 1");
@@ -166,6 +169,7 @@ TEST(Security, RaisedRightsRoutinesRunAsPlainOwners) {
         EXPECT_EQ(r[3], "f") << r[0] << " runs as " << r[1] << ", who can log in";
         EXPECT_TRUE(r[4] == "search_path=pg_catalog, pg_temp" || r[4] == "search_path=pg_catalog")
             << r[0] << ": " << r[4];
+        EXPECT_EQ(r[5], "") << r[0] << " runs as " << r[1] << ", whose members log in";
     }
     EXPECT_EQ(
         s.scalar("select count(*) from pg_roles where rolname like 'velmar%' and (rolsuper or rolcanlogin)"),
