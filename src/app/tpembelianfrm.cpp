@@ -15,6 +15,7 @@
 #include "documents/documentsession.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
+#include "rights/rightslookup.h"
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "session/tmycolorfrm.h"
@@ -374,11 +375,15 @@ void TPembelianFrm::showRecordView(RecordView *view) {
 RecordView *TPembelianFrm::createInfoGlobalView() {
     if (!ensureOpen(mSession.QMyInfo))
         return nullptr;
+    // Banner and release date change only with the input right of the menu entry.
+    evaluateRights(mSession, QStringLiteral("InfoGlobal1"));
+    const bool ro = !mSession.rights().inputRight;
+    mSession.QMyInfo->setReadOnly(ro);
     auto *view = new RecordView(mSession.QMyInfo,
-                                {{QStringLiteral("myinfo"), QStringLiteral("INFO BANNER"), 50, false},
-                                 {QStringLiteral("tgl_banner"), QStringLiteral("TGL BANNER"), 20, false},
-                                 {QStringLiteral("tgl_finish"), QStringLiteral("TGL FINISH"), 20, false},
-                                 {QStringLiteral("tgl_aplikasi"), QStringLiteral("TGL APLIKASI"), 20, false}},
+                                {{QStringLiteral("myinfo"), QStringLiteral("INFO BANNER"), 50, ro},
+                                 {QStringLiteral("tgl_banner"), QStringLiteral("TGL BANNER"), 20, ro},
+                                 {QStringLiteral("tgl_finish"), QStringLiteral("TGL FINISH"), 20, ro},
+                                 {QStringLiteral("tgl_aplikasi"), QStringLiteral("TGL APLIKASI"), 20, ro}},
                                 RecordView::Edit | RecordView::Post, this);
     view->setWindowTitle(QStringLiteral("Info Aplikasi dan Banner"));
     return view;

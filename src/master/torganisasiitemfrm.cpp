@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kGroupSoftcone = QStringLiteral("10");
+const QString kKindSoftcone = QStringLiteral("10");
 
 bool isEmptyText(const Field &field) {
     return field.isNull() || field.asString().trimmed().isEmpty();
@@ -541,8 +541,14 @@ void TOrganisasiItemFrm::QMasterFieldChange(Field &field) {
     } else if (name == QLatin1String("nama_item")) {
         rebuildDescription();
     } else if (name == QLatin1String("rasio")) {
+        // A softcone item's ratio is the spring's weight and its "isi/Spring" the yarn on it, entered
+        // separately; every other kind has one ratio, kept in both columns. The item's own kind decides,
+        // not its group: dyed and dried yarns are grouped under the softcone group as well.
+        QString kind = master.field(QStringLiteral("kd_jns_item")).asString();
+        if (kind.isEmpty())
+            kind = mKind;
         Field &second = master.field(QStringLiteral("rasio2"));
-        if (master.field(QStringLiteral("kd_kel")).asString() != kGroupSoftcone)
+        if (kind != kKindSoftcone)
             second.setValue(field.value());
         else
             second.setValue(0);

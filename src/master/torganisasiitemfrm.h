@@ -31,8 +31,9 @@ class DatasetRowSource;
 //  - The description is rebuilt as group, sub-group and brand name (each followed by a blank), the item
 //    name, a blank and the unit name whenever the name changes or a group, sub-group, brand or unit is
 //    chosen. Choosing another group empties the sub-group.
-//  - On an item whose group is not "10", "isi/Spring" (RASIO2) follows the ratio (RASIO); on group "10" it is
-//    reset to 0 and entered separately.
+//  - On an item of any kind but softcone ("10"), "isi/Spring" (RASIO2) follows the ratio (RASIO); on a
+//    softcone item, whose ratio is the spring's weight, a new ratio resets RASIO2 to 0 and the yarn content
+//    is entered separately. The item's kind decides, whatever its group.
 //  - Group, sub-group (of the chosen group), brand and unit come from their lists, or are typed as codes,
 //    which must exist ("Maaf, kode <code> tidak ada di Master Kelompok !" and so on).
 //  - The component grid is usable only while "Punya Resep" is ticked on a stored item.

@@ -128,8 +128,6 @@ QVector<GridColumn> THasilCelupFrm::browseColumns()
 
 THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : DocumentScreen(session, parent)
 {
-    mColourNames.load(session.connection());
-
     DocumentDeclaration d;
     d.componentName = QStringLiteral("HasilCelupFrm");
     d.browseColumns = browseColumns();
@@ -173,7 +171,7 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
         {QStringLiteral("rasio"), kRatio}, {QStringLiteral("eff"), QStringLiteral("#,0.00;-#,0.00;")}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
-            .setValue(mColourNames.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+            .setValue(mColourNames.value(line.field(QStringLiteral("kd_warna")).asString()).toString(), true);
         const double capacity = line.field(QStringLiteral("qty4")).asFloat();
         line.field(QStringLiteral("eff"))
             .setValue(capacity > 0 ? QVariant(line.field(QStringLiteral("qty1")).asFloat() * 100 / capacity)
@@ -246,6 +244,11 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
     colours.columns = {{QStringLiteral("warna"), 30, QStringLiteral("WARNA")},
                        {QStringLiteral("kd_warna"), 6, QStringLiteral("KODE")}};
     colours.keyField = QStringLiteral("kd_warna");
+    colours.chosen = [this](DocumentScreen &, const Dataset &list, Dataset &line) {
+        mColourNames.remember(list.field(QStringLiteral("kd_warna")).asString(),
+                              list.field(QStringLiteral("warna")).value());
+        Stage::assign(line, QStringLiteral("warna"), list.field(QStringLiteral("warna")).value());
+    };
     d.lineLookups = {machines, items, colours};
 
     d.totalsSql = QStringLiteral(
@@ -307,6 +310,7 @@ THasilCelupFrm::THasilCelupFrm(DocumentSession &session, QWidget *parent) : Docu
                  ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL CELUP")}};
 
     declare(std::move(d));
+    mColourNames.follow(*this);
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
     QBrowse().defineField(QStringLiteral("tgl"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(kKg);

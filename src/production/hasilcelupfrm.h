@@ -37,7 +37,9 @@ public:
 
 private:
     QString mYarnGroup;
-    Stage::ColourNames mColourNames;
+    // The colour name of each line, read from the colour table when the lines need it.
+    Stage::LineMasterValues mColourNames{QStringLiteral("orvena_db3.warna_baru"), QStringLiteral("kd_warna"),
+                                         QStringLiteral("warna"), QStringLiteral("kd_warna")};
 };
 
 // The opening routine of the menu entry "792. Hasil Pencelupan" (HasilPencelupan1).

@@ -56,8 +56,6 @@ report::Report dryingList() {
 
 THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent)
     : DocumentScreen(session, parent) {
-    mColours.load(session.connection());
-
     DocumentDeclaration d;
     d.componentName = QStringLiteral("HasilPengeringFrm");
     d.browseColumns = THasilCelupFrm::browseColumns();
@@ -100,7 +98,7 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
                      {QStringLiteral("eff"), Percent}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
-            .setValue(mColours.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+            .setValue(mColours.value(line.field(QStringLiteral("kd_warna")).asString()).toString(), true);
         const double capacity = number(line, QStringLiteral("qty4"));
         line.field(QStringLiteral("eff"))
             .setValue(capacity > 0 ? QVariant(number(line, QStringLiteral("qty1")) * 100 / capacity)
@@ -189,7 +187,9 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
         list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
     };
-    supply.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+    supply.chosen = [this](DocumentScreen &, const Dataset &list, Dataset &line) {
+        mColours.remember(list.field(QStringLiteral("kd_warna")).asString(),
+                          list.field(QStringLiteral("warna")).value());
         copyFromList(list, line, {{"no_batch", "no_batch"}, {"qty8", "qty2"}, {"qty7", "qty"}});
     };
     d.lineLookups = {machines, items, supply};
@@ -240,6 +240,7 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
     d.designBrowse = [this](DocumentScreen &) { ProductionPrinting::designList(*this, dryingList(), {}); };
 
     declare(std::move(d));
+    mColours.follow(*this);
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
     QBrowse()
         .defineField(QStringLiteral("tgl"), FieldType::DateTime)

@@ -22,7 +22,9 @@ private:
     void printDocument(bool a4, bool preview);
 
     QString mYarnGroup;
-    Stage::ColourNames mColours;
+    // The colour name of each line, read from the colour table when the lines need it.
+    Stage::LineMasterValues mColours{QStringLiteral("orvena_db3.warna_baru"), QStringLiteral("kd_warna"),
+                                     QStringLiteral("warna"), QStringLiteral("kd_warna")};
 };
 
 // The opening routine of the menu entry "793. Hasil Pengeringan" (HasilPengeringan1).

@@ -37,8 +37,6 @@ double THasilSoftConesFrm::netWeight(double gross, double crates, double crateWe
 
 THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent)
     : DocumentScreen(session, parent) {
-    loadMasters();
-
     DocumentDeclaration d;
     d.componentName = QStringLiteral("HasilSoftConesFrm");
     const QString nota = QStringLiteral("NOTA");
@@ -124,10 +122,12 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
         const double pieces = number(line, QStringLiteral("qty2"));
         const double spindles = number(line, QStringLiteral("qty3"));
         const double capacity = number(line, QStringLiteral("qty4"));
-        const double content = mYarnContents.value(line.field(QStringLiteral("kd_item")).asString());
+        const double content =
+            mYarnContents.value(line.field(QStringLiteral("kd_item")).asString()).toDouble();
         const double standard = pieces * content;
         line.field(QStringLiteral("rpm"))
-            .setValue(mMachineSpecs.value(line.field(QStringLiteral("no_mesin")).asString()), true);
+            .setValue(mMachineSpecs.value(line.field(QStringLiteral("no_mesin")).asString()).toString(),
+                      true);
         line.field(QStringLiteral("rasio2")).setValue(content, true);
         line.field(QStringLiteral("rasio3"))
             .setValue(net > 0 && pieces != 0 ? QVariant(net / pieces) : QVariant(), true);
@@ -156,9 +156,9 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
         list.setParam(QStringLiteral("kd_lokasi"), screen.stageCode(1));
     };
     machines.chosen = [this](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+        mMachineSpecs.remember(list.field(QStringLiteral("kd_sub_lokasi")).asString(),
+                               list.field(QStringLiteral("spesifikasi")).value());
         copyFromList(list, line, {{"qty3", "jml"}, {"qty4", "kps"}});
-        mMachineSpecs.insert(list.field(QStringLiteral("kd_sub_lokasi")).asString(),
-                             list.field(QStringLiteral("spesifikasi")).asString());
         mYarnGroup = list.field(QStringLiteral("kd_benang")).asString();
         // The item list is computed afresh for the machine's yarn group.
         if (LookupList *items = screen.lookupList(QStringLiteral("kd_item"))) {
@@ -199,7 +199,9 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
         list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(kFourDecimals);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(kFourDecimals);
     };
-    items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+    items.chosen = [this](DocumentScreen &, const Dataset &list, Dataset &line) {
+        mYarnContents.remember(list.field(QStringLiteral("kd_item")).asString(),
+                               list.field(QStringLiteral("rasio2")).value());
         copyFromList(list, line,
                      {{"keterangan", "nama_item"},
                       {"rasio", "rasio"},
@@ -265,6 +267,8 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
     };
 
     declare(std::move(d));
+    mMachineSpecs.follow(*this);
+    mYarnContents.follow(*this);
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
     QBrowse()
         .defineField(QStringLiteral("tgl"), FieldType::DateTime)
@@ -297,23 +301,6 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
             grid->addWidget(cell, row, column);
         }
     }
-}
-
-void THasilSoftConesFrm::loadMasters() {
-    Connection &connection = session().connection();
-    const QueryResult machines = connection.exec(
-        QStringLiteral(
-            "select kd_sub_lokasi, spesifikasi from orvena_db3.sub_lokasi where jns_lokasi = 'MESIN'"),
-        {}, QStringLiteral("machine specifications"));
-    for (int row = 0; row < machines.rowCount(); ++row)
-        mMachineSpecs.insert(machines.value(QStringLiteral("kd_sub_lokasi"), row).toString(),
-                             machines.value(QStringLiteral("spesifikasi"), row).toString());
-    const QueryResult items = connection.exec(
-        QStringLiteral("select kd_item, rasio2 from orvena_db3.item where rasio2 is not null"), {},
-        QStringLiteral("yarn content per piece"));
-    for (int row = 0; row < items.rowCount(); ++row)
-        mYarnContents.insert(items.value(QStringLiteral("kd_item"), row).toString(),
-                             items.value(QStringLiteral("rasio2"), row).toDouble());
 }
 
 void THasilSoftConesFrm::addSubLocationBand() {

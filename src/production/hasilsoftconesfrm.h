@@ -1,8 +1,7 @@
 #pragma once
 
 #include "documents/documentscreen.h"
-
-#include <QHash>
+#include "production/stagedeclarations.h"
 
 class QLineEdit;
 
@@ -31,14 +30,18 @@ public:
                             double springWeight);
 
 private:
-    void loadMasters();
     void addSubLocationBand();
     void printDocument(bool a4, bool preview);
 
     QString mYarnGroup;
     QString mLastOperator;
-    QHash<QString, QString> mMachineSpecs; // machine -> SPESIFIKASI
-    QHash<QString, double> mYarnContents;  // item -> RASIO2
+    // The machine's specification ("Rpm") and the item's yarn content per piece (RASIO2, the standard) of
+    // each line, read from the masters when the lines need them.
+    Stage::LineMasterValues mMachineSpecs{QStringLiteral("orvena_db3.sub_lokasi"),
+                                          QStringLiteral("kd_sub_lokasi"), QStringLiteral("spesifikasi"),
+                                          QStringLiteral("no_mesin")};
+    Stage::LineMasterValues mYarnContents{QStringLiteral("orvena_db3.item"), QStringLiteral("kd_item"),
+                                          QStringLiteral("rasio2"), QStringLiteral("kd_item")};
     QLineEdit *mSubLocation = nullptr;
 };
 

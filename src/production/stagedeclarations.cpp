@@ -2,6 +2,8 @@
 
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/dberror.h"
+#include "documents/documentsession.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -119,6 +121,70 @@ void ColourNames::load(Connection &connection) {
     for (int row = 0; row < colours.rowCount(); ++row)
         mNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
                       colours.value(QStringLiteral("warna"), row).toString());
+}
+
+LineMasterValues::LineMasterValues(QString table, QString keyColumn, QString valueColumn, QString lineColumn)
+    : mTable(std::move(table))
+    , mKeyColumn(std::move(keyColumn))
+    , mValueColumn(std::move(valueColumn))
+    , mLineColumn(std::move(lineColumn)) {}
+
+void LineMasterValues::follow(DocumentScreen &screen) {
+    mConnection = &screen.session().connection();
+    Dataset &lines = screen.QDetail();
+    const Dataset::Handler previous = lines.beforeOpen;
+    const QString lineTable = screen.declaration().family.lineTable;
+    lines.beforeOpen = [this, previous, &screen, lineTable](Dataset &dataset) {
+        if (previous)
+            previous(dataset);
+        const Dataset &header = screen.QMaster();
+        readDocument(header.isOpen() && !header.isEmpty() ? header.field(QStringLiteral("ibukti")).value()
+                                                          : QVariant(),
+                     lineTable);
+    };
+}
+
+void LineMasterValues::readDocument(const QVariant &ibukti, const QString &lineTable) {
+    mValues.clear();
+    if (!mConnection || ibukti.isNull())
+        return;
+    try {
+        const QueryResult rows = mConnection->exec(
+            QStringLiteral(
+                "select m.%1, m.%2 from %3 m where m.%1 in (select d.%4 from %5 d where d.ibukti = $1)")
+                .arg(mKeyColumn, mValueColumn, mTable, mLineColumn, lineTable),
+            {ibukti}, QStringLiteral("values of the lines from ") + mTable);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            mValues.insert(rows.value(mKeyColumn, row).toString(), rows.value(mValueColumn, row));
+    } catch (const DbError &) {
+        // Left to be read code by code when the lines need them.
+        mValues.clear();
+    }
+}
+
+QVariant LineMasterValues::value(const QString &code) {
+    if (code.isEmpty())
+        return {};
+    const auto known = mValues.constFind(code);
+    if (known != mValues.constEnd())
+        return *known;
+    // Not read inside another unit of work, whose failure it could cause.
+    if (!mConnection || mConnection->transactionDepth() > 0)
+        return {};
+    try {
+        const QVariant value = mConnection->scalar(
+            QStringLiteral("select m.%1 from %2 m where m.%3 = $1").arg(mValueColumn, mTable, mKeyColumn),
+            {code}, QStringLiteral("value of a line from ") + mTable);
+        mValues.insert(code, value);
+        return value;
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+void LineMasterValues::remember(const QString &code, const QVariant &value) {
+    if (!code.isEmpty())
+        mValues.insert(code, value);
 }
 
 namespace {

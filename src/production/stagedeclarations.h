@@ -67,6 +67,35 @@ private:
     QHash<QString, QString> mNames;
 };
 
+// Values of a master table that a line grid shows beside its stored columns, by the code a line holds
+// (colour names, machine specifications, a yarn's content per piece). They are not read once per screen but
+// when the lines need them: every reading of the lines reads the values of the codes on them anew (one
+// query), a code not read then is read when a line first needs it, and a row chosen from a list brings its
+// value with it (remember). A colour renamed or a machine changed on the master screens while the document
+// screen is open therefore shows at the next reading of the lines or the next choice. A value that cannot be
+// read (lost connection) stays empty and is read again at the next need.
+class LineMasterValues {
+public:
+    // `table` (schema-qualified), `keyColumn` and `valueColumn` name the master table and its columns;
+    // `lineColumn` the line column holding the code. All are constants of the program.
+    LineMasterValues(QString table, QString keyColumn, QString valueColumn, QString lineColumn);
+
+    // Reads the values of the document's codes anew whenever `screen` reads its lines; call it once the
+    // screen is declared.
+    void follow(DocumentScreen &screen);
+    // The value of `code`; a null value for an empty or unknown code.
+    QVariant value(const QString &code);
+    // The value of `code` as a list row just showed it.
+    void remember(const QString &code, const QVariant &value);
+
+private:
+    void readDocument(const QVariant &ibukti, const QString &lineTable);
+
+    Connection *mConnection = nullptr;
+    QString mTable, mKeyColumn, mValueColumn, mLineColumn;
+    QHash<QString, QVariant> mValues; // code -> value; a null value: read, no such code
+};
+
 // The box layout, among those of `widget`'s parent, that holds `widget` directly; nullptr when none does.
 // Members put their own controls beside the common ones with it.
 QBoxLayout *boxHolding(QWidget *widget);

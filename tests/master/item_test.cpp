@@ -279,13 +279,14 @@ TEST_F(ItemTest, TheDescriptionFollowsTheNameAndTheGroupingAndAnotherGroupEmptie
     EXPECT_EQ(screen->QMaster().field("kd_kel").asString(), "21B");
 }
 
-TEST_F(ItemTest, TheSecondRatioFollowsTheFirstExceptOnGroupTen) {
+// On a dyed item the second ratio follows the first, whatever its group (the softcone group "10" included).
+TEST_F(ItemTest, TheSecondRatioFollowsTheFirstOnADyedItemOfAnyGroup) {
     struct Case {
         const char *group, *subGroup;
         const char *typed;
         double expectedSecond;
     };
-    const Case cases[] = {{"21A", "21A1", "0.5", 0.5}, {"10", "C30", "0.5", 0.0}};
+    const Case cases[] = {{"21A", "21A1", "0.5", 0.5}, {"10", "C30", "0.5", 0.5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.group);
         TOrganisasiItemFrm *screen = open21();
