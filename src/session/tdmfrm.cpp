@@ -4,8 +4,8 @@
 
 #include "core/dataset.h"
 #include "core/formats.h"
-#include "core/report/reportrenderer.h"
 #include "core/prompt.h"
+#include "core/report/reportrenderer.h"
 #include "util/tkriteria_tanggal1_frm.h"
 #include "util/tmykonversi.h"
 
@@ -125,9 +125,10 @@ void TDMFrm::createDatasets() {
     // The server clock and the logged-in user. A user without a row in vuser still gets the clock. The
     // print stamp VUSER_CETAK ("user, dd mmm yyyy hh:mm") is made here from both, so that its month is
     // Indonesian whatever the server's language ("03 Mei 2024", not the server's "03 May 2024").
-    QTime = make("QTime", QStringLiteral("select current_user::varchar(30) as vuser, localtimestamp(0) as jam, "
-                                         "b.kd_div from dual a "
-                                         "left join orvena_db3.vuser b on b.vuser = current_user"));
+    QTime =
+        make("QTime", QStringLiteral("select current_user::varchar(30) as vuser, localtimestamp(0) as jam, "
+                                     "b.kd_div from dual a "
+                                     "left join orvena_db3.vuser b on b.vuser = current_user"));
     QTime->defineField(QStringLiteral("vuser_cetak"), FieldType::Text, 49);
     QTime->calcFields = [](Dataset &clock) {
         clock.field(QStringLiteral("vuser_cetak"))

@@ -32,7 +32,9 @@ void nameButtons(QMessageBox &box) {
     const struct {
         QMessageBox::StandardButton button;
         const char *text;
-    } names[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Batal"}, {QMessageBox::Yes, "Ya"},
+    } names[] = {{QMessageBox::Ok, "OK"},
+                 {QMessageBox::Cancel, "Batal"},
+                 {QMessageBox::Yes, "Ya"},
                  {QMessageBox::No, "Tidak"}};
     for (const auto &name : names) {
         if (QAbstractButton *button = box.button(name.button))

@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
-
 namespace report {
 
 void setUpPrinter(QPrinter &printer, const PageSetup &page) {

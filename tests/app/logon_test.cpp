@@ -48,7 +48,8 @@ TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
     EXPECT_FALSE(dialog.BtnOkClick());
     ASSERT_EQ(prompt.messages().size(), 1);
     // The department's words first, what the server said beneath.
-    EXPECT_TRUE(prompt.messages()[0].startsWith(QStringLiteral("Login gagal, nama user atau password salah !\n")))
+    EXPECT_TRUE(
+        prompt.messages()[0].startsWith(QStringLiteral("Login gagal, nama user atau password salah !\n")))
         << prompt.messages()[0].toStdString();
     EXPECT_TRUE(
         prompt.messages()[0].contains(QStringLiteral("password authentication failed for user \"admin\"")))
@@ -88,8 +89,9 @@ TEST_F(Logon, CaptionsAreIndonesianAndEmptyFieldsAreRefused) {
     auto *form = dialog.findChild<QFormLayout *>();
     ASSERT_NE(form, nullptr);
     QStringList labels;
-    for (QWidget *field : {static_cast<QWidget *>(dialog.userEdit()), static_cast<QWidget *>(dialog.passwordEdit()),
-                           static_cast<QWidget *>(dialog.databaseEdit())})
+    for (QWidget *field :
+         {static_cast<QWidget *>(dialog.userEdit()), static_cast<QWidget *>(dialog.passwordEdit()),
+          static_cast<QWidget *>(dialog.databaseEdit())})
         labels << qobject_cast<QLabel *>(form->labelForField(field))->text();
     EXPECT_EQ(labels, (QStringList{"&Nama User", "&Password", "&Database"}));
     EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("OK"));

@@ -16,7 +16,8 @@
 // screen is built, as the dispatch table and the screens the areas register say; a registered screen that
 // no menu entry opens is named too.
 TEST(Readme, ListsEveryMenuEntryAsBuiltOrNotYet) {
-    QFile file(qEnvironmentVariable("ZOROVERE_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/README.md"));
+    QFile file(qEnvironmentVariable("ZOROVERE_SOURCE_DIR", QStringLiteral(".")) +
+               QStringLiteral("/README.md"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString readme = QString::fromUtf8(file.readAll());
 
@@ -57,7 +58,7 @@ TEST(Readme, ListsEveryMenuEntryAsBuiltOrNotYet) {
 
     for (const QString &screen : registry.registeredScreens()) {
         if (!openedFromTheMenu.contains(screen))
-            EXPECT_TRUE(readme.contains(u'`' + screen + u'`')) << "built without a menu entry: "
-                                                                 << screen.toStdString();
+            EXPECT_TRUE(readme.contains(u'`' + screen + u'`'))
+                << "built without a menu entry: " << screen.toStdString();
     }
 }

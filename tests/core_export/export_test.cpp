@@ -5,14 +5,14 @@
 #include "core/export/xlsxexport.h"
 
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
-#include <QXmlStreamReader>
-#include <QStandardPaths>
+#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -366,8 +366,9 @@ TEST(HtmlExport, CellsCarryTheirKindAndColumnsTheirWidth) {
         return m.captured(1);
     };
     // Text, also where it reads as a number or a date.
-    for (const QString &text : {QStringLiteral("7920300001"), QStringLiteral("00123"), QStringLiteral("22.14602"),
-                                QStringLiteral("10.00100"), QStringLiteral("1e5"), QStringLiteral("BIRU TUA")}) {
+    for (const QString &text :
+         {QStringLiteral("7920300001"), QStringLiteral("00123"), QStringLiteral("22.14602"),
+          QStringLiteral("10.00100"), QStringLiteral("1e5"), QStringLiteral("BIRU TUA")}) {
         const QString attributes = cell(text);
         EXPECT_TRUE(attributes.contains(" class=\"teks\" sdnum=\"1033;1033;@\""))
             << text.toStdString() << attributes.toStdString();
@@ -375,10 +376,10 @@ TEST(HtmlExport, CellsCarryTheirKindAndColumnsTheirWidth) {
     }
     EXPECT_TRUE(html.contains(".teks {mso-number-format:\"\\@\";}"));
     // Dates and date-times: the serial number with a date format for each program.
-    EXPECT_EQ(cell("05 Mar 2024"),
-              " nowrap class=\"tgl0\" align=\"right\" sdval=\"45356\" sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45356\"");
-    EXPECT_EQ(cell("31 Des 2024"),
-              " nowrap class=\"tgl0\" align=\"right\" sdval=\"45657\" sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45657\"");
+    EXPECT_EQ(cell("05 Mar 2024"), " nowrap class=\"tgl0\" align=\"right\" sdval=\"45356\" "
+                                   "sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45356\"");
+    EXPECT_EQ(cell("31 Des 2024"), " nowrap class=\"tgl0\" align=\"right\" sdval=\"45657\" "
+                                   "sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45657\"");
     EXPECT_TRUE(cell("06 Mar 2024").contains("sdval=\"45357.5\" sdnum=\"1033;1033;YYYY-MM-DD\""));
     EXPECT_TRUE(html.contains(".tgl0 {mso-number-format:\"dd\\ mmm\\ yyyy\";}"));
     // Numbers.
@@ -415,7 +416,7 @@ TEST(HtmlExport, ShadingAndRowNumbers) {
 // spreadsheet, then each cell's value type, value and shown text, and each column's width.
 struct CalcSheet {
     struct Cell {
-        QString type; // "string", "float", "date", ... ("" for an empty cell)
+        QString type;  // "string", "float", "date", ... ("" for an empty cell)
         QString value; // office:value or office:date-value
         QString text;  // as shown
     };
@@ -435,10 +436,11 @@ struct CalcSheet {
     CalcSheet(const QString &htmlPath, const QString &folder) {
         QProcess convert;
         convert.setWorkingDirectory(folder);
-        convert.start(soffice(), {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile"),
-                                  QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
-                                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
-                                  folder, htmlPath});
+        convert.start(soffice(),
+                      {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile"),
+                       QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
+                       QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                       folder, htmlPath});
         if (!convert.waitForFinished(180000)) {
             error = QStringLiteral("soffice did not finish");
             return;
@@ -459,11 +461,14 @@ struct CalcSheet {
             if (xml.qualifiedName() == u"style:style") {
                 style = a.value(QStringLiteral("style:name")).toString();
             } else if (xml.qualifiedName() == u"style:table-column-properties") {
-                columnStyles[style] = a.value(QStringLiteral("style:column-width")).toString().remove("in").toDouble();
+                columnStyles[style] =
+                    a.value(QStringLiteral("style:column-width")).toString().remove("in").toDouble();
             } else if (xml.qualifiedName() == u"table:table-column") {
-                const int repeat = std::max(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
+                const int repeat =
+                    std::max(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
                 for (int i = 0; i < repeat && columnWidthsInches.size() < 64; ++i)
-                    columnWidthsInches << columnStyles.value(a.value(QStringLiteral("table:style-name")).toString());
+                    columnWidthsInches
+                        << columnStyles.value(a.value(QStringLiteral("table:style-name")).toString());
             } else if (xml.qualifiedName() == u"table:table-row") {
                 rows.append(QVector<Cell>());
             } else if (xml.qualifiedName() == u"table:table-cell" ||
@@ -473,10 +478,12 @@ struct CalcSheet {
                 cell.value = a.hasAttribute(QStringLiteral("office:date-value"))
                                  ? a.value(QStringLiteral("office:date-value")).toString()
                                  : a.value(QStringLiteral("office:value")).toString();
-                const int repeat = std::clamp(a.value(QStringLiteral("table:number-columns-repeated")).toInt(), 1, 64);
+                const int repeat =
+                    std::clamp(a.value(QStringLiteral("table:number-columns-repeated")).toInt(), 1, 64);
                 if (xml.qualifiedName() == u"table:table-cell") {
                     // The shown text is the cell's paragraphs.
-                    while (!xml.atEnd() && !(xml.isEndElement() && xml.qualifiedName() == u"table:table-cell")) {
+                    while (!xml.atEnd() &&
+                           !(xml.isEndElement() && xml.qualifiedName() == u"table:table-cell")) {
                         xml.readNext();
                         if (xml.isCharacters() && !xml.isWhitespace())
                             cell.text += xml.text();
@@ -559,7 +566,8 @@ TEST(HtmlExport, OpensInASpreadsheetWithTextDatesAndNumbers) {
         EXPECT_EQ(cell.type, QString::fromLatin1(c.type)) << cell.text.toStdString();
         EXPECT_EQ(cell.type == u"string" ? cell.text : cell.value, QString::fromLatin1(c.value));
         if (cell.type == u"date")
-            EXPECT_FALSE(cell.text.contains(QRegularExpression("^\\d+(\\.\\d+)?$"))) << "shown as a serial number";
+            EXPECT_FALSE(cell.text.contains(QRegularExpression("^\\d+(\\.\\d+)?$")))
+                << "shown as a serial number";
     }
     // Wide enough: at least 0.09 inch (a digit of a 10-point font) for every character shown in the column.
     for (const auto &row : sheet.rows) {

@@ -22,7 +22,8 @@ protected:
             db->exec(std::string("drop role if exists ") + role);
             db->exec(std::string("create role ") + role + " login password 'secret' in role velmar_operator");
             // Operators of the dyeing-results screen who may design its reports.
-            db->exec(std::string("insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate) values ('") +
+            db->exec(std::string(
+                         "insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate) values ('") +
                      role + "', 'OPERATOR', '312', '1', '0')");
             grantDesign(role, "HasilPencelupan1");
         }
@@ -138,15 +139,15 @@ TEST_F(LayoutStoreTest, OnlyTheScreensDesignersMayStoreItsLayout) {
         const char *key;
         bool allowed;
     } cases[] = {
-        {"operator", "operator", "792.browse", false},     // no design right at all
-        {"supervisor", "supervisor", "792.browse", false}, // every menu item, but no design right
-        {"layout_ani", "secret", "792.browse", true},      // design right on "792. Hasil Pencelupan"
+        {"operator", "operator", "792.browse", false},             // no design right at all
+        {"supervisor", "supervisor", "792.browse", false},         // every menu item, but no design right
+        {"layout_ani", "secret", "792.browse", true},              // design right on "792. Hasil Pencelupan"
         {"layout_ani", "secret", "HasilPencelupan1.daftar", true}, // keyed by the menu item itself
-        {"layout_ani", "secret", "793.browse", false},     // another screen
+        {"layout_ani", "secret", "793.browse", false},             // another screen
         {"layout_ani", "secret", "OrganisasiItemFrm.list", false},
         {"layout_budi", "secret", "OrganisasiItemFrm.list", true}, // design right on "10. WIP SoftCone"
         {"admin", "admin", "793.browse", true},
-        {"admin", "admin", "Lain.list", true},             // administrators may store any layout
+        {"admin", "admin", "Lain.list", true}, // administrators may store any layout
     };
     grantDesign("layout_budi", "BahanBakuBenang2");
     for (const Case &c : cases) {
@@ -155,14 +156,15 @@ TEST_F(LayoutStoreTest, OnlyTheScreensDesignersMayStoreItsLayout) {
         Connection connection;
         connection.open(QString::fromStdString(db->conninfoAs(c.user, c.password)));
         ReportLayoutStore store(connection);
-        const std::string stored = std::string("select layout::text from orvena_db3.report_layout where report_key = '") +
-                                   c.key + "'";
+        const std::string stored =
+            std::string("select layout::text from orvena_db3.report_layout where report_key = '") + c.key +
+            "'";
         // Storing anew, replacing a stored layout, and removing one.
         for (int step = 0; step < 3; ++step) {
             db->exec("delete from orvena_db3.report_layout");
             if (step > 0)
-                db->exec(std::string("insert into orvena_db3.report_layout (report_key, layout) values ('") + c.key +
-                         "', '{}')");
+                db->exec(std::string("insert into orvena_db3.report_layout (report_key, layout) values ('") +
+                         c.key + "', '{}')");
             const std::string before = db->scalar(stored);
             try {
                 if (step < 2)
@@ -172,9 +174,10 @@ TEST_F(LayoutStoreTest, OnlyTheScreensDesignersMayStoreItsLayout) {
                 EXPECT_TRUE(c.allowed) << "step " << step;
                 EXPECT_EQ(db->scalar(stored).empty(), step == 2) << "step " << step;
                 if (step < 2)
-                    EXPECT_EQ(db->scalar("select opr_update from orvena_db3.report_layout where report_key = '" +
-                                         std::string(c.key) + "'"),
-                              c.user);
+                    EXPECT_EQ(
+                        db->scalar("select opr_update from orvena_db3.report_layout where report_key = '" +
+                                   std::string(c.key) + "'"),
+                        c.user);
             } catch (const DbError &error) {
                 EXPECT_FALSE(c.allowed) << error.userText().toStdString();
                 EXPECT_EQ(error.sqlState(), QStringLiteral("ZV061"));
@@ -188,8 +191,9 @@ TEST_F(LayoutStoreTest, OnlyTheScreensDesignersMayStoreItsLayout) {
     // The stamp is the server's, whatever the statement says.
     Connection ani;
     ani.open(conninfo("layout_ani"));
-    ani.exec(QStringLiteral("insert into orvena_db3.report_layout (report_key, layout, opr_update, tgl_update)"
-                            " values ('792.browse', '{}', 'admin', '2001-01-01')"));
+    ani.exec(
+        QStringLiteral("insert into orvena_db3.report_layout (report_key, layout, opr_update, tgl_update)"
+                       " values ('792.browse', '{}', 'admin', '2001-01-01')"));
     EXPECT_EQ(db->scalar("select opr_update || ' ' || (tgl_update > localtimestamp - interval '1 hour')"
                          " from orvena_db3.report_layout"),
               "layout_ani true");

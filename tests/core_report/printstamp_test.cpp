@@ -17,5 +17,6 @@ TEST(PrintStamp, NamesTheMonthInIndonesian) {
         {QDateTime(QDate(2026, 3, 9), QTime(9, 8)), "operator, 09 Mar 2026 09:08"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(report::printStampText(QStringLiteral("operator"), c.time), QString::fromLatin1(c.expected));
+        EXPECT_EQ(report::printStampText(QStringLiteral("operator"), c.time),
+                  QString::fromLatin1(c.expected));
 }

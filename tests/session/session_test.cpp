@@ -94,8 +94,9 @@ TEST_F(Session, PrintStampNamesTheMonthInIndonesian) {
     const QString stamp = dm->QTime->field(QStringLiteral("VUSER_CETAK")).asString();
     const QDateTime jam = dm->QTime->field(QStringLiteral("JAM")).asDateTime();
     EXPECT_EQ(stamp, QStringLiteral("operator, ") + formatDateTime(jam, QStringLiteral("dd mmm yyyy hh:nn")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^operator, \\d\\d (Jan|Feb|Mar|Apr|Mei|Jun|Jul|Agu|Sep|Okt|Nov|Des)"
-                                                  " \\d{4} \\d\\d:\\d\\d$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^operator, \\d\\d (Jan|Feb|Mar|Apr|Mei|Jun|Jul|Agu|Sep|Okt|Nov|Des)"
+                                   " \\d{4} \\d\\d:\\d\\d$"))
                     .match(stamp)
                     .hasMatch())
         << stamp.toStdString();

@@ -34,7 +34,8 @@ protected:
         db->exec("insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate)"
                  " values ('designer_ani', 'OPERATOR', '312', '1', '0')");
         db->exec("update orvena_db3.vuser_menu b set hak_design = '1' from orvena_db3.menu_tipe_detail a"
-                 " where a.imenu = b.imenu and b.vuser = 'designer_ani' and a.nama_component = 'HasilPencelupan1'");
+                 " where a.imenu = b.imenu and b.vuser = 'designer_ani' and a.nama_component = "
+                 "'HasilPencelupan1'");
         db->exec("drop role if exists designer_guest");
         db->exec("create role designer_guest login password 'secret'");
         db->exec("grant usage on schema orvena_db3 to designer_guest");

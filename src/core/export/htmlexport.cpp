@@ -49,7 +49,9 @@ public:
         if (mText)
             css += QStringLiteral(".teks {mso-number-format:\"\\@\";}\n");
         for (int i = 0; i < mDateCodes.size(); ++i)
-            css += QStringLiteral(".tgl%1 {mso-number-format:\"%2\";}\n").arg(i).arg(excelCode(mDateCodes.at(i)));
+            css += QStringLiteral(".tgl%1 {mso-number-format:\"%2\";}\n")
+                       .arg(i)
+                       .arg(excelCode(mDateCodes.at(i)));
         return css;
     }
 
@@ -96,8 +98,9 @@ QString cellHtml(const ExportCell &cell, const QString &picture, const char *tag
                u'>' + escaped(cell.text) + close;
     case ExportCell::Type::Number: {
         const QString number = plainNumber(cell.number);
-        const QString attributes = QStringLiteral(" align=\"right\" sdval=\"%1\" sdnum=\"1033;1033;%2\" x:num=\"%1\"")
-                                       .arg(number, attribute(spreadsheetNumberFormat(picture)));
+        const QString attributes =
+            QStringLiteral(" align=\"right\" sdval=\"%1\" sdnum=\"1033;1033;%2\" x:num=\"%1\"")
+                .arg(number, attribute(spreadsheetNumberFormat(picture)));
         return open + extra + attributes + u'>' + escaped(cell.text) + close;
     }
     case ExportCell::Type::Date:
@@ -106,7 +109,8 @@ QString cellHtml(const ExportCell &cell, const QString &picture, const char *tag
         const QString number = plainNumber(spreadsheetSerial(cell.dateTime));
         const QString attributes =
             QStringLiteral(" class=\"%1\" align=\"right\" sdval=\"%2\" sdnum=\"1033;1033;%3\" x:num=\"%2\"")
-                .arg(styles.dateClass(spreadsheetDateFormat(datePicture)), number, libreOfficeDateCode(datePicture));
+                .arg(styles.dateClass(spreadsheetDateFormat(datePicture)), number,
+                     libreOfficeDateCode(datePicture));
         return open + extra + attributes + u'>' + escaped(cell.text) + close;
     }
     }
@@ -130,7 +134,8 @@ QByteArray htmlBytes(const ExportTable &table) {
             const ExportCell cell = resolveExportCell(columns.at(c).kind, columns.at(c).format, values.at(c));
             if (cell.type == ExportCell::Type::Date || cell.type == ExportCell::Type::DateTime)
                 widths[c] = std::max<int>(
-                    widths[c], int(libreOfficeDateCode(datePictureOf(cell, columns.at(c).format)).size()) + 1);
+                    widths[c],
+                    int(libreOfficeDateCode(datePictureOf(cell, columns.at(c).format)).size()) + 1);
         }
     }
     const QStringList lines = table.titleLines();

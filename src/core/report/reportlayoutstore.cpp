@@ -22,7 +22,8 @@ template <typename Write> void writeLayout(Write write) {
 } // namespace
 
 QString ReportLayoutStore::refusalMessage() {
-    return QStringLiteral("Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !");
+    return QStringLiteral(
+        "Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !");
 }
 
 ReportLayoutStore::ReportLayoutStore(Connection &connection)
