@@ -15,7 +15,7 @@ TLogonDlg::TLogonDlg(TDMFrm &session, QWidget *parent)
     : QDialog(parent)
     , mSession(session) {
     setObjectName(QStringLiteral("LogonDlg"));
-    setWindowTitle(QStringLiteral("Logon"));
+    setWindowTitle(QStringLiteral("Login"));
     setModal(true);
 
     mUser = new QLineEdit(session.logonUsername, this);
@@ -28,14 +28,14 @@ TLogonDlg::TLogonDlg(TDMFrm &session, QWidget *parent)
     mDatabase->setMinimumWidth(220);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Username"), mUser);
+    form->addRow(QStringLiteral("&Nama User"), mUser);
     form->addRow(QStringLiteral("&Password"), mPassword);
     form->addRow(QStringLiteral("&Database"), mDatabase);
 
     mOk = new QPushButton(QStringLiteral("OK"), this);
     mOk->setObjectName(QStringLiteral("BtnOk"));
     mOk->setDefault(true);
-    mCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    mCancel = new QPushButton(QStringLiteral("Batal"), this);
     mCancel->setObjectName(QStringLiteral("BtnCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -53,13 +53,36 @@ TLogonDlg::TLogonDlg(TDMFrm &session, QWidget *parent)
         mPassword->setFocus();
 }
 
+QString TLogonDlg::refusalText(const DbError &error, const QString &database) {
+    // What the server or the connection said, beneath the department's own words.
+    const QString said = error.detail().isEmpty() ? error.message() : error.detail();
+    QString text;
+    if (error.sqlState() == QLatin1String("28P01") || error.sqlState() == QLatin1String("28000"))
+        text = QStringLiteral("Login gagal, nama user atau password salah !");
+    else
+        text = QStringLiteral("Login gagal, tidak bisa terhubung ke database %1 !").arg(database);
+    if (!said.trimmed().isEmpty())
+        text += QLatin1Char('\n') + said.trimmed();
+    return text;
+}
+
 bool TLogonDlg::BtnOkClick() {
+    if (mUser->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("Nama User harus diisi !"), Prompt::Icon::Warning);
+        mUser->setFocus();
+        return false;
+    }
+    if (mDatabase->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("Database harus diisi !"), Prompt::Icon::Warning);
+        mDatabase->setFocus();
+        return false;
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         mSession.logon(mUser->text().trimmed(), mPassword->text(), mDatabase->text().trimmed());
     } catch (const DbError &error) {
         QGuiApplication::restoreOverrideCursor();
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showMessage(refusalText(error, mDatabase->text().trimmed()), Prompt::Icon::Error);
         mPassword->selectAll();
         mPassword->setFocus();
         return false;

@@ -2,14 +2,18 @@
 
 #include <QDialog>
 
+class DbError;
 class QLineEdit;
 class QPushButton;
 class TDMFrm;
 
-// The logon dialog: user name, password and database (preset "TVPROD"; a database name, a pg_service.conf
-// service name or a full connection string). OK logs the session on; a refusal (wrong password, unknown
-// user, unreachable server) shows the server's message and the dialog stays for another try. Cancel leaves
-// the session as it is.
+// The logon dialog "Login": "Nama User", "Password" and "Database" (preset "TVPROD"; a database name, a
+// pg_service.conf service name or a full connection string), "OK" and "Batal". OK logs the session on; an
+// empty user name or database is refused with "Nama User harus diisi !" / "Database harus diisi !"; a
+// refusal of the server says "Login gagal, nama user atau password salah !" (wrong password or unknown user)
+// or "Login gagal, tidak bisa terhubung ke database <database> !" (anything else), with what the server
+// said beneath, and the dialog stays for another try with the password selected. "Batal" leaves the session
+// as it is.
 class TLogonDlg : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +27,9 @@ public:
 
     // Tries the logon; accepts the dialog when connected. Returns whether it connected.
     bool BtnOkClick();
+
+    // The message for a logon the server or the connection refused.
+    static QString refusalText(const DbError &error, const QString &database);
 
 private:
     TDMFrm &mSession;

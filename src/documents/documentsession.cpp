@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/report/reportrenderer.h"
 #include "rights/rightslookup.h"
 
 #include <QWidget>
@@ -70,10 +71,8 @@ QString DocumentSession::userName() const
 
 QString DocumentSession::printStamp() const
 {
-    return mConnection
-        .scalar(QStringLiteral("select current_user||', '||to_char(localtimestamp,'dd Mon yyyy hh24:mi')"), {},
-                QStringLiteral("print stamp"))
-        .toString();
+    // The month is named in Indonesian here, not by the server's to_char, which knows only English.
+    return report::printStampText(userName(), serverNow());
 }
 
 DocumentSession::InputWindow DocumentSession::inputWindow() const

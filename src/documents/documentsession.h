@@ -46,7 +46,7 @@ public:
     // The server's date and time (QTime.JAM, read afresh) and the logged-in user.
     virtual QDateTime serverNow() const;
     QString userName() const;
-    // "user, dd Mon yyyy hh:mm" of a freshly read clock (VUSER_CETAK).
+    // "user, dd mmm yyyy hh:mm" of a freshly read clock, the month in Indonesian (VUSER_CETAK).
     virtual QString printStamp() const;
 
     // The input-hours window: the server's time of day as hhmm (QUserTime.VJAM) and JAM1 / JAM2 of

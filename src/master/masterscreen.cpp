@@ -36,16 +36,13 @@ QPushButton *makeButton(const QString &caption, const QString &name, QWidget *pa
     return button;
 }
 
-// The save dialogue and file opener the export dialogues use, so that one chooser serves every screen.
+// The save dialogue the export dialogues use, so that one chooser serves every screen.
 ExportDialogue::SaveChooser currentSaveChooser() {
     ExportDialogue::SaveChooser current = ExportDialogue::setSaveChooser(nullptr);
     ExportDialogue::setSaveChooser(current);
     return current;
 }
 
-ExportDialogue::FileOpener currentFileOpener() {
-    return ExportDialogue::setFileOpener(nullptr);
-}
 
 } // namespace
 
@@ -72,7 +69,7 @@ QString exportMasterHtml(
         return {};
     }
     if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?")))
-        currentFileOpener()(path);
+        ExportDialogue::viewFile(path);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include "core/dataset.h"
 #include "core/formats.h"
 #include "core/prompt.h"
+#include "core/report/reportrenderer.h"
 #include "util/tkriteria_tanggal1_frm.h"
 #include "util/tmykonversi.h"
 
@@ -121,12 +122,19 @@ void TDMFrm::createDatasets() {
         return dataset;
     };
 
-    // The server clock and the logged-in user. A user without a row in vuser still gets the clock.
-    QTime = make("QTime",
-                 QStringLiteral("select current_user::varchar(30) as vuser, localtimestamp(0) as jam, "
-                                "(current_user || ', ' || to_char(localtimestamp(0), 'dd Mon yyyy hh24:mi'))"
-                                "::varchar(49) as vuser_cetak, b.kd_div "
-                                "from dual a left join orvena_db3.vuser b on b.vuser = current_user"));
+    // The server clock and the logged-in user. A user without a row in vuser still gets the clock. The
+    // print stamp VUSER_CETAK ("user, dd mmm yyyy hh:mm") is made here from both, so that its month is
+    // Indonesian whatever the server's language ("03 Mei 2024", not the server's "03 May 2024").
+    QTime =
+        make("QTime", QStringLiteral("select current_user::varchar(30) as vuser, localtimestamp(0) as jam, "
+                                     "b.kd_div from dual a "
+                                     "left join orvena_db3.vuser b on b.vuser = current_user"));
+    QTime->defineField(QStringLiteral("vuser_cetak"), FieldType::Text, 49);
+    QTime->calcFields = [](Dataset &clock) {
+        clock.field(QStringLiteral("vuser_cetak"))
+            .setValue(report::printStampText(clock.field(QStringLiteral("vuser")).asString(),
+                                             clock.field(QStringLiteral("jam")).asDateTime()));
+    };
     QUserTime = make("QUserTime", QStringLiteral("select (current_user || ', ' || to_char(localtimestamp(0), "
                                                  "'dd Mon yyyy hh24:mi'))::varchar(49) as vuser, "
                                                  "to_char(localtimestamp(0), 'dd Mon yyyy hh24:mi') as vtgl, "

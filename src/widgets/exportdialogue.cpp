@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -44,7 +45,7 @@ SaveChooser &chooser()
 FileOpener &opener()
 {
     static FileOpener current = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return current;
 }
@@ -64,6 +65,20 @@ FileOpener setFileOpener(FileOpener next)
     if (next)
         opener() = std::move(next);
     return previous;
+}
+
+QString cannotOpenMessage(const QString &path)
+{
+    return QStringLiteral("Maaf, tidak ada program untuk membuka file %1 !\nFile tersimpan di %2")
+        .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+bool viewFile(const QString &path)
+{
+    if (opener()(path))
+        return true;
+    showMessage(cannotOpenMessage(path), Prompt::Icon::Warning);
+    return false;
 }
 
 FileFormat formatForName(const QString &path, FileFormat fallback)
@@ -143,7 +158,7 @@ QString run(const Request &request)
     if (request.variant == Variant::Xlk) {
         showMessage(QStringLiteral("Simpan Sukses !"));
     } else if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?"))) {
-        opener()(path);
+        viewFile(path);
     }
     return path;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 // The three export dialogues of the browse lists and information grids. Each proposes a file name, lets the
 // user choose the file, writes it, and reports in the department's texts:
@@ -10,7 +11,7 @@
 //  - Html: the session's save dialog (default extension "Html", filter HTML / Excel) proposes
 //    header + " " + start + " sd " + end + ".html"; the title is "<font size=4>" + header +
 //    "</font><br><font size=1>" + start + " sd " + end + "</font>"; afterwards "Ekspor Data Sukses, Lihat
-//    Hasil ?" (Yes opens the file with its program); any failure "Ekspor Data Gagal !".
+//    Hasil ?" (Yes opens the file with its program, viewFile); any failure "Ekspor Data Gagal !".
 //  - Xlk: "Tabel belum di-OPEN !" when the list is not open; otherwise default extension "XLK", filter
 //    "Excel files (*.XLK)|*.XLK", proposed header + " " + start + " sd " + end + ".xlK", the screen's fixed
 //    title; then "Simpan Sukses !", or "Simpan Gagal !".
@@ -56,8 +57,25 @@ QString run(const Request &request);
 using SaveChooser =
     std::function<QString(const QString &proposedName, const QString &defaultExtension, const QString &filter)>;
 SaveChooser setSaveChooser(SaveChooser chooser);
-// Opens a written file with its associated program (the default asks the desktop).
-using FileOpener = std::function<void(const QString &path)>;
+// Opens a written file with its associated program; false when none could open it. The default asks the
+// desktop (QDesktopServices::openUrl). setFileOpener installs another (nullptr keeps the current one) and
+// returns the previous; an opener that returns nothing counts as having opened the file.
+using FileOpener = std::function<bool(const QString &path)>;
 FileOpener setFileOpener(FileOpener opener);
+template <typename Opener>
+    requires std::is_void_v<std::invoke_result_t<Opener, const QString &>>
+FileOpener setFileOpener(Opener opener) {
+    return setFileOpener(FileOpener([opener = std::move(opener)](const QString &path) {
+        opener(path);
+        return true;
+    }));
+}
+
+// "Lihat Hasil": opens the written file with its program. When no program can open it, says so and where
+// the file is: "Maaf, tidak ada program untuk membuka file <name> !" and "File tersimpan di <path>" beneath.
+// Returns whether the file was opened.
+bool viewFile(const QString &path);
+// The message viewFile shows when no program can open `path`.
+QString cannotOpenMessage(const QString &path);
 
 } // namespace ExportDialogue

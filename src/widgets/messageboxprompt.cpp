@@ -2,6 +2,7 @@
 
 #include "core/version.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -26,11 +27,27 @@ QString boxCaption() {
     return QString::fromLatin1(kApplicationName);
 }
 
+// The department's words on the buttons, whatever language Qt's own translations would give.
+void nameButtons(QMessageBox &box) {
+    const struct {
+        QMessageBox::StandardButton button;
+        const char *text;
+    } names[] = {{QMessageBox::Ok, "OK"},
+                 {QMessageBox::Cancel, "Batal"},
+                 {QMessageBox::Yes, "Ya"},
+                 {QMessageBox::No, "Tidak"}};
+    for (const auto &name : names) {
+        if (QAbstractButton *button = box.button(name.button))
+            button->setText(QString::fromLatin1(name.text));
+    }
+}
+
 } // namespace
 
 void MessageBoxPrompt::message(const QString &text, Icon icon) {
     QMessageBox box(boxIcon(icon), boxCaption(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    nameButtons(box);
     box.exec();
 }
 
@@ -40,6 +57,7 @@ Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon 
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok | QMessageBox::Cancel,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    nameButtons(box);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -55,10 +73,13 @@ Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon 
 
 std::optional<QString> MessageBoxPrompt::input(const QString &caption, const QString &label,
                                                const QString &initial) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), caption, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Batal"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }

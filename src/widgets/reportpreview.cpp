@@ -3,8 +3,6 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
-#include <cmath>
-
 namespace report {
 
 void setUpPrinter(QPrinter &printer, const PageSetup &page) {
@@ -15,19 +13,12 @@ void setUpPrinter(QPrinter &printer, const PageSetup &page) {
 
 namespace {
 
-// The page setup the printer holds now (the user may have turned the page in the preview), with the
-// report's margins.
+// The report's paper turned the way the printer holds it now (the user may have turned the page in the
+// preview). The sheet itself stays the report's: the print dialog puts its own default paper on the
+// printer (US Letter in an English locale), which must not replace the chosen "A4" or "A5".
 PageSetup pageOf(const QPrinter &printer, const PageSetup &declared) {
     PageSetup page = declared;
-    const QPageLayout layout = printer.pageLayout();
-    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
-    page.landscape = layout.orientation() == QPageLayout::Landscape;
-    if (std::abs(size.width() - declared.widthMm) > 0.5 ||
-        std::abs(size.height() - declared.heightMm) > 0.5) {
-        page.paper = QStringLiteral("Custom");
-        page.widthMm = size.width();
-        page.heightMm = size.height();
-    }
+    page.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     return page;
 }
 

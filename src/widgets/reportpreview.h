@@ -19,7 +19,9 @@ void setUpPrinter(QPrinter &printer, const PageSetup &page);
 
 // The screen preview of a report: the print preview dialog, painting the report on the dialog's printer
 // each time the preview is drawn. Turning the page in the dialog lays the report out again on the turned
-// sheet; printing from the dialog prints the same report. The rows of `data` must outlive the dialog.
+// sheet; printing from the dialog prints the same report on the report's own paper (the chosen "A4" or
+// "A5"), whatever paper the print dialog proposes, on a printer and in a PDF alike. The rows of `data` must
+// outlive the dialog.
 class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,9 +47,14 @@ TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
     dialog.databaseEdit()->setText(database());
     EXPECT_FALSE(dialog.BtnOkClick());
     ASSERT_EQ(prompt.messages().size(), 1);
+    // The department's words first, what the server said beneath.
+    EXPECT_TRUE(
+        prompt.messages()[0].startsWith(QStringLiteral("Login gagal, nama user atau password salah !\n")))
+        << prompt.messages()[0].toStdString();
     EXPECT_TRUE(
         prompt.messages()[0].contains(QStringLiteral("password authentication failed for user \"admin\"")))
         << prompt.messages()[0].toStdString();
+    EXPECT_EQ(dialog.passwordEdit()->selectedText(), QStringLiteral("bukan"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dm.isConnected());
 
@@ -66,8 +74,41 @@ TEST_F(Logon, UnknownDatabaseShowsTheServerMessage) {
     dialog.databaseEdit()->setText(QStringLiteral("tidak_ada_database_ini"));
     EXPECT_FALSE(dialog.BtnOkClick());
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages()[0].contains(QStringLiteral("tidak_ada_database_ini")))
+    EXPECT_TRUE(prompt.messages()[0].startsWith(
+        QStringLiteral("Login gagal, tidak bisa terhubung ke database tidak_ada_database_ini !\n")))
         << prompt.messages()[0].toStdString();
+    EXPECT_FALSE(dm.isConnected());
+}
+
+// The dialog speaks the department's language; empty fields are refused before the server is asked, and the
+// user's input stays in place.
+TEST_F(Logon, CaptionsAreIndonesianAndEmptyFieldsAreRefused) {
+    ScriptedPrompt prompt;
+    TLogonDlg dialog(dm);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Login"));
+    auto *form = dialog.findChild<QFormLayout *>();
+    ASSERT_NE(form, nullptr);
+    QStringList labels;
+    for (QWidget *field :
+         {static_cast<QWidget *>(dialog.userEdit()), static_cast<QWidget *>(dialog.passwordEdit()),
+          static_cast<QWidget *>(dialog.databaseEdit())})
+        labels << qobject_cast<QLabel *>(form->labelForField(field))->text();
+    EXPECT_EQ(labels, (QStringList{"&Nama User", "&Password", "&Database"}));
+    EXPECT_EQ(dialog.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Batal"));
+
+    dialog.passwordEdit()->setText(QStringLiteral("admin"));
+    EXPECT_FALSE(dialog.BtnOkClick());
+    dialog.userEdit()->setText(QStringLiteral("admin"));
+    dialog.databaseEdit()->clear();
+    EXPECT_FALSE(dialog.BtnOkClick());
+    EXPECT_EQ(prompt.messages(), (QStringList{"Nama User harus diisi !", "Database harus diisi !"}));
+    EXPECT_FALSE(dm.isConnected());
+    EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("admin"));
+
+    dialog.databaseEdit()->setText(database());
+    EXPECT_TRUE(dialog.BtnOkClick());
+    EXPECT_TRUE(dm.isConnected());
 }
 
 // The new password reaches the server only as its SCRAM verifier; the account then logs in with it.

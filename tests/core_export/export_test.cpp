@@ -5,10 +5,14 @@
 #include "core/export/xlsxexport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -319,16 +323,17 @@ TEST(HtmlExport, WritesTheTitleMarkupAndTheTable) {
     const QString html = QString::fromUtf8(htmlBytes(table));
     EXPECT_TRUE(html.contains(table.title)); // as the caller gave it
     EXPECT_TRUE(html.contains("charset=utf-8"));
-    EXPECT_TRUE(html.contains("<th rowspan=\"2\">NO NOTA</th>"));
+    const auto has = [&](const char *pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern)).match(html).hasMatch();
+    };
+    EXPECT_TRUE(has("<th rowspan=\"2\" width=\"\\d+\" nowrap>NO NOTA</th>"));
     EXPECT_TRUE(html.contains("<th colspan=\"2\">BARANG</th>"));
     EXPECT_TRUE(html.contains("<th colspan=\"2\">QTY</th>"));
-    EXPECT_TRUE(html.contains("<th nowrap>Kode</th>"));
+    EXPECT_TRUE(has("<th width=\"\\d+\" nowrap>Kode</th>"));
     EXPECT_TRUE(html.contains(">1,234.50</td>"));
     EXPECT_TRUE(html.contains("sdval=\"1234.5\""));
     EXPECT_TRUE(html.contains("x:num=\"1234.5\""));
     EXPECT_TRUE(html.contains(">05 Mar 2024</td>"));
-    EXPECT_TRUE(html.contains("sdval=\"45356\" sdnum=\"1033;1033;dd mmm yyyy\""));
-    EXPECT_TRUE(html.contains("sdval=\"45357.5\" sdnum=\"1033;1033;dd mmm yyyy\">06 Mar 2024</td>"));
     EXPECT_TRUE(html.contains(">22.14602</td>"));
     EXPECT_TRUE(html.contains(">a;b &quot;quoted&quot; &lt;x&gt; &amp; y</td>"));
     EXPECT_TRUE(html.contains(">1,434.75</th>"));
@@ -345,6 +350,54 @@ TEST(HtmlExport, WritesTheTitleMarkupAndTheTable) {
     EXPECT_LT(html.indexOf("7920300002"), html.indexOf(">Total</th>"));
 }
 
+// Every cell tells a spreadsheet what it holds: text stays text (the text format "@" for Excel and
+// LibreOffice), dates are date values with a date format, numbers are values; every column is as wide as its
+// widest text.
+TEST(HtmlExport, CellsCarryTheirKindAndColumnsTheirWidth) {
+    ExportTable table = dyeingList();
+    table.rows.append({QStringLiteral("00123"), QDate(2024, 12, 31), QStringLiteral("10.00100"),
+                       QStringLiteral("HIJAU"), 1234567.891, 1, QStringLiteral("1e5")});
+    const QString html = QString::fromUtf8(htmlBytes(table));
+    const auto cell = [&](const QString &shown) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<td([^>]*)>") + QRegularExpression::escape(shown) + "</td>")
+                .match(html);
+        EXPECT_TRUE(m.hasMatch()) << shown.toStdString();
+        return m.captured(1);
+    };
+    // Text, also where it reads as a number or a date.
+    for (const QString &text :
+         {QStringLiteral("7920300001"), QStringLiteral("00123"), QStringLiteral("22.14602"),
+          QStringLiteral("10.00100"), QStringLiteral("1e5"), QStringLiteral("BIRU TUA")}) {
+        const QString attributes = cell(text);
+        EXPECT_TRUE(attributes.contains(" class=\"teks\" sdnum=\"1033;1033;@\""))
+            << text.toStdString() << attributes.toStdString();
+        EXPECT_FALSE(attributes.contains("sdval")) << text.toStdString();
+    }
+    EXPECT_TRUE(html.contains(".teks {mso-number-format:\"\\@\";}"));
+    // Dates and date-times: the serial number with a date format for each program.
+    EXPECT_EQ(cell("05 Mar 2024"), " nowrap class=\"tgl0\" align=\"right\" sdval=\"45356\" "
+                                   "sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45356\"");
+    EXPECT_EQ(cell("31 Des 2024"), " nowrap class=\"tgl0\" align=\"right\" sdval=\"45657\" "
+                                   "sdnum=\"1033;1033;YYYY-MM-DD\" x:num=\"45657\"");
+    EXPECT_TRUE(cell("06 Mar 2024").contains("sdval=\"45357.5\" sdnum=\"1033;1033;YYYY-MM-DD\""));
+    EXPECT_TRUE(html.contains(".tgl0 {mso-number-format:\"dd\\ mmm\\ yyyy\";}"));
+    // Numbers.
+    EXPECT_TRUE(cell("1,234,567.89").contains("sdval=\"1234567.891\""));
+    // Column widths: one <col> per column, each wide enough for its widest text at 9 pixels a character.
+    const QVector<int> widths = exportColumnWidths(table);
+    QRegularExpressionMatchIterator cols = QRegularExpression("<col width=\"(\\d+)\"").globalMatch(html);
+    int c = 0;
+    while (cols.hasNext()) {
+        const int pixels = cols.next().captured(1).toInt();
+        ASSERT_LT(c, widths.size());
+        EXPECT_GE(pixels, widths.at(c) * 9) << "column " << c;
+        ++c;
+    }
+    EXPECT_EQ(c, table.columns.size());
+    EXPECT_GE(widths.at(4), QStringLiteral("1,234,567.89").size());
+}
+
 TEST(HtmlExport, ShadingAndRowNumbers) {
     ExportTable table;
     table.rowNumbers = true;
@@ -353,8 +406,178 @@ TEST(HtmlExport, ShadingAndRowNumbers) {
     table.rows = {{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}};
     const QString html = QString::fromUtf8(htmlBytes(table));
     EXPECT_EQ(html.count("<tr bgcolor="), 1);
-    EXPECT_TRUE(html.contains("<th nowrap>No</th><th nowrap>NAMA</th>"));
-    EXPECT_TRUE(html.contains(">3</td><td nowrap>C</td>"));
+    EXPECT_TRUE(QRegularExpression("<th width=\"\\d+\" nowrap>No</th><th width=\"\\d+\" nowrap>NAMA</th>")
+                    .match(html)
+                    .hasMatch());
+    EXPECT_TRUE(html.contains(">3</td><td nowrap class=\"teks\" sdnum=\"1033;1033;@\">C</td>"));
+}
+
+// A sheet as LibreOffice Calc reads an exported file: the file converted headless to a flat OpenDocument
+// spreadsheet, then each cell's value type, value and shown text, and each column's width.
+struct CalcSheet {
+    struct Cell {
+        QString type;  // "string", "float", "date", ... ("" for an empty cell)
+        QString value; // office:value or office:date-value
+        QString text;  // as shown
+    };
+    QVector<QVector<Cell>> rows;
+    QVector<double> columnWidthsInches;
+    QString error;
+
+    static QString soffice() {
+        for (const char *name : {"soffice", "libreoffice"}) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!path.isEmpty())
+                return path;
+        }
+        return {};
+    }
+
+    CalcSheet(const QString &htmlPath, const QString &folder) {
+        QProcess convert;
+        convert.setWorkingDirectory(folder);
+        convert.start(soffice(),
+                      {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile"),
+                       QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarCalc)"),
+                       QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                       folder, htmlPath});
+        if (!convert.waitForFinished(180000)) {
+            error = QStringLiteral("soffice did not finish");
+            return;
+        }
+        QFile file(folder + u'/' + QFileInfo(htmlPath).completeBaseName() + QStringLiteral(".fods"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("no converted file: ") + QString::fromUtf8(convert.readAllStandardError());
+            return;
+        }
+        QHash<QString, double> columnStyles;
+        QXmlStreamReader xml(&file);
+        QString style;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.qualifiedName() == u"style:style") {
+                style = a.value(QStringLiteral("style:name")).toString();
+            } else if (xml.qualifiedName() == u"style:table-column-properties") {
+                columnStyles[style] =
+                    a.value(QStringLiteral("style:column-width")).toString().remove("in").toDouble();
+            } else if (xml.qualifiedName() == u"table:table-column") {
+                const int repeat =
+                    std::max(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
+                for (int i = 0; i < repeat && columnWidthsInches.size() < 64; ++i)
+                    columnWidthsInches
+                        << columnStyles.value(a.value(QStringLiteral("table:style-name")).toString());
+            } else if (xml.qualifiedName() == u"table:table-row") {
+                rows.append(QVector<Cell>());
+            } else if (xml.qualifiedName() == u"table:table-cell" ||
+                       xml.qualifiedName() == u"table:covered-table-cell") {
+                Cell cell;
+                cell.type = a.value(QStringLiteral("office:value-type")).toString();
+                cell.value = a.hasAttribute(QStringLiteral("office:date-value"))
+                                 ? a.value(QStringLiteral("office:date-value")).toString()
+                                 : a.value(QStringLiteral("office:value")).toString();
+                const int repeat =
+                    std::clamp(a.value(QStringLiteral("table:number-columns-repeated")).toInt(), 1, 64);
+                if (xml.qualifiedName() == u"table:table-cell") {
+                    // The shown text is the cell's paragraphs.
+                    while (!xml.atEnd() &&
+                           !(xml.isEndElement() && xml.qualifiedName() == u"table:table-cell")) {
+                        xml.readNext();
+                        if (xml.isCharacters() && !xml.isWhitespace())
+                            cell.text += xml.text();
+                    }
+                    cell.text = cell.text.trimmed();
+                }
+                for (int i = 0; i < repeat; ++i)
+                    rows.last().append(cell);
+            }
+        }
+    }
+
+    // The sheet as text, a line per row, for failure messages.
+    QString describe() const {
+        QStringList lines;
+        for (const auto &r : rows) {
+            QStringList cells;
+            for (const Cell &cell : r)
+                cells << cell.type + u':' + cell.text + u'=' + cell.value;
+            lines << cells.join(QStringLiteral(" | "));
+        }
+        return lines.join(u'\n');
+    }
+
+    // The row whose first cell shows `first`.
+    const QVector<Cell> *row(const QString &first) const {
+        for (const auto &r : rows) {
+            if (!r.isEmpty() && r.first().text == first)
+                return &r;
+        }
+        return nullptr;
+    }
+};
+
+// The exported list opened in a real spreadsheet program: item codes and numbers with leading zeros stay
+// text, dates are dates (not serial numbers), numbers are numbers, and every column is wide enough for what
+// it shows (no ###).
+TEST(HtmlExport, OpensInASpreadsheetWithTextDatesAndNumbers) {
+    if (CalcSheet::soffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ExportTable table = dyeingList();
+    table.title.clear();
+    table.rows.append({QStringLiteral("00123"), QDate(2024, 12, 31), QStringLiteral("10.00100"),
+                       QStringLiteral("HIJAU"), 1234567.891, 1, QStringLiteral("05/03/2024")});
+    ExportColumn input = column(QStringLiteral("TGL INPUT"));
+    input.format = QStringLiteral("dd mmm yyyy hh:mm");
+    table.columns.append(input);
+    table.rows[0].append(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("daftar.html"));
+    ASSERT_TRUE(writeHtml(table, path));
+    const CalcSheet sheet(path, dir.path());
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+
+    const struct {
+        const char *first;
+        int column;
+        const char *type;
+        const char *value; // the value, or the text for strings
+    } cases[] = {
+        {"7920300001", 0, "string", "7920300001"},
+        {"7920300001", 1, "date", "2024-03-05"},
+        {"7920300001", 2, "string", "22.14602"},
+        {"7920300001", 4, "float", "1234.5"},
+        {"7920300001", 5, "float", "100"},
+        {"7920300001", 7, "date", "2024-03-05T08:30:00"},
+        {"7920300002", 1, "date", "2024-03-06T12:00:00"}, // shown as the column's dates, without the time
+        {"7920300002", 2, "string", "22.00001"},
+        {"00123", 0, "string", "00123"},
+        {"00123", 1, "date", "2024-12-31"},
+        {"00123", 2, "string", "10.00100"},
+        {"00123", 6, "string", "05/03/2024"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " column " + std::to_string(c.column));
+        const auto *row = sheet.row(QString::fromLatin1(c.first));
+        ASSERT_NE(row, nullptr) << sheet.describe().toStdString();
+        ASSERT_GT(row->size(), c.column);
+        const CalcSheet::Cell &cell = row->at(c.column);
+        EXPECT_EQ(cell.type, QString::fromLatin1(c.type)) << cell.text.toStdString();
+        EXPECT_EQ(cell.type == u"string" ? cell.text : cell.value, QString::fromLatin1(c.value));
+        if (cell.type == u"date")
+            EXPECT_FALSE(cell.text.contains(QRegularExpression("^\\d+(\\.\\d+)?$")))
+                << "shown as a serial number";
+    }
+    // Wide enough: at least 0.09 inch (a digit of a 10-point font) for every character shown in the column.
+    for (const auto &row : sheet.rows) {
+        for (int c = 0; c < row.size() && c < sheet.columnWidthsInches.size(); ++c) {
+            if (row.at(c).type.isEmpty() || row.at(c).type == u"string")
+                continue;
+            EXPECT_GE(sheet.columnWidthsInches.at(c), 0.09 * row.at(c).text.size())
+                << "column " << c << " shows " << row.at(c).text.toStdString();
+        }
+    }
 }
 
 QByteArray unzipped(const QString &zip, const QString &member) {

@@ -4,6 +4,7 @@
 
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/dberror.h"
 #include "core/report/datasetrowsource.h"
 #include "core/report/reportlayoutstore.h"
 
@@ -20,7 +21,17 @@ protected:
         for (const char *role : {"layout_ani", "layout_budi"}) {
             db->exec(std::string("drop role if exists ") + role);
             db->exec(std::string("create role ") + role + " login password 'secret' in role velmar_operator");
+            // Operators of the dyeing-results screen who may design its reports.
+            db->exec(std::string(
+                         "insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate) values ('") +
+                     role + "', 'OPERATOR', '312', '1', '0')");
+            grantDesign(role, "HasilPencelupan1");
         }
+    }
+    static void grantDesign(const std::string &user, const std::string &menuItem, const char *right = "1") {
+        db->exec(std::string("update orvena_db3.vuser_menu b set hak_design = '") + right +
+                 "' from orvena_db3.menu_tipe_detail a where a.imenu = b.imenu and b.vuser = '" + user +
+                 "' and a.nama_component = '" + menuItem + "'");
     }
     static void TearDownTestSuite() {
         delete db;
@@ -114,4 +125,79 @@ TEST_F(LayoutStoreTest, DatasetRowsFeedAReport) {
     const LaidOutReport out = sample::layOutForPdf(sample::listReport(), sample::listData(&rows));
     EXPECT_EQ(out.pages.first().texts(QStringLiteral("totals")), QStringList({"JUMLAH", "3.75", "3"}));
     EXPECT_TRUE(out.pages.first().texts(QStringLiteral("detail")).contains(QStringLiteral("05 Mar 2018")));
+}
+
+// Only a user with the design right of a menu item that opens the screen, or an administrator, may store,
+// replace or remove its layout; the server refuses everyone else and stamps what it stores itself.
+TEST_F(LayoutStoreTest, OnlyTheScreensDesignersMayStoreItsLayout) {
+    const Report original = sample::listReport();
+    Report changed = original;
+    changed.column(QStringLiteral("keterangan"))->title = QStringLiteral("NAMA BENANG");
+    struct Case {
+        const char *user;
+        const char *password;
+        const char *key;
+        bool allowed;
+    } cases[] = {
+        {"operator", "operator", "792.browse", false},             // no design right at all
+        {"supervisor", "supervisor", "792.browse", false},         // every menu item, but no design right
+        {"layout_ani", "secret", "792.browse", true},              // design right on "792. Hasil Pencelupan"
+        {"layout_ani", "secret", "HasilPencelupan1.daftar", true}, // keyed by the menu item itself
+        {"layout_ani", "secret", "793.browse", false},             // another screen
+        {"layout_ani", "secret", "OrganisasiItemFrm.list", false},
+        {"layout_budi", "secret", "OrganisasiItemFrm.list", true}, // design right on "10. WIP SoftCone"
+        {"admin", "admin", "793.browse", true},
+        {"admin", "admin", "Lain.list", true}, // administrators may store any layout
+    };
+    grantDesign("layout_budi", "BahanBakuBenang2");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.key);
+        const QString key = QString::fromLatin1(c.key);
+        Connection connection;
+        connection.open(QString::fromStdString(db->conninfoAs(c.user, c.password)));
+        ReportLayoutStore store(connection);
+        const std::string stored =
+            std::string("select layout::text from orvena_db3.report_layout where report_key = '") + c.key +
+            "'";
+        // Storing anew, replacing a stored layout, and removing one.
+        for (int step = 0; step < 3; ++step) {
+            db->exec("delete from orvena_db3.report_layout");
+            if (step > 0)
+                db->exec(std::string("insert into orvena_db3.report_layout (report_key, layout) values ('") +
+                         c.key + "', '{}')");
+            const std::string before = db->scalar(stored);
+            try {
+                if (step < 2)
+                    store.save(key, changed);
+                else
+                    store.remove(key);
+                EXPECT_TRUE(c.allowed) << "step " << step;
+                EXPECT_EQ(db->scalar(stored).empty(), step == 2) << "step " << step;
+                if (step < 2)
+                    EXPECT_EQ(
+                        db->scalar("select opr_update from orvena_db3.report_layout where report_key = '" +
+                                   std::string(c.key) + "'"),
+                        c.user);
+            } catch (const DbError &error) {
+                EXPECT_FALSE(c.allowed) << error.userText().toStdString();
+                EXPECT_EQ(error.sqlState(), QStringLiteral("ZV061"));
+                EXPECT_EQ(error.userText(), ReportLayoutStore::refusalMessage());
+                EXPECT_EQ(db->scalar(stored), before) << "step " << step;
+            }
+        }
+    }
+    db->exec("delete from orvena_db3.report_layout");
+
+    // The stamp is the server's, whatever the statement says.
+    Connection ani;
+    ani.open(conninfo("layout_ani"));
+    ani.exec(
+        QStringLiteral("insert into orvena_db3.report_layout (report_key, layout, opr_update, tgl_update)"
+                       " values ('792.browse', '{}', 'admin', '2001-01-01')"));
+    EXPECT_EQ(db->scalar("select opr_update || ' ' || (tgl_update > localtimestamp - interval '1 hour')"
+                         " from orvena_db3.report_layout"),
+              "layout_ani true");
+    // The right is the user's own: the user cannot hand it to itself.
+    EXPECT_THROW(ani.exec(QStringLiteral("update orvena_db3.vuser_menu set hak_design = '1'")), DbError);
+    db->exec("delete from orvena_db3.report_layout");
 }

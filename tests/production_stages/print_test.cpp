@@ -288,6 +288,9 @@ TEST_F(PrintTest, ListsPrintTheLayoutSavedFromTheDesigner) {
     ASSERT_TRUE(screen);
     report::Report changed = StageReports::softconeList();
     changed.column(QStringLiteral("KETERANGAN"))->title = QStringLiteral("BENANG SOFTCONE");
+    // Storing a layout takes the design right of the screen.
+    database->exec("update orvena_db3.vuser_menu b set hak_design = '1' from orvena_db3.menu_tipe_detail a"
+                   " where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'HasilMesin1'");
     report::ReportLayoutStore store(*connection);
     store.save(QStringLiteral("791.browse"), changed);
     screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
@@ -295,6 +298,8 @@ TEST_F(PrintTest, ListsPrintTheLayoutSavedFromTheDesigner) {
     screen->BtnPrintBrowseClick();
     EXPECT_TRUE(text().contains("BENANG SOFTCONE"));
     store.remove(QStringLiteral("791.browse"));
+    database->exec("update orvena_db3.vuser_menu b set hak_design = '0' from orvena_db3.menu_tipe_detail a"
+                   " where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'HasilMesin1'");
     screen->BtnPrintBrowseClick();
     EXPECT_TRUE(text().contains("NAMA BARANG"));
 }

@@ -1,5 +1,6 @@
 #include "core/dataset.h"
 #include "core/dberror.h"
+#include "core/formats.h"
 #include "session/tdmfrm.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -81,6 +83,24 @@ TEST_F(Session, EverySharedDatasetOpens) {
     EXPECT_EQ(dm->QDateTime->field(QStringLiteral("USER")).asString(), QStringLiteral("operator"));
     EXPECT_EQ(dm->QTime->field(QStringLiteral("VUSER_CETAK")).asString().left(10),
               QStringLiteral("operator, "));
+}
+
+// The print stamp names the month in Indonesian, whatever the server's language, from the user and the
+// server time of the same reading.
+TEST_F(Session, PrintStampNamesTheMonthInIndonesian) {
+    logonAs("operator");
+    dm->QTime->close();
+    dm->QTime->open();
+    const QString stamp = dm->QTime->field(QStringLiteral("VUSER_CETAK")).asString();
+    const QDateTime jam = dm->QTime->field(QStringLiteral("JAM")).asDateTime();
+    EXPECT_EQ(stamp, QStringLiteral("operator, ") + formatDateTime(jam, QStringLiteral("dd mmm yyyy hh:nn")));
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^operator, \\d\\d (Jan|Feb|Mar|Apr|Mei|Jun|Jul|Agu|Sep|Okt|Nov|Des)"
+                                   " \\d{4} \\d\\d:\\d\\d$"))
+                    .match(stamp)
+                    .hasMatch())
+        << stamp.toStdString();
+    EXPECT_LE(stamp.size(), 49);
 }
 
 // A wrong password shows the server's message; the session stays as it was, also when it was connected.

@@ -30,6 +30,12 @@ protected:
         db = new TestDatabase("test_widgets_print");
         db->exec("drop role if exists designer_ani");
         db->exec("create role designer_ani login password 'secret' in role velmar_operator");
+        // An operator who may design the dyeing-results screen's reports.
+        db->exec("insert into orvena_db3.vuser (vuser, tipe, kd_div, isaktif, iupdate)"
+                 " values ('designer_ani', 'OPERATOR', '312', '1', '0')");
+        db->exec("update orvena_db3.vuser_menu b set hak_design = '1' from orvena_db3.menu_tipe_detail a"
+                 " where a.imenu = b.imenu and b.vuser = 'designer_ani' and a.nama_component = "
+                 "'HasilPencelupan1'");
         db->exec("drop role if exists designer_guest");
         db->exec("create role designer_guest login password 'secret'");
         db->exec("grant usage on schema orvena_db3 to designer_guest");
@@ -195,23 +201,28 @@ TEST_F(ReportDesignerTest, CancelKeepsNothingAndARefusedSaveKeepsTheChanges) {
     }
     EXPECT_EQ(db->scalar("select count(*) from orvena_db3.report_layout"), "0");
 
-    Connection guest;
-    guest.open(QString::fromStdString(db->conninfoAs("designer_guest", "secret")));
-    ReportLayoutStore guestStore(guest);
-    ReportDesigner designer(original, original, data);
-    designer.setStore(&guestStore, Key);
-    designer.show();
-    designer.columnTable()
-        ->item(row(designer, "keterangan"), ReportDesigner::TitleColumn)
-        ->setText("NAMA BENANG");
-    ScriptedPrompt prompt;
-    click(designer, "saveButton");
-    ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages().first().contains(QLatin1String("permission denied")))
-        << prompt.lastText().toStdString();
-    EXPECT_TRUE(designer.isVisible());
-    EXPECT_EQ(designer.layout().column("keterangan")->title, QStringLiteral("NAMA BENANG"));
-    EXPECT_EQ(db->scalar("select count(*) from orvena_db3.report_layout"), "0");
+    // A user without the design right (the demo's operator), and a login outside the application's roles:
+    // the refusal is told in the department's words and the designer stays open with the changes.
+    for (const char *user : {"operator", "designer_guest"}) {
+        SCOPED_TRACE(user);
+        Connection other;
+        other.open(QString::fromStdString(
+            db->conninfoAs(user, std::string(user) == "operator" ? "operator" : "secret")));
+        ReportLayoutStore otherStore(other);
+        ReportDesigner designer(original, original, data);
+        designer.setStore(&otherStore, Key);
+        designer.show();
+        designer.columnTable()
+            ->item(row(designer, "keterangan"), ReportDesigner::TitleColumn)
+            ->setText("NAMA BENANG");
+        ScriptedPrompt prompt;
+        click(designer, "saveButton");
+        EXPECT_EQ(prompt.messages(), QStringList{ReportLayoutStore::refusalMessage()});
+        EXPECT_TRUE(designer.isVisible());
+        EXPECT_NE(designer.result(), QDialog::Accepted);
+        EXPECT_EQ(designer.layout().column("keterangan")->title, QStringLiteral("NAMA BENANG"));
+        EXPECT_EQ(db->scalar("select count(*) from orvena_db3.report_layout"), "0");
+    }
 }
 
 // Without a store the designer hands its layout back to the caller; paper and orientation change it too.

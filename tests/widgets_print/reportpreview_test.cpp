@@ -3,11 +3,14 @@
 
 #include "widgets/reportpreview.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,5 +81,43 @@ TEST(ReportPreview, PrintsOnAGivenPrinterAndReportsAMissingOne) {
     if (QPrinterInfo::defaultPrinter().isNull()) {
         EXPECT_FALSE(printReport(r, data, &error));
         EXPECT_EQ(error, QStringLiteral("Printer belum tersedia !"));
+    }
+}
+
+// Printing from the preview into a PDF keeps the document's paper ("A5" is the 210 x 140 mm half sheet):
+// the print dialog does not put its own default sheet (US Letter in an English locale) in its place.
+TEST(ReportPreview, PrintFromThePreviewKeepsThePaper) {
+    QTemporaryDir dir;
+    for (const char *paper : {"A5", "A4"}) {
+        SCOPED_TRACE(paper);
+        Report r = sample::listReport();
+        r.page.setPaper(QString::fromLatin1(paper));
+        const VectorRowSource rows = sample::listRows(40);
+        ReportData data;
+        data.rows = &rows;
+        ReportPreviewDialog dialog(r, data);
+        const QString path = dir.filePath(QStringLiteral("preview-%1.pdf").arg(QLatin1String(paper)));
+        dialog.printer()->setOutputFileName(path);
+        dialog.show();
+        QApplication::processEvents();
+        QAction *print = nullptr;
+        for (QAction *action : dialog.findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("Print"))
+                print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        // The user confirms the print dialog as it comes.
+        QTimer::singleShot(100, [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *printDialog = qobject_cast<QPrintDialog *>(widget))
+                    printDialog->accept();
+            }
+        });
+        print->trigger();
+        QApplication::processEvents();
+        const QSizeF size = sample::pdfPageSizeMm(path);
+        EXPECT_NEAR(size.width(), 210, 0.5) << sample::pdfInfo(path).toStdString();
+        EXPECT_NEAR(size.height(), QLatin1String(paper) == QLatin1String("A5") ? 140 : 297, 0.5);
+        EXPECT_TRUE(sample::pdfText(path).contains(QLatin1String("BENANG 10")));
     }
 }

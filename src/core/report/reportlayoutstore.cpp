@@ -1,8 +1,30 @@
 #include "reportlayoutstore.h"
 
 #include "core/connection.h"
+#include "core/dberror.h"
 
 namespace report {
+
+namespace {
+
+// A write the database refuses for want of rights: the design right (the layout guard's own refusal) or
+// the table's privileges (a login outside the application's roles) give the same message for the user.
+template <typename Write> void writeLayout(Write write) {
+    try {
+        write();
+    } catch (const DbError &error) {
+        if (error.sqlState() != QLatin1String("42501"))
+            throw;
+        throw DbError(QStringLiteral("ZV061"), ReportLayoutStore::refusalMessage(), {}, {}, error.purpose());
+    }
+}
+
+} // namespace
+
+QString ReportLayoutStore::refusalMessage() {
+    return QStringLiteral(
+        "Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !");
+}
 
 ReportLayoutStore::ReportLayoutStore(Connection &connection)
     : mConnection(connection) {}
@@ -21,18 +43,21 @@ Report ReportLayoutStore::layoutFor(const QString &key, const Report &original) 
 }
 
 void ReportLayoutStore::save(const QString &key, const Report &layout) {
-    mConnection.exec(
-        QStringLiteral("insert into orvena_db3.report_layout (report_key, layout, opr_update, tgl_update)"
-                       " values ($1, $2::jsonb, current_user, localtimestamp(0))"
-                       " on conflict (report_key) do update set layout = excluded.layout,"
-                       " opr_update = excluded.opr_update, tgl_update = excluded.tgl_update"),
-        {key, QString::fromUtf8(layout.toJsonText())},
-        QStringLiteral("Menyimpan layout laporan %1").arg(key));
+    writeLayout([&] {
+        // The database stamps the row with the session's user and its own time.
+        mConnection.exec(QStringLiteral("insert into orvena_db3.report_layout (report_key, layout)"
+                                        " values ($1, $2::jsonb)"
+                                        " on conflict (report_key) do update set layout = excluded.layout"),
+                         {key, QString::fromUtf8(layout.toJsonText())},
+                         QStringLiteral("Menyimpan layout laporan %1").arg(key));
+    });
 }
 
 void ReportLayoutStore::remove(const QString &key) {
-    mConnection.exec(QStringLiteral("delete from orvena_db3.report_layout where report_key = $1"), {key},
-                     QStringLiteral("Menghapus layout laporan %1").arg(key));
+    writeLayout([&] {
+        mConnection.exec(QStringLiteral("delete from orvena_db3.report_layout where report_key = $1"), {key},
+                         QStringLiteral("Menghapus layout laporan %1").arg(key));
+    });
 }
 
 std::optional<ReportLayoutStore::Stamp> ReportLayoutStore::stamp(const QString &key) const {

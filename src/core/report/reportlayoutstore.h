@@ -13,7 +13,9 @@ namespace report {
 
 // The layouts changed in the designer, kept in orvena_db3.report_layout for every user. A screen asks for
 // its layout by key ("792.browse") and prints its declared original when none is stored. Every call runs
-// on the given connection and throws DbError when the database refuses it.
+// on the given connection and throws DbError when the database refuses it. Only a user with the design
+// right of the screen (or an administrator) may store or remove a layout: the database refuses anyone else
+// (SQLSTATE ZV061, refusalMessage()).
 class ReportLayoutStore {
 public:
     explicit ReportLayoutStore(Connection &connection);
@@ -34,6 +36,10 @@ public:
     // Removes the stored layout of `key`, so the screen prints its original again.
     void remove(const QString &key);
     std::optional<Stamp> stamp(const QString &key) const;
+
+    // "Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !": what a user
+    // without the design right is told when storing or removing a layout.
+    static QString refusalMessage();
 
 private:
     Connection &mConnection;

@@ -28,6 +28,10 @@ QVariant ReportData::parameter(const QString &name) const {
     return {};
 }
 
+QString printStampText(const QString &user, const QDateTime &time) {
+    return user + QStringLiteral(", ") + formatDateTime(time, QStringLiteral("dd mmm yyyy hh:nn"));
+}
+
 QStringList PlacedPage::texts() const {
     QStringList result;
     for (const PlacedItem &item : items) {

@@ -3,6 +3,7 @@
 #include "report.h"
 #include "rowsource.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -28,9 +29,14 @@ struct ReportData {
     QString reportName;              // SystemValue::ReportName, usually the window caption
     QString period;                  // SystemValue::Period
     QString printStamp;              // SystemValue::PrintStamp, the user and print time from the server
+                                     // (printStampText)
 
     QVariant parameter(const QString &name) const;
 };
+
+// The print stamp VUSER_CETAK: "user, dd mmm yyyy hh:nn" with the Indonesian short month name
+// ("operator, 03 Mei 2024 07:05"), from the user and the time the server gave.
+QString printStampText(const QString &user, const QDateTime &time);
 
 // One thing placed on a page, in millimetres from the sheet's top left corner.
 struct PlacedItem {

@@ -1,0 +1,96 @@
+-- Report layouts are stored for every user, so only a user who may design the screen's reports may store,
+-- replace or remove one: a user with the design right (HAK_DESIGN = '1' in the user's vuser_menu row) of a
+-- menu item that opens the screen, or an administrator. The database checks it, whatever the client does.
+--
+-- A layout key is "<screen>.<report>" ("792.browse", "OrganisasiItemFrm.list"). The screen part names the
+-- screen by its transaction code or by its form; report_layout_menu says which menu items open it. A screen
+-- may also key its layouts by its menu item's component name ("InfoWIP2.list"), which needs no row here.
+-- A screen that keys its layouts another way adds its rows in its own migration.
+set client_min_messages = warning;
+
+create table if not exists orvena_db3.report_layout_menu (
+    layar          varchar(100) not null,
+    nama_component varchar(50) not null,
+    primary key (layar, nama_component)
+);
+
+insert into orvena_db3.report_layout_menu (layar, nama_component)
+values
+    -- Production stages and toll dyeing
+    ('791', 'HasilMesin1'), ('794', 'PindahLokasi32'), ('799', 'Koreksi1'), ('799', 'KoreksiHSC'),
+    ('792', 'HasilPencelupan1'), ('795', 'SerahTerimaHasilCelup1'), ('804', 'Koreksi2'),
+    ('793', 'HasilPengeringan1'), ('796', 'PindahLokasi3'), ('807', 'Koreksi3'),
+    ('797', 'N797SJMaklon1'), ('798', 'N798TerimaHasilMaklon1'),
+    -- Jet dyeing
+    ('810', 'erimaKain1'), ('811', 'HasilJetDyeing1'), ('812', 'Pengeluaran2'), ('813', 'KoreksiMasuk1'),
+    ('814', 'KoreksiKeluar1'),
+    -- Coloured-yarn warehouse: receipts, issues, dyeing orders, and the codes opened without a menu entry
+    ('881', 'HasilProduksiCelup1'), ('882', 'HasilKelos1'), ('883', 'ReturDariZiridaru1'), ('884', 'Lainnya1'),
+    ('884', 'ReturDariMitra1'), ('885', 'erimaHasilDoubling1'), ('886', 'PenerimaanJasaKelos'),
+    ('681', 'KePersiapan1'), ('682', 'KeTenun1'), ('683', 'KeFinishing1'), ('684', 'UntukDiKelos1'),
+    ('685', 'PenggantiReturZiridaru1'), ('686', 'Lainnya2'), ('687', 'N687JasaKelos1'), ('687', 'OrderCelup1'),
+    ('688', 'N688KeMitra1'), ('689', 'SuratJalanDoubling1'),
+    ('872', 'PenerimaanBenang1'), ('873', 'PenerimaanBenang2'), ('876', 'PenerimaanBenang3'),
+    ('672', 'PemakaianBenang1'), ('673', 'KembalikanKeGW1'), ('674', 'PemakaianBenang2'),
+    ('675', 'KembalikanKeGW2'), ('680', 'KembalikanKeGW3'),
+    ('331', 'Masuk1'), ('332', 'Keluar2'), ('333', 'Koreksi4'),
+    -- Master data
+    ('OrganisasiItemFrm', 'N00KonstruksiSarung1'), ('OrganisasiItemFrm', 'BahanBakuBenang2'),
+    ('OrganisasiItemFrm', 'SparepartdanPelumas1'), ('OrganisasiItemFrm', 'N22WIPPengeringan1'),
+    ('OrganisasiItemFrm', 'BengkeldanPeralatan1'),
+    ('OrganisasiLokasiFrm', 'LokasiBarang1'), ('OrganisasiLokasiFrm', 'LokasiBahan1'),
+    ('OrganisasiLokasiFrm', 'N22LokasiProsesMesinPengeringan1'), ('OrganisasiLokasiFrm', 'LokasiBahanBakuKimia1'),
+    ('JenisTransaksiFrm', 'JenisjenisTransaksiBukti1'), ('OrganisasiFrm', 'Divisi1'), ('RekananFrm', 'Suplier1')
+on conflict do nothing;
+
+grant select on orvena_db3.report_layout_menu to velmar_operator;
+
+-- True when the session's user may store the layout `report_key`: an administrator (or the installing
+-- superuser), or a user with the design right of a menu item that opens the key's screen.
+create or replace function orvena_db3.fhak_design_layout(report_key text)
+    returns boolean
+    language sql
+    stable
+    set search_path = pg_catalog
+as $$
+    select pg_catalog.pg_has_role(current_user, 'velmar_admin', 'MEMBER')
+        or exists (
+            select 1
+            from orvena_db3.vuser_menu b
+            join orvena_db3.menu_tipe_detail a on a.imenu = b.imenu
+            where b.vuser = current_user::text
+              and b.hak_design = '1'
+              and (a.nama_component = pg_catalog.split_part(report_key, '.', 1)
+                   or exists (select 1 from orvena_db3.report_layout_menu m
+                              where m.layar = pg_catalog.split_part(report_key, '.', 1)
+                                and m.nama_component = a.nama_component)))
+$$;
+
+grant execute on function orvena_db3.fhak_design_layout(text) to velmar_operator;
+
+-- Refuses storing, replacing or removing a layout without the design right (SQLSTATE ZV061), and stamps a
+-- stored layout with the session's user and the server's time, whatever the client sent.
+create or replace function orvena_db3.report_layout_guard()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog
+as $$
+begin
+    if (tg_op in ('UPDATE', 'DELETE') and not orvena_db3.fhak_design_layout(old.report_key))
+       or (tg_op in ('INSERT', 'UPDATE') and not orvena_db3.fhak_design_layout(new.report_key)) then
+        raise exception using errcode = 'ZV061',
+            message = 'Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !';
+    end if;
+    if tg_op = 'DELETE' then
+        return old;
+    end if;
+    new.opr_update := current_user;
+    new.tgl_update := localtimestamp(0);
+    return new;
+end
+$$;
+
+drop trigger if exists report_layout_guard on orvena_db3.report_layout;
+create trigger report_layout_guard
+    before insert or update or delete on orvena_db3.report_layout
+    for each row execute function orvena_db3.report_layout_guard();
