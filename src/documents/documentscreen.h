@@ -4,9 +4,11 @@
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
 #include "widgets/lookuplist.h"
+#include "core/prompt.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -306,8 +308,12 @@ public:
     bool appendLine();
     // Saves the current line; false when refused or failed (the line stays in its editing state).
     bool saveLine();
-    // Deletes the current line after the guard.
+    // Deletes the current line after the guard (no question); an unsaved new line is dropped.
     bool deleteLine();
+    // Ctrl+Del in the line grid: refused on a posted document; an untouched new line is dropped at once;
+    // any other line is deleted after "Hapus baris ini ?" (the footers follow). False when nothing was
+    // deleted.
+    bool wwDBGrid1CtrlDelete();
     void wwDBSpinLine1Change(int percent);
     void Label14Click();
     void BtnPrintInputClick();
@@ -341,6 +347,7 @@ protected:
     // Closing: false keeps the screen open.
     bool FormCloseQuery();
     void FormClose();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildBrowsePage(QWidget *page);
@@ -350,7 +357,21 @@ private:
     void updateHeaderLocks();
     void updateDocumentNumber();
     void updateInputState();
+    // Whether the open header is posted as stored (the "Posting" box of an unsaved header does not count).
     bool headerIsPosted() const;
+    // Whether the open document was inserted by this screen and is still unposted: the only document the
+    // screen deletes when the user abandons it.
+    bool isOwnDocument() const;
+    // Leaving the open document for another (new document, number search) or for closing. Asks `question`
+    // when something would be lost (unsaved input, or a document of this screen), or, with
+    // `askForUnposted`, whenever the open document is unposted; a No / Cancel keeps everything and gives
+    // false. Otherwise unsaved input is dropped and a document of this screen is deleted, unless
+    // `keepOwnDocument`. A refused delete shows its message and gives `closing` (a closing screen closes and
+    // leaves the document stored).
+    bool leaveDocument(const QString &question, Prompt::Buttons buttons, bool askForUnposted,
+                       bool keepOwnDocument, bool closing);
+    // Puts the open document's number (or register number) into "Cari Nota"; empty for a new document.
+    void showSearchNumber();
     bool deleteStoredHeader();
     void runRules(const QVector<SaveRule> &rules, Dataset &row);
     bool inputHoursRefuse();
@@ -368,6 +389,9 @@ private:
     bool mShownOnce = false;
     bool mClosingConfirmed = false;
     bool mHeaderLocked = true;
+    bool mSavingNewHeader = false;
+    // Register numbers of the headers this screen inserted (see isOwnDocument).
+    QSet<qlonglong> mOwnDocuments;
 
     Dataset *mBrowse = nullptr;
     Dataset *mMaster = nullptr;
