@@ -179,13 +179,16 @@ DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWid
     layout->addWidget(mPages, 1);
 
     connect(mPages, &QTabWidget::currentChanged, this, [this, previous = -1](int index) mutable {
-        if (previous == InputPage && index != InputPage)
-            TabSheet1Exit();
+        const int left = previous;
         previous = index;
-        if (index == InputPage)
-            TabSheet1Show();
-        else if (index == SopPage)
-            TabSheet3Show();
+        runGuarded([this, left, index] {
+            if (left == InputPage && index != InputPage)
+                TabSheet1Exit();
+            if (index == InputPage)
+                TabSheet1Show();
+            else if (index == SopPage)
+                TabSheet3Show();
+        });
     });
 
     mStart->setPickedDate(QDate::currentDate());
@@ -1076,12 +1079,14 @@ bool DocumentScreen::BtnSimpanClick()
         return true;
     if (!mBinder->commit())
         return false;
-    // A line being entered is saved with the header; a new line nothing was typed into is dropped, so
-    // that it does not stay as an empty row of the document.
-    if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
-        mDetail->cancel();
-    else if (mDetail->isEditing() && !saveLine())
-        return false;
+    // Posting closes the lines: a line being entered is saved first, and a new line nothing was typed into
+    // is dropped, so that it does not stay as an empty row of the posted document.
+    if (mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1")) {
+        if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
+            mDetail->cancel();
+        else if (mDetail->isEditing() && !saveLine())
+            return false;
+    }
     try {
         mMaster->post();
         return true;
@@ -1197,7 +1202,11 @@ void DocumentScreen::QMasterAfterPost(Dataset &header)
 
 void DocumentScreen::QMasterAfterDelete(Dataset &)
 {
-    mSearchEdit->clear();
+    // Also after a cancel: the box shows the document that stays open, if any.
+    if (mPages->currentIndex() == InputPage)
+        showSearchNumber();
+    else
+        mSearchEdit->clear();
     mHeaderLocked = true;
     updateHeaderLocks();
     updatePageVisibility();

@@ -175,7 +175,14 @@ TEST_F(DocumentScreenTest, LinesStayEditableUntilTheDocumentIsStoredPosted)
     EXPECT_TRUE(screen->postingBox()->isChecked());
     EXPECT_EQ(screen->EditCari()->text(), number);
 
-    // Saving posts it; only then are the lines closed.
+    // "Ba&tal" drops the tick; the document and its number stay.
+    click("BtnBatal");
+    EXPECT_EQ(screen->QMaster().state(), Dataset::State::Browse);
+    EXPECT_FALSE(screen->postingBox()->isChecked());
+    EXPECT_EQ(screen->EditCari()->text(), number);
+
+    // Ticked and saved it is posted; only then are the lines closed.
+    screen->postingBox()->setChecked(true);
     click("BtnSimpan");
     ASSERT_EQ(database->scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "1");
     EXPECT_THROW(screen->QDetail().edit(), Abort);
