@@ -197,6 +197,7 @@ DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWid
 
 DocumentScreen::~DocumentScreen()
 {
+    mLineGrid->view()->removeEventFilter(this);
     // The grids and lists go before the datasets they show.
     qDeleteAll(mLookupLists);
     mLookupLists.clear();

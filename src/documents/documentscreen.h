@@ -296,7 +296,11 @@ public:
     // --- input page -------------------------------------------------------------------------------------
     void TabSheet1Show();
     void TabSheet1Exit();
+    // Number search ("Cari Nota", Enter): the transaction-code check, then leaving the open document as
+    // "&Baru" does when that would lose something, then the document of the typed number.
     void EditCariKeyDown();
+    // A new document. Over an unposted document it asks "Data belum di-POSTING, batalkan ?" first; Yes
+    // deletes the open document only when this screen created it (see isOwnDocument).
     void BtnBaruClick();
     // Saves the header ("&Simpan"); false when refused or failed.
     bool BtnSimpanClick();
@@ -344,7 +348,9 @@ protected:
     void QDetailNewRecord(Dataset &line);
     void QDetailBeforePost(Dataset &line);
     void QTransaksiBeforeOpen(Dataset &transaksi);
-    // Closing: false keeps the screen open.
+    // Closing: asks "Data belum di POSTING/ Disimpan akan terhapus !" over unsaved input or the screen's own
+    // unposted document (OK deletes that document; a refused delete is told and the screen closes); a
+    // document opened from the list stays stored. False keeps the screen open.
     bool FormCloseQuery();
     void FormClose();
     bool eventFilter(QObject *watched, QEvent *event) override;
