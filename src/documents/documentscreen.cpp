@@ -128,6 +128,13 @@ SaveRule SaveRule::requireNonZero(const QString &field, QString message)
 // ---------------------------------------------------------------------------------------------------------
 // Creation
 
+template <typename Sender, typename Signal, typename Handler>
+void DocumentScreen::connectGuarded(Sender *sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this,
+            [this, handler] { runGuarded([this, handler] { std::invoke(handler, this); }); });
+}
+
 DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWidget(parent), mSession(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -265,19 +272,18 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     layout->addWidget(mBrowseList, 1);
     layout->addLayout(navigator);
 
-    // Every handler runs guarded: whatever it throws becomes a message.
-    connect(ok, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnOkClick(); }); });
-    connect(find, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnFindClick(); }); });
-    connect(ok2, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnOk2Click(); }); });
-    connect(spacing, &QPushButton::clicked, this, [this] { runGuarded([this] { Label5Click(); }); });
+    connectGuarded(ok, &QPushButton::clicked, &DocumentScreen::BtnOkClick);
+    connectGuarded(find, &QPushButton::clicked, &DocumentScreen::BtnFindClick);
+    connectGuarded(ok2, &QPushButton::clicked, &DocumentScreen::BtnOk2Click);
+    connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label5Click);
     connect(mBrowseSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine2Change);
-    connect(design, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnDesign2Click(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnPrintBrowseClick(); }); });
+    connectGuarded(design, &QPushButton::clicked, &DocumentScreen::BtnDesign2Click);
+    connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintBrowseClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(mBrowseList, &BrowseList::rowActivated, this, [this] { runGuarded([this] { wwDBGrid2DblClick(); }); });
+    connectGuarded(mBrowseList, &BrowseList::rowActivated, &DocumentScreen::wwDBGrid2DblClick);
     connect(mBrowseList, &BrowseList::searchModeChanged, ok2, &QPushButton::setEnabled);
-    connect(mStart, &QDateTimeEdit::dateChanged, this, [this] { runGuarded([this] { vTglAwalChange(); }); });
-    connect(mEnd, &QDateTimeEdit::dateChanged, this, [this] { runGuarded([this] { vTglAkhirChange(); }); });
+    connectGuarded(mStart, &QDateTimeEdit::dateChanged, &DocumentScreen::vTglAwalChange);
+    connectGuarded(mEnd, &QDateTimeEdit::dateChanged, &DocumentScreen::vTglAkhirChange);
 
     // Refresh and search: the input-hours rule first, then the period.
     mBrowseList->canRefresh = [this] {
@@ -397,16 +403,16 @@ void DocumentScreen::buildInputPage(QWidget *page)
     layout->addWidget(mLineGrid, 1);
     layout->addLayout(bottom);
 
-    connect(cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnBatalClick(); }); });
-    connect(add, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnBaruClick(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnSimpanClick(); }); });
-    connect(spacing, &QPushButton::clicked, this, [this] { runGuarded([this] { Label14Click(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnPrintInputClick(); }); });
+    connectGuarded(cancel, &QPushButton::clicked, &DocumentScreen::BtnBatalClick);
+    connectGuarded(add, &QPushButton::clicked, &DocumentScreen::BtnBaruClick);
+    connectGuarded(save, &QPushButton::clicked, &DocumentScreen::BtnSimpanClick);
+    connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label14Click);
+    connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintInputClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(mLineSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine1Change);
-    connect(mSearchEdit, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { EditCariKeyDown(); }); });
-    connect(mLineGrid, &DataGrid::entered, this, [this] { runGuarded([this] { wwDBGrid1Enter(); }); });
-    connect(mLineGrid, &DataGrid::endOfRows, this, [this] { runGuarded([this] { appendLine(); }); });
+    connectGuarded(mSearchEdit, &QLineEdit::returnPressed, &DocumentScreen::EditCariKeyDown);
+    connectGuarded(mLineGrid, &DataGrid::entered, &DocumentScreen::wwDBGrid1Enter);
+    connectGuarded(mLineGrid, &DataGrid::endOfRows, &DocumentScreen::appendLine);
     connect(mLineGrid, &DataGrid::cancelRequested, this, [this] {
         runGuarded([this] {
             if (mDetail->isEditing())
@@ -445,7 +451,8 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
         auto *button = new QPushButton(QStringLiteral("&Export"), mBrowsePage);
         button->setObjectName(i == 0 ? QStringLiteral("BtnExport") : QStringLiteral("BtnExport%1").arg(i + 1));
         barLayout->insertWidget(barLayout->indexOf(printButton), button);
-        connect(button, &QPushButton::clicked, this, [this, i] { runGuarded([this, i] { BtnExportClick(i); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { runGuarded([this, i] { BtnExportClick(i); }); });
         mExportButtons << button;
     }
 
@@ -958,7 +965,8 @@ void DocumentScreen::EditCariKeyDown()
         }
     }
     // Leaving unsaved input or this screen's own unposted document asks first, as "&Baru" does.
-    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, false, mDeclaration.newKeepsUnposted, false)) {
+    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, false, mDeclaration.newKeepsUnposted,
+                       false)) {
         showSearchNumber();
         return;
     }
@@ -981,8 +989,8 @@ bool DocumentScreen::headerIsPosted() const
     if (!mMaster->isOpen() || mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert)
         return false;
     const Field *ispost = mMaster->findField(QStringLiteral("ispost"));
-    return ispost &&
-           mMaster->valueAt(mMaster->currentRow(), ispost->index()).toString().trimmed() == QLatin1String("1");
+    const QVariant stored = ispost ? mMaster->valueAt(mMaster->currentRow(), ispost->index()) : QVariant();
+    return stored.toString().trimmed() == QLatin1String("1");
 }
 
 bool DocumentScreen::isOwnDocument() const

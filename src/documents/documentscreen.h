@@ -356,6 +356,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Connects `signal` of `sender` to a handler of this screen that runs guarded: whatever the handler
+    // throws is shown as a message (runGuarded) and never leaves the event loop.
+    template <typename Sender, typename Signal, typename Handler>
+    void connectGuarded(Sender *sender, Signal signal, Handler handler);
     void buildBrowsePage(QWidget *page);
     void buildInputPage(QWidget *page);
     void buildLookups();

@@ -62,7 +62,8 @@ protected:
         options.registry = &registry;
         options.logonDialog = [this, user](TDMFrm &s, QWidget *) {
             ++logons;
-            s.logon(user, user, QString::fromStdString(database->conninfoAs(user.toStdString(), user.toStdString())));
+            s.logon(user, user,
+                    QString::fromStdString(database->conninfoAs(user.toStdString(), user.toStdString())));
             return true;
         };
         window = std::make_unique<TPembelianFrm>(*session, options);
@@ -202,14 +203,17 @@ TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartSaysSoAndCloses) {
 }
 
 TEST_F(Recovery, ClosingOverAColleaguesDocumentWithoutTheInputRightJustCloses) {
-    database->exec("update orvena_db3.vuser_menu u set hak_input = '0' from orvena_db3.menu_tipe_detail d "
-                   "where d.imenu = u.imenu and d.nama_component = 'HasilPencelupan1' and u.vuser = 'operator'");
     database->exec(
-        "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status, jenis) "
+        "update orvena_db3.vuser_menu u set hak_input = '0' from orvena_db3.menu_tipe_detail d "
+        "where d.imenu = u.imenu and d.nama_component = 'HasilPencelupan1' and u.vuser = 'operator'");
+    database->exec(
+        "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status, "
+        "jenis) "
         "values (910001, '792', localtimestamp(0), '0', '2', 'B', '312', 'IN', '-');"
         "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, keterangan, kd_sub_lokasi, "
         "no_mesin, kd_warna, rasio, qty1, qty2, kd_item2, no_batch) values "
-        "(910002, 910001, '21.14601', 'COTTON 30S', '21-00000', '21-00101', 'A01', 1.25, 10, 8, 'LOT-C', 'B-1')");
+        "(910002, 910001, '21.14601', 'COTTON 30S', '21-00000', '21-00101', 'A01', 1.25, 10, 8, 'LOT-C', "
+        "'B-1')");
     start();
     auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
     ASSERT_TRUE(screen);

@@ -18,25 +18,21 @@ const QString kCloseQuestion = QStringLiteral("Data belum di POSTING/ Disimpan a
 
 } // namespace
 
-class DocumentScreenTest : public HasilCelupTest
-{
+class DocumentScreenTest : public HasilCelupTest {
 protected:
-    void click(const char *button)
-    {
+    void click(const char *button) {
         QPushButton *b = screen->button(QLatin1String(button));
         ASSERT_TRUE(b) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    void ctrlDelete(int row)
-    {
+    void ctrlDelete(int row) {
         screen->wwDBGrid1()->setCurrentCell(row, screen->wwDBGrid1()->columnOfField("qty2"));
         QTest::keyClick(screen->wwDBGrid1()->view(), Qt::Key_Delete, Qt::ControlModifier);
     }
 
     // A stored, unposted document with lines of `pieces` each (the last one saved; no new line pending).
-    void documentWithLines(std::initializer_list<int> pieces)
-    {
+    void documentWithLines(std::initializer_list<int> pieces) {
         newDocumentWithLine();
         bool first = true;
         for (int count : pieces) {
@@ -51,31 +47,29 @@ protected:
 
     std::string ibuktiText() const { return std::to_string(screen->QMaster().field("ibukti").asInteger()); }
 
-    std::string lineCount(const std::string &ibukti) const
-    {
+    std::string lineCount(const std::string &ibukti) const {
         return database->scalar("select count(*) from orvena_db3.bukti_detail where ibukti = " + ibukti);
     }
-    std::string headerCount(const std::string &ibukti) const
-    {
+    std::string headerCount(const std::string &ibukti) const {
         return database->scalar("select count(*) from orvena_db3.bukti where ibukti = " + ibukti);
     }
 
     // A colleague's unposted 792 document of today with one line, stored by the server.
-    std::string colleaguesDocument()
-    {
+    std::string colleaguesDocument() {
         database->exec(
-            "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status, jenis) "
+            "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status, "
+            "jenis) "
             "values (910001, '792', localtimestamp(0), '0', '2', 'B', '312', 'IN', '-');"
             "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, keterangan, kd_sub_lokasi, "
             "kd_sub_lokasi2, no_mesin, kd_warna, rasio, qty1, qty2, kd_item2, no_batch) values "
-            "(910002, 910001, '21.14601', 'COTTON 30S', '21-00000', '21-10000', '21-00101', 'A01', 1.25, 10, 8, "
+            "(910002, 910001, '21.14601', 'COTTON 30S', '21-00000', '21-10000', '21-00101', 'A01', 1.25, 10, "
+            "8, "
             "'LOT-C', 'B-1')");
         return "910001";
     }
 
     // Opens document `ibukti` from today's browse list, as a double click on its row does.
-    void openFromList(qlonglong ibukti)
-    {
+    void openFromList(qlonglong ibukti) {
         click("BtnOk");
         ASSERT_TRUE(screen->QBrowse().locate("ibukti", ibukti)) << "not listed: " << ibukti;
         screen->wwDBGrid2DblClick();
@@ -83,8 +77,7 @@ protected:
     }
 };
 
-TEST_F(DocumentScreenTest, CtrlDelDeletesTheCurrentLineAfterTheQuestionAndTheFootersFollow)
-{
+TEST_F(DocumentScreenTest, CtrlDelDeletesTheCurrentLineAfterTheQuestionAndTheFootersFollow) {
     ASSERT_TRUE(open792());
     documentWithLines({40, 8});
     const std::string ibukti = ibuktiText();
@@ -99,7 +92,8 @@ TEST_F(DocumentScreenTest, CtrlDelDeletesTheCurrentLineAfterTheQuestionAndTheFoo
     prompt.answer(Prompt::Answer::Yes);
     ctrlDelete(0);
     EXPECT_EQ(lineCount(ibukti), "1");
-    EXPECT_EQ(database->scalar("select qty2::int from orvena_db3.bukti_detail where ibukti = " + ibukti), "8");
+    EXPECT_EQ(database->scalar("select qty2::int from orvena_db3.bukti_detail where ibukti = " + ibukti),
+              "8");
     EXPECT_EQ(screen->wwDBGrid1()->footer("qty2"), "8");
     EXPECT_EQ(screen->wwDBGrid1()->footer("qty1"), "10.00");
 
@@ -121,8 +115,7 @@ TEST_F(DocumentScreenTest, CtrlDelDeletesTheCurrentLineAfterTheQuestionAndTheFoo
     EXPECT_EQ(lineCount(ibukti), "1");
 }
 
-TEST_F(DocumentScreenTest, PostingLeavesNoEmptyLineAndANewDocumentStartsWithoutTotals)
-{
+TEST_F(DocumentScreenTest, PostingLeavesNoEmptyLineAndANewDocumentStartsWithoutTotals) {
     ASSERT_TRUE(open792());
     documentWithLines({40});
     // Enter at the end of the rows starts a new line; the clerk posts without typing into it.
@@ -145,8 +138,7 @@ TEST_F(DocumentScreenTest, PostingLeavesNoEmptyLineAndANewDocumentStartsWithoutT
     EXPECT_EQ(screen->EditCari()->text(), "");
 }
 
-TEST_F(DocumentScreenTest, LinesStayEditableUntilTheDocumentIsStoredPosted)
-{
+TEST_F(DocumentScreenTest, LinesStayEditableUntilTheDocumentIsStoredPosted) {
     ASSERT_TRUE(open792());
     documentWithLines({40, 8});
     const std::string ibukti = ibuktiText();
@@ -188,8 +180,7 @@ TEST_F(DocumentScreenTest, LinesStayEditableUntilTheDocumentIsStoredPosted)
     EXPECT_THROW(screen->QDetail().edit(), Abort);
 }
 
-TEST_F(DocumentScreenTest, AColleaguesUnpostedDocumentIsNeverDeletedByClosingOrNew)
-{
+TEST_F(DocumentScreenTest, AColleaguesUnpostedDocumentIsNeverDeletedByClosingOrNew) {
     const std::string theirs = colleaguesDocument();
     ASSERT_TRUE(open792());
     openFromList(std::stoll(theirs));
@@ -214,8 +205,7 @@ TEST_F(DocumentScreenTest, AColleaguesUnpostedDocumentIsNeverDeletedByClosingOrN
     EXPECT_EQ(lineCount(theirs), "1");
 }
 
-TEST_F(DocumentScreenTest, ARefusedDeleteOfTheScreensOwnDocumentLeavesTheScreenClosable)
-{
+TEST_F(DocumentScreenTest, ARefusedDeleteOfTheScreensOwnDocumentLeavesTheScreenClosable) {
     ASSERT_TRUE(open792());
     documentWithLines({40});
     const std::string ibukti = ibuktiText();
@@ -226,7 +216,8 @@ TEST_F(DocumentScreenTest, ARefusedDeleteOfTheScreensOwnDocumentLeavesTheScreenC
     prompt.answer(Prompt::Answer::Yes);
     click("BtnBaru");
     ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
-    EXPECT_TRUE(prompt.messages().first().contains("sudah dikunci")) << prompt.messages().first().toStdString();
+    EXPECT_TRUE(prompt.messages().first().contains("sudah dikunci"))
+        << prompt.messages().first().toStdString();
     EXPECT_EQ(screen->QMaster().field("ibukti").asString().toStdString(), ibukti) << "stays on the document";
 
     prompt.clearShown();
