@@ -1,5 +1,6 @@
 // The program: splash window, session data module, main window (whose creation runs the login), the
 // period dialog held hidden by the session, and the message loop until the main window closes.
+#include "guardedapplication.h"
 #include "screenareas.h"
 #include "tpembelianfrm.h"
 #include "tsplashfrm.h"
@@ -13,7 +14,7 @@
 #include <QCommandLineParser>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorovere"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

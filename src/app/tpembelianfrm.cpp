@@ -16,6 +16,7 @@
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 #include "rights/rightslookup.h"
+#include "rights/screenopening.h"
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "session/tmycolorfrm.h"
@@ -104,7 +105,10 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mInactivity->setInterval(mOptions.inactivityInterval);
     if (mOptions.clock)
         mInactivity->setClock(mOptions.clock);
-    connect(mInactivity, &InactivityMonitor::timedOut, this, &TPembelianFrm::LogoutUser);
+    connect(mInactivity, &InactivityMonitor::timedOut, this, [this] {
+        if (!runGuarded([this] { LogoutUser(); }))
+            terminateApplication(); // the hour is up whatever the logoff said
+    });
 
     // The frame: the banner strip with its two buttons over the child-window area.
     auto *central = new QWidget(this);
@@ -170,8 +174,9 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
         {QStringLiteral("utupTransaksi1"), [this] { utupTransaksi1Click(); }},
         {QStringLiteral("utupBuku1"), [this] { utupBuku1Click(); }},
     };
-    connect(mBtnLogin, &QPushButton::clicked, this, &TPembelianFrm::BtnLoginClick);
-    connect(mBtnResetGrid, &QPushButton::clicked, this, &TPembelianFrm::BtnResetGridClick);
+    connect(mBtnLogin, &QPushButton::clicked, this, [this] { menuItemClick(QStringLiteral("BtnLogin")); });
+    connect(mBtnResetGrid, &QPushButton::clicked, this,
+            [this] { menuItemClick(QStringLiteral("BtnResetGrid")); });
 
     buildMenu();
     resize(1000, 700);
@@ -273,6 +278,12 @@ void TPembelianFrm::refreshWindowList() {
 // ------------------------------------------------------------------------------------------------
 
 void TPembelianFrm::menuItemClick(const QString &name) {
+    // The one door of every menu entry and button: whatever the action throws (a lost connection, a
+    // refusal) becomes a message, and the program goes on.
+    runGuarded([this, &name] { dispatch(name); });
+}
+
+void TPembelianFrm::dispatch(const QString &name) {
     const auto own = mOwnActions.constFind(name);
     if (own != mOwnActions.constEnd()) {
         (*own)();
@@ -318,7 +329,9 @@ void TPembelianFrm::GantiPassword1Click() {
 void TPembelianFrm::BtnResetGridClick() {
     auto *dialog = new TMyColorFrm(mSession, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &TMyColorFrm::loginRequested, this, &TPembelianFrm::Login1Click, Qt::QueuedConnection);
+    connect(
+        dialog, &TMyColorFrm::loginRequested, this, [this] { menuItemClick(QStringLiteral("Login1")); },
+        Qt::QueuedConnection);
     dialog->exec();
 }
 

@@ -111,6 +111,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What menuItemClick runs, unguarded.
+    void dispatch(const QString &name);
     void buildMenu();
     void addMenuEntries(QMenu *menu, const QVector<MenuEntry> &entries);
     QAction *makeAction(QMenu *menu, const MenuEntry &entry);

@@ -39,6 +39,8 @@ enum : unsigned {
 constexpr int VarHeaderSize = 4;
 
 const QString kConnectionLost = QStringLiteral("08006");
+// The first line of every lost-connection error; the server's (or libpq's) own words follow beneath.
+const QString kLostText = QStringLiteral("Koneksi ke database terputus ...");
 
 struct ResultDeleter {
     void operator()(PGresult *result) const { PQclear(result); }
@@ -368,7 +370,7 @@ struct Connection::Private {
         dropCancel();
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
-            throw DbError(QStringLiteral("08001"), libpqMessage(conn), {}, {}, purpose);
+            throw DbError(QStringLiteral("08001"), kLostText, libpqMessage(conn), {}, purpose);
         setUpSession();
     }
 
@@ -402,14 +404,18 @@ struct Connection::Private {
         }
         if (PQstatus(conn) == CONNECTION_BAD) {
             markLost();
-            QString message = errorField(kept.get(), PG_DIAG_MESSAGE_PRIMARY);
+            // What the server said (e.g. "terminating connection due to administrator command") and
+            // what libpq saw, under the one Indonesian line.
+            QString detail = errorField(kept.get(), PG_DIAG_MESSAGE_PRIMARY);
             const QString libpq = libpqMessage(conn);
-            if (message.isEmpty())
-                message = libpq;
-            else if (!libpq.contains(message))
-                message += QLatin1Char('\n') + libpq;
-            throw DbError(kConnectionLost, message, errorField(kept.get(), PG_DIAG_MESSAGE_DETAIL), {},
-                          purpose);
+            if (detail.isEmpty())
+                detail = libpq;
+            else if (!libpq.contains(detail))
+                detail += QLatin1Char('\n') + libpq;
+            const QString serverDetail = errorField(kept.get(), PG_DIAG_MESSAGE_DETAIL);
+            if (!serverDetail.isEmpty())
+                detail += QLatin1Char('\n') + serverDetail;
+            throw DbError(kConnectionLost, kLostText, detail, {}, purpose);
         }
         return kept;
     }
@@ -444,7 +450,7 @@ struct Connection::Private {
                                nullptr, 0)) {
             if (PQstatus(conn) == CONNECTION_BAD) {
                 markLost();
-                throw DbError(kConnectionLost, libpqMessage(conn), {}, {}, purpose);
+                throw DbError(kConnectionLost, kLostText, libpqMessage(conn), {}, purpose);
             }
             throw DbError(QStringLiteral("08000"), libpqMessage(conn), {}, {}, purpose);
         }

@@ -46,8 +46,10 @@ public:
 // The application's one database session over libpq. Values reach SQL only as bound parameters ($1, $2 ...
 // in `exec`, or :name through `execNamed` and the datasets). Every failure throws DbError.
 //
-// A lost connection makes the failing call throw DbError with SQLSTATE class 08; the next call tries to
-// reconnect once with the same parameters before it runs.
+// A lost connection makes the failing call throw DbError with SQLSTATE class 08, the message
+// "Koneksi ke database terputus ..." and the server's (or libpq's) words as its detail; the next call tries to
+// reconnect once with the same parameters before it runs (a failed reconnect says the same, with libpq's
+// reason as the detail).
 class Connection
 {
 public:

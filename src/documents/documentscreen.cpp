@@ -4,6 +4,7 @@
 #include "widgets/gridexport.h"
 #include "routines.h"
 #include "rights/menutree.h"
+#include "rights/screenopening.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -40,6 +42,7 @@ const QString kPeriodWrong = QStringLiteral("Tgl. Akhir harus lebih besar dari T
 const QString kNotPostedCancel = QStringLiteral("Data belum di-POSTING, batalkan ?");
 const QString kNotPostedClose = QStringLiteral("Data belum di POSTING/ Disimpan akan terhapus !");
 const QString kWrongCode = QStringLiteral("Kode transaksi tidak sesuai");
+const QString kDeleteLine = QStringLiteral("Hapus baris ini ?");
 
 bool isBlank(const Dataset &row, const QString &field)
 {
@@ -125,6 +128,13 @@ SaveRule SaveRule::requireNonZero(const QString &field, QString message)
 // ---------------------------------------------------------------------------------------------------------
 // Creation
 
+template <typename Sender, typename Signal, typename Handler>
+void DocumentScreen::connectGuarded(Sender *sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this,
+            [this, handler] { runGuarded([this, handler] { std::invoke(handler, this); }); });
+}
+
 DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWidget(parent), mSession(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -176,13 +186,16 @@ DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWid
     layout->addWidget(mPages, 1);
 
     connect(mPages, &QTabWidget::currentChanged, this, [this, previous = -1](int index) mutable {
-        if (previous == InputPage && index != InputPage)
-            TabSheet1Exit();
+        const int left = previous;
         previous = index;
-        if (index == InputPage)
-            TabSheet1Show();
-        else if (index == SopPage)
-            TabSheet3Show();
+        runGuarded([this, left, index] {
+            if (left == InputPage && index != InputPage)
+                TabSheet1Exit();
+            if (index == InputPage)
+                TabSheet1Show();
+            else if (index == SopPage)
+                TabSheet3Show();
+        });
     });
 
     mStart->setPickedDate(QDate::currentDate());
@@ -191,6 +204,7 @@ DocumentScreen::DocumentScreen(DocumentSession &session, QWidget *parent) : QWid
 
 DocumentScreen::~DocumentScreen()
 {
+    mLineGrid->view()->removeEventFilter(this);
     // The grids and lists go before the datasets they show.
     qDeleteAll(mLookupLists);
     mLookupLists.clear();
@@ -258,18 +272,18 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     layout->addWidget(mBrowseList, 1);
     layout->addLayout(navigator);
 
-    connect(ok, &QPushButton::clicked, this, &DocumentScreen::BtnOkClick);
-    connect(find, &QPushButton::clicked, this, &DocumentScreen::BtnFindClick);
-    connect(ok2, &QPushButton::clicked, this, &DocumentScreen::BtnOk2Click);
-    connect(spacing, &QPushButton::clicked, this, &DocumentScreen::Label5Click);
+    connectGuarded(ok, &QPushButton::clicked, &DocumentScreen::BtnOkClick);
+    connectGuarded(find, &QPushButton::clicked, &DocumentScreen::BtnFindClick);
+    connectGuarded(ok2, &QPushButton::clicked, &DocumentScreen::BtnOk2Click);
+    connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label5Click);
     connect(mBrowseSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine2Change);
-    connect(design, &QPushButton::clicked, this, &DocumentScreen::BtnDesign2Click);
-    connect(print, &QPushButton::clicked, this, &DocumentScreen::BtnPrintBrowseClick);
+    connectGuarded(design, &QPushButton::clicked, &DocumentScreen::BtnDesign2Click);
+    connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintBrowseClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(mBrowseList, &BrowseList::rowActivated, this, &DocumentScreen::wwDBGrid2DblClick);
+    connectGuarded(mBrowseList, &BrowseList::rowActivated, &DocumentScreen::wwDBGrid2DblClick);
     connect(mBrowseList, &BrowseList::searchModeChanged, ok2, &QPushButton::setEnabled);
-    connect(mStart, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAwalChange);
-    connect(mEnd, &QDateTimeEdit::dateChanged, this, &DocumentScreen::vTglAkhirChange);
+    connectGuarded(mStart, &QDateTimeEdit::dateChanged, &DocumentScreen::vTglAwalChange);
+    connectGuarded(mEnd, &QDateTimeEdit::dateChanged, &DocumentScreen::vTglAkhirChange);
 
     // Refresh and search: the input-hours rule first, then the period.
     mBrowseList->canRefresh = [this] {
@@ -389,20 +403,24 @@ void DocumentScreen::buildInputPage(QWidget *page)
     layout->addWidget(mLineGrid, 1);
     layout->addLayout(bottom);
 
-    connect(cancel, &QPushButton::clicked, this, &DocumentScreen::BtnBatalClick);
-    connect(add, &QPushButton::clicked, this, &DocumentScreen::BtnBaruClick);
-    connect(save, &QPushButton::clicked, this, &DocumentScreen::BtnSimpanClick);
-    connect(spacing, &QPushButton::clicked, this, &DocumentScreen::Label14Click);
-    connect(print, &QPushButton::clicked, this, &DocumentScreen::BtnPrintInputClick);
+    connectGuarded(cancel, &QPushButton::clicked, &DocumentScreen::BtnBatalClick);
+    connectGuarded(add, &QPushButton::clicked, &DocumentScreen::BtnBaruClick);
+    connectGuarded(save, &QPushButton::clicked, &DocumentScreen::BtnSimpanClick);
+    connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label14Click);
+    connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintInputClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(mLineSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine1Change);
-    connect(mSearchEdit, &QLineEdit::returnPressed, this, &DocumentScreen::EditCariKeyDown);
-    connect(mLineGrid, &DataGrid::entered, this, [this] { wwDBGrid1Enter(); });
-    connect(mLineGrid, &DataGrid::endOfRows, this, [this] { appendLine(); });
+    connectGuarded(mSearchEdit, &QLineEdit::returnPressed, &DocumentScreen::EditCariKeyDown);
+    connectGuarded(mLineGrid, &DataGrid::entered, &DocumentScreen::wwDBGrid1Enter);
+    connectGuarded(mLineGrid, &DataGrid::endOfRows, &DocumentScreen::appendLine);
     connect(mLineGrid, &DataGrid::cancelRequested, this, [this] {
-        if (mDetail->isEditing())
-            mDetail->cancel();
+        runGuarded([this] {
+            if (mDetail->isEditing())
+                mDetail->cancel();
+        });
     });
+    // Ctrl+Del deletes the current line.
+    mLineGrid->view()->installEventFilter(this);
 }
 
 void DocumentScreen::declare(DocumentDeclaration declaration)
@@ -433,7 +451,8 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
         auto *button = new QPushButton(QStringLiteral("&Export"), mBrowsePage);
         button->setObjectName(i == 0 ? QStringLiteral("BtnExport") : QStringLiteral("BtnExport%1").arg(i + 1));
         barLayout->insertWidget(barLayout->indexOf(printButton), button);
-        connect(button, &QPushButton::clicked, this, [this, i] { BtnExportClick(i); });
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { runGuarded([this, i] { BtnExportClick(i); }); });
         mExportButtons << button;
     }
 
@@ -557,7 +576,8 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
             drop->setArrowType(Qt::DownArrow);
             drop->setObjectName(field.field + QStringLiteral("Drop"));
             cellLayout->addWidget(drop);
-            connect(drop, &QToolButton::clicked, this, [this, name = field.field] { openLookup(name); });
+            connect(drop, &QToolButton::clicked, this,
+                    [this, name = field.field] { runGuarded([this, &name] { openLookup(name); }); });
         }
         grid->addWidget(new QLabel(field.caption, headerBox), row, column * 2);
         grid->addWidget(cell, row, column * 2 + 1);
@@ -607,7 +627,7 @@ void DocumentScreen::buildLookups()
         mLookupLists.insert(lowerName(lookup.field), popup);
         if (line)
             mLineGrid->setLookup(lookup.field, [this, field = lookup.field](const QString &typed) {
-                openLookup(field, typed);
+                runGuarded([&] { openLookup(field, typed); });
             });
     };
     for (const LookupDeclaration &lookup : std::as_const(mDeclaration.headerLookups))
@@ -701,7 +721,7 @@ void DocumentScreen::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!mShownOnce) {
         mShownOnce = true;
-        FormShow();
+        runGuarded([this] { FormShow(); });
     }
 }
 
@@ -944,41 +964,79 @@ void DocumentScreen::EditCariKeyDown()
             return;
         }
     }
-    if (mMaster->isEditing()) {
-        showMessage(kNotPostedClose, Prompt::Icon::Warning);
+    // Leaving unsaved input or this screen's own unposted document asks first, as "&Baru" does.
+    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, false, mDeclaration.newKeepsUnposted,
+                       false)) {
+        showSearchNumber();
         return;
     }
     loadDocument(0, text);
 }
 
+void DocumentScreen::showSearchNumber()
+{
+    QString number;
+    if (mMaster->isOpen() && !mMaster->isEmpty() && mMaster->state() != Dataset::State::Insert) {
+        number = mMaster->field(QStringLiteral("no_nota")).asString();
+        if (number.isEmpty())
+            number = mMaster->field(QStringLiteral("ibukti")).asString();
+    }
+    mSearchEdit->setText(number);
+}
+
 bool DocumentScreen::headerIsPosted() const
 {
-    return mMaster->isOpen() && (!mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert) &&
-           mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1");
+    if (!mMaster->isOpen() || mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert)
+        return false;
+    const Field *ispost = mMaster->findField(QStringLiteral("ispost"));
+    const QVariant stored = ispost ? mMaster->valueAt(mMaster->currentRow(), ispost->index()) : QVariant();
+    return stored.toString().trimmed() == QLatin1String("1");
+}
+
+bool DocumentScreen::isOwnDocument() const
+{
+    if (!mMaster->isOpen() || mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert)
+        return false;
+    const Field &ibukti = mMaster->field(QStringLiteral("ibukti"));
+    return mOwnDocuments.contains(mMaster->valueAt(mMaster->currentRow(), ibukti.index()).toLongLong()) &&
+           !headerIsPosted();
+}
+
+bool DocumentScreen::leaveDocument(const QString &question, Prompt::Buttons buttons, bool askForUnposted,
+                                   bool keepOwnDocument, bool closing)
+{
+    if (!mMaster->isOpen())
+        return true;
+    const bool inserting = mMaster->state() == Dataset::State::Insert;
+    const bool stored = !inserting && !mMaster->isEmpty();
+    const bool input = mMaster->isEditing() || (mDetail->isEditing() && mDetail->isModified());
+    const bool own = isOwnDocument();
+    const bool unposted = stored && !headerIsPosted();
+    if (!input && !own && !(askForUnposted && unposted))
+        return true;
+    const bool yes = Prompt::instance().ask(question, buttons) ==
+                     (buttons == Prompt::Buttons::YesNo ? Prompt::Answer::Yes : Prompt::Answer::Ok);
+    if (!yes)
+        return false;
+    if (mDetail->isEditing())
+        mDetail->cancel();
+    if (mMaster->isEditing())
+        mMaster->cancel();
+    if (!own || keepOwnDocument)
+        return true;
+    if (deleteStoredHeader())
+        return true;
+    // The server kept the document: it stays stored, and a closing screen still closes.
+    return closing;
 }
 
 void DocumentScreen::BtnBaruClick()
 {
     if (mMaster->isReadOnly())
         return;
-    const bool hasDocument =
-        mMaster->isOpen() && (mMaster->state() == Dataset::State::Insert || !mMaster->isEmpty());
-    if (hasDocument && mMaster->field(QStringLiteral("ispost")).asString() != QLatin1String("1")) {
-        if (!askYesNo(kNotPostedCancel))
-            return;
-        if (mDetail->isEditing())
-            mDetail->cancel();
-        if (mMaster->state() == Dataset::State::Insert) {
-            mMaster->cancel();
-        } else if (!mDeclaration.newKeepsUnposted) {
-            if (!deleteStoredHeader())
-                return;
-        } else if (mMaster->isEditing()) {
-            mMaster->cancel();
-        }
-    } else if (mMaster->isEditing()) {
-        mMaster->cancel();
-    }
+    // Only a document this screen created is deleted; one opened from the list stays stored.
+    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, true, mDeclaration.newKeepsUnposted, false))
+        return;
     try {
         if (!mMaster->isOpen()) {
             mMaster->setParam(QStringLiteral("myparam1"), -1);
@@ -1009,16 +1067,17 @@ bool DocumentScreen::deleteStoredHeader()
         mMaster->remove();
         transaction.commit();
         return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        showError(error);
+    } catch (const std::exception &error) {
+        // A refusal, the server's error or a read-only header.
+        const QString text = guardedMessage(error);
+        if (!text.isEmpty())
+            showMessage(text, Prompt::Icon::Warning);
     }
     // The lines are still there (the delete was rolled back); show them as they are.
     try {
         mDetail->refresh();
-    } catch (const DbError &) {
+        wwDBGrid1UpdateFooter();
+    } catch (const std::exception &) {
     }
     return false;
 }
@@ -1029,6 +1088,14 @@ bool DocumentScreen::BtnSimpanClick()
         return true;
     if (!mBinder->commit())
         return false;
+    // Posting closes the lines: a line being entered is saved first, and a new line nothing was typed into
+    // is dropped, so that it does not stay as an empty row of the posted document.
+    if (mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1")) {
+        if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
+            mDetail->cancel();
+        else if (mDetail->isEditing() && !saveLine())
+            return false;
+    }
     try {
         mMaster->post();
         return true;
@@ -1072,6 +1139,9 @@ void DocumentScreen::QMasterNewRecord(Dataset &header)
     updateHeaderLocks();
     updateDocumentNumber();
     updateInputState();
+    // Nothing of the previous document stays on the page.
+    mSearchEdit->clear();
+    wwDBGrid1UpdateFooter();
 }
 
 void DocumentScreen::QMasterBeforeEdit(Dataset &header)
@@ -1088,6 +1158,7 @@ void DocumentScreen::QMasterBeforeDelete(Dataset &header)
 
 void DocumentScreen::QMasterBeforePost(Dataset &header)
 {
+    mSavingNewHeader = header.state() == Dataset::State::Insert;
     // Every attempt remembers shift and group for the next new header.
     mLastShift = header.field(QStringLiteral("shift")).asString();
     mLastGroup = header.field(QStringLiteral("grup")).asString();
@@ -1115,6 +1186,14 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
 
 void DocumentScreen::QMasterAfterPost(Dataset &header)
 {
+    const qlonglong ibukti = header.field(QStringLiteral("ibukti")).asInteger();
+    if (mSavingNewHeader)
+        mOwnDocuments.insert(ibukti);
+    mSavingNewHeader = false;
+    if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
+        mOwnDocuments.remove(ibukti); // posted: from now on only the unpost workflow changes it
+    if (mPages->currentIndex() == InputPage)
+        showSearchNumber();
     updatePageVisibility();
     updateDocumentNumber();
     updateInputState();
@@ -1132,6 +1211,11 @@ void DocumentScreen::QMasterAfterPost(Dataset &header)
 
 void DocumentScreen::QMasterAfterDelete(Dataset &)
 {
+    // Also after a cancel: the box shows the document that stays open, if any.
+    if (mPages->currentIndex() == InputPage)
+        showSearchNumber();
+    else
+        mSearchEdit->clear();
     mHeaderLocked = true;
     updateHeaderLocks();
     updatePageVisibility();
@@ -1171,9 +1255,7 @@ void DocumentScreen::updateDocumentNumber()
 void DocumentScreen::updateInputState()
 {
     const bool stored = mMaster->isOpen() && (!mMaster->isEmpty() || mMaster->isEditing());
-    const bool posted = stored && mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1") &&
-                        !mMaster->isEditing();
-    mLineGrid->setGridReadOnly(!mInputRight || !stored || posted);
+    mLineGrid->setGridReadOnly(!mInputRight || !stored || headerIsPosted());
     for (const char *name : {"BtnBaru", "BtnSimpan", "BtnBatal"}) {
         if (QPushButton *b = button(QLatin1String(name)))
             b->setEnabled(mInputRight);
@@ -1279,6 +1361,7 @@ bool DocumentScreen::deleteLine()
     try {
         if (mDetail->state() == Dataset::State::Insert) {
             mDetail->cancel();
+            wwDBGrid1UpdateFooter();
             return true;
         }
         if (mDetail->isEditing())
@@ -1292,6 +1375,33 @@ bool DocumentScreen::deleteLine()
         showError(error);
     }
     return false;
+}
+
+bool DocumentScreen::wwDBGrid1CtrlDelete()
+{
+    if (!mDetail->isOpen() || mDetail->isEmpty() || mDetail->isReadOnly() || !mInputRight)
+        return false;
+    if (headerIsPosted()) {
+        showMessage(kPosted, Prompt::Icon::Warning);
+        return false;
+    }
+    const bool untouched = mDetail->state() == Dataset::State::Insert && !mDetail->isModified() &&
+                           !mLineGrid->isEditing();
+    if (!untouched && !askYesNo(kDeleteLine))
+        return false;
+    return deleteLine();
+}
+
+bool DocumentScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mLineGrid->view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+            runGuarded([this] { wwDBGrid1CtrlDelete(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DocumentScreen::QDetailBeforeChange(Dataset &)
@@ -1321,7 +1431,8 @@ void DocumentScreen::QDetailBeforePost(Dataset &line)
 void DocumentScreen::wwDBGrid1UpdateFooter()
 {
     mLineGrid->clearFooters();
-    if (mDeclaration.totalsSql.isEmpty() || !mMaster->isOpen() || mMaster->isEmpty())
+    if (mDeclaration.totalsSql.isEmpty() || !mMaster->isOpen() || mMaster->isEmpty() ||
+        mMaster->state() == Dataset::State::Insert)
         return;
     try {
         mTotal->close();
@@ -1392,26 +1503,9 @@ void DocumentScreen::TabSheet3Show()
 
 bool DocumentScreen::FormCloseQuery()
 {
-    const bool hasDocument =
-        mMaster->isOpen() && (mMaster->state() == Dataset::State::Insert || !mMaster->isEmpty());
-    if (!hasDocument)
-        return true;
-    const bool unposted = mMaster->field(QStringLiteral("ispost")).asString() != QLatin1String("1");
-    if (!unposted && !mMaster->isEditing())
-        return true;
-    if (!askOkCancel(kNotPostedClose))
-        return false;
-    if (mDetail->isEditing())
-        mDetail->cancel();
-    if (mMaster->state() == Dataset::State::Insert) {
-        mMaster->cancel();
-        return true;
-    }
-    if (mMaster->isEditing())
-        mMaster->cancel();
-    if (mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
-        return true; // a posted document is never deleted from here
-    return deleteStoredHeader();
+    // Asks when unsaved input would be lost or this screen's own unposted document deleted; a document
+    // opened from the list (a colleague's, or one unposted for correction) stays stored.
+    return leaveDocument(kNotPostedClose, Prompt::Buttons::OkCancel, false, false, true);
 }
 
 void DocumentScreen::FormClose()
@@ -1424,11 +1518,13 @@ void DocumentScreen::FormClose()
 
 void DocumentScreen::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    bool closes = true;
+    runGuarded([&] { closes = FormCloseQuery(); });
+    if (!closes) {
         event->ignore();
         return;
     }
-    FormClose();
+    runGuarded([this] { FormClose(); });
     event->accept();
 }
 
@@ -1452,16 +1548,22 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
         return nullptr;
     session->lookUpRights(menuItem);
     DocumentScreen *screen = create(*session);
-    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
-    screen->applyRights(session->inputRight, session->exportRight, session->designRight);
-    screen->setScreenCaption(captionWithoutHotkey(caption).toUpper());
-    screen->setCodes(transactionCode, stageCodes);
     try {
-        screen->openTransactionType();
-    } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+        screen->applyRights(session->inputRight, session->exportRight, session->designRight);
+        screen->setScreenCaption(captionWithoutHotkey(caption).toUpper());
+        screen->setCodes(transactionCode, stageCodes);
+        try {
+            screen->openTransactionType();
+        } catch (const DbError &error) {
+            showMessage(error.userText(), Prompt::Icon::Error);
+        }
+        screen->restoreGridSettings();
+    } catch (...) {
+        // Not shown yet: a screen that could not be prepared goes, and the caller tells why.
+        delete screen;
+        throw;
     }
-    screen->restoreGridSettings();
     if (session->showScreen)
         session->showScreen(screen);
     else

@@ -4,9 +4,11 @@
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
 #include "widgets/lookuplist.h"
+#include "core/prompt.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -294,7 +296,11 @@ public:
     // --- input page -------------------------------------------------------------------------------------
     void TabSheet1Show();
     void TabSheet1Exit();
+    // Number search ("Cari Nota", Enter): the transaction-code check, then leaving the open document as
+    // "&Baru" does when that would lose something, then the document of the typed number.
     void EditCariKeyDown();
+    // A new document. Over an unposted document it asks "Data belum di-POSTING, batalkan ?" first; Yes
+    // deletes the open document only when this screen created it (see isOwnDocument).
     void BtnBaruClick();
     // Saves the header ("&Simpan"); false when refused or failed.
     bool BtnSimpanClick();
@@ -306,8 +312,12 @@ public:
     bool appendLine();
     // Saves the current line; false when refused or failed (the line stays in its editing state).
     bool saveLine();
-    // Deletes the current line after the guard.
+    // Deletes the current line after the guard (no question); an unsaved new line is dropped.
     bool deleteLine();
+    // Ctrl+Del in the line grid: refused on a posted document; an untouched new line is dropped at once;
+    // any other line is deleted after "Hapus baris ini ?" (the footers follow). False when nothing was
+    // deleted.
+    bool wwDBGrid1CtrlDelete();
     void wwDBSpinLine1Change(int percent);
     void Label14Click();
     void BtnPrintInputClick();
@@ -338,11 +348,18 @@ protected:
     void QDetailNewRecord(Dataset &line);
     void QDetailBeforePost(Dataset &line);
     void QTransaksiBeforeOpen(Dataset &transaksi);
-    // Closing: false keeps the screen open.
+    // Closing: asks "Data belum di POSTING/ Disimpan akan terhapus !" over unsaved input or the screen's own
+    // unposted document (OK deletes that document; a refused delete is told and the screen closes); a
+    // document opened from the list stays stored. False keeps the screen open.
     bool FormCloseQuery();
     void FormClose();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Connects `signal` of `sender` to a handler of this screen that runs guarded: whatever the handler
+    // throws is shown as a message (runGuarded) and never leaves the event loop.
+    template <typename Sender, typename Signal, typename Handler>
+    void connectGuarded(Sender *sender, Signal signal, Handler handler);
     void buildBrowsePage(QWidget *page);
     void buildInputPage(QWidget *page);
     void buildLookups();
@@ -350,7 +367,21 @@ private:
     void updateHeaderLocks();
     void updateDocumentNumber();
     void updateInputState();
+    // Whether the open header is posted as stored (the "Posting" box of an unsaved header does not count).
     bool headerIsPosted() const;
+    // Whether the open document was inserted by this screen and is still unposted: the only document the
+    // screen deletes when the user abandons it.
+    bool isOwnDocument() const;
+    // Leaving the open document for another (new document, number search) or for closing. Asks `question`
+    // when something would be lost (unsaved input, or a document of this screen), or, with
+    // `askForUnposted`, whenever the open document is unposted; a No / Cancel keeps everything and gives
+    // false. Otherwise unsaved input is dropped and a document of this screen is deleted, unless
+    // `keepOwnDocument`. A refused delete shows its message and gives `closing` (a closing screen closes and
+    // leaves the document stored).
+    bool leaveDocument(const QString &question, Prompt::Buttons buttons, bool askForUnposted,
+                       bool keepOwnDocument, bool closing);
+    // Puts the open document's number (or register number) into "Cari Nota"; empty for a new document.
+    void showSearchNumber();
     bool deleteStoredHeader();
     void runRules(const QVector<SaveRule> &rules, Dataset &row);
     bool inputHoursRefuse();
@@ -368,6 +399,9 @@ private:
     bool mShownOnce = false;
     bool mClosingConfirmed = false;
     bool mHeaderLocked = true;
+    bool mSavingNewHeader = false;
+    // Register numbers of the headers this screen inserted (see isOwnDocument).
+    QSet<qlonglong> mOwnDocuments;
 
     Dataset *mBrowse = nullptr;
     Dataset *mMaster = nullptr;

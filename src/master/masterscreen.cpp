@@ -7,6 +7,7 @@
 #include "core/prompt.h"
 #include "core/report/datasetrowsource.h"
 #include "core/report/reportlayoutstore.h"
+#include "rights/screenopening.h"
 #include "session/tdmfrm.h"
 #include "widgets/browselist.h"
 #include "widgets/exportdialogue.h"
@@ -757,15 +758,21 @@ bool MasterScreen::deleteRecord() {
 }
 
 void MasterScreen::closeEvent(QCloseEvent *event) {
-    if (mMaster->isEditing() && mMaster->isModified()) {
-        if (!askYesNo(kUnsaved)) {
-            event->ignore();
+    // Whatever fails while closing is told, and the screen still closes.
+    bool closes = true;
+    runGuarded([&] {
+        if (mMaster->isEditing() && mMaster->isModified() && !askYesNo(kUnsaved)) {
+            closes = false;
             return;
         }
+        if (mMaster->isEditing())
+            mMaster->cancel();
+        FormClose();
+    });
+    if (!closes) {
+        event->ignore();
+        return;
     }
-    if (mMaster->isEditing())
-        mMaster->cancel();
-    FormClose();
     event->accept();
 }
 

@@ -4,6 +4,8 @@
 #include "rightslookup.h"
 #include "screenform.h"
 
+#include "core/dberror.h"
+#include "core/prompt.h"
 #include "session/tdmfrm.h"
 
 #include <QCloseEvent>
@@ -94,11 +96,46 @@ void showChildWindow(QMdiArea *frame, QWidget *screen) {
     screen->setAttribute(Qt::WA_DeleteOnClose);
     if (frame) {
         QMdiSubWindow *window = frame->addSubWindow(screen);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // A screen freed after closing itself leaves the window empty: close it too. Queued, because the
+        // screen may also be freed by the window's own destruction.
+        const QPointer<QMdiSubWindow> held(window);
+        QObject::connect(
+            screen, &QObject::destroyed, window,
+            [held] {
+                if (held)
+                    held->close();
+            },
+            Qt::QueuedConnection);
         window->show();
         frame->setActiveSubWindow(window);
     } else {
         screen->show();
     }
+}
+
+QString guardedMessage(const std::exception &error) {
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        return db->userText();
+    if (const auto *refusal = dynamic_cast<const Abort *>(&error))
+        return refusal->message();
+    return QStringLiteral("Maaf, terjadi kesalahan: ") + QString::fromLocal8Bit(error.what());
+}
+
+bool runGuarded(const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception &error) {
+        const QString text = guardedMessage(error);
+        if (!text.isEmpty()) {
+            const bool refusal = dynamic_cast<const Abort *>(&error) != nullptr;
+            showMessage(text, refusal ? Prompt::Icon::Warning : Prompt::Icon::Error);
+        }
+    } catch (...) {
+        showMessage(QStringLiteral("Maaf, terjadi kesalahan yang tidak dikenal."), Prompt::Icon::Error);
+    }
+    return false;
 }
 
 QWidget *openMasterScreen(const ScreenRequest &request, const ScreenFactory &create, bool prefixMaster) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class ScreenForm;
@@ -50,4 +51,15 @@ int openModalScreen(const ScreenRequest &request, const ScreenFactory &create);
 void keepGridSettings(TDMFrm &session, QWidget *screen, ScreenForm *form, const QString &caption);
 
 // Puts `screen` into the frame as a child window (or shows it on its own without a frame) and shows it.
+// The child window goes with its screen: a screen that closes itself (its "&Close" button) takes the
+// frame's window along, as the window's own close box does.
 void showChildWindow(QMdiArea *frame, QWidget *screen);
+
+// Runs one user action of the shell or a screen (a menu entry, a button, a key, closing or showing a
+// window). Nothing it throws ends the program: a database error shows its text (a lost connection says so;
+// the next action reconnects), a refusal its message, and any other failure "Maaf, terjadi kesalahan: "
+// with what went wrong, all through the prompt service. False when the action did not finish.
+bool runGuarded(const std::function<void()> &action);
+
+// The text runGuarded shows for `error` (empty for a silent refusal).
+QString guardedMessage(const std::exception &error);

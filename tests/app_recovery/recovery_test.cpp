@@ -1,0 +1,234 @@
+// The main window under a clerk's mishaps: a child window closed with its own "&Close" button, a database
+// server restarted under a running session, and a screen closed over a document the user may not change.
+// Nothing ends the program; each failure is a message, and the next action works again.
+//
+// The restart runs pg_ctl on the cluster of ZOROVERE_PGDATA (scripts/pg-throwaway exports it); against
+// another server the session's backends are terminated instead. Either way the suite runs alone (CTest
+// RUN_SERIAL), so no other suite loses its connections.
+#include "app/screenareas.h"
+#include "app/tpembelianfrm.h"
+#include "core/dataset.h"
+#include "documents/documentscreen.h"
+#include "rights/screenregistry.h"
+#include "session/tdmfrm.h"
+#include "support/scriptedprompt.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString kLost = QStringLiteral("Koneksi ke database terputus ...");
+
+class Recovery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = std::make_unique<TestDatabase>("app_recovery");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        registerScreenAreas(registry);
+    }
+
+    void TearDown() override {
+        prompt.allowUnusedAnswers();
+        if (window) {
+            ScriptedPrompt closing;
+            closing.allowUnusedAnswers();
+            for (int i = 0; i < 5; ++i)
+                closing.answer(Prompt::Answer::Ok);
+            window->mdiArea()->closeAllSubWindows();
+            settle();
+        }
+        window.reset();
+        session.reset();
+        database.reset();
+    }
+
+    // The main window logged in as `user` (rights are read at this logon).
+    void start(const QString &user = QStringLiteral("operator")) {
+        session = std::make_unique<TDMFrm>(folder.path(), QStringLiteral("zorovere"));
+        TPembelianFrm::Options options;
+        options.registry = &registry;
+        options.logonDialog = [this, user](TDMFrm &s, QWidget *) {
+            ++logons;
+            s.logon(user, user,
+                    QString::fromStdString(database->conninfoAs(user.toStdString(), user.toStdString())));
+            return true;
+        };
+        window = std::make_unique<TPembelianFrm>(*session, options);
+        ASSERT_TRUE(session->isConnected());
+        window->resize(1280, 800);
+        window->show();
+    }
+
+    // Lets queued closes and deferred deletes run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QList<QMdiSubWindow *> windows() const { return window->mdiArea()->subWindowList(); }
+
+    QWidget *openFromMenu(const QString &item) {
+        const int before = windows().size();
+        window->menuAction(item)->trigger();
+        settle();
+        if (windows().size() != before + 1)
+            return nullptr;
+        return windows().last()->widget();
+    }
+
+    // Restarts the database server under the running session (see the file's comment).
+    void restartServer() {
+        const QByteArray data = qgetenv("ZOROVERE_PGDATA");
+        if (data.isEmpty()) {
+            database->exec("select pg_terminate_backend(pid) from pg_stat_activity "
+                           "where datname = current_database() and pid <> pg_backend_pid()");
+        } else {
+            QProcess pgctl;
+            pgctl.start(QStringLiteral("bash"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("source \"$ZOROVERE_SOURCE_DIR/scripts/pg-lib.sh\" && "
+                                        "pg_as_owner \"$PG_BIN/pg_ctl\" -D \"$ZOROVERE_PGDATA\" "
+                                        "-l \"$ZOROVERE_PGDATA/server.log\" -m fast -w -t 60 restart")});
+            ASSERT_TRUE(pgctl.waitForFinished(90000));
+            ASSERT_EQ(pgctl.exitCode(), 0) << pgctl.readAllStandardError().toStdString();
+        }
+        QThread::msleep(200);
+    }
+
+    // The lost-connection message: the Indonesian line, the server's words beneath.
+    static void expectLostConnection(const QString &text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), kLost) << text.toStdString();
+        EXPECT_GE(lines.size(), 2) << text.toStdString();
+        EXPECT_FALSE(lines.value(1).trimmed().isEmpty()) << text.toStdString();
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    QTemporaryDir folder;
+    ScreenRegistry registry;
+    std::unique_ptr<TDMFrm> session;
+    std::unique_ptr<TPembelianFrm> window;
+    ScriptedPrompt prompt;
+    int logons = 0;
+};
+
+} // namespace
+
+TEST_F(Recovery, CloseButtonsTakeTheirChildWindowAlongSoLoginIsFree) {
+    start();
+    struct Case {
+        const char *menuItem;
+        const char *button;
+    };
+    // A document screen and a master screen, each from its browse page.
+    const Case cases[] = {{"HasilPencelupan1", "BtnClose2"}, {"Divisi1", "BtnClose2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        QWidget *screen = openFromMenu(QLatin1String(c.menuItem));
+        ASSERT_TRUE(screen);
+        auto *close = screen->findChild<QPushButton *>(QLatin1String(c.button));
+        ASSERT_TRUE(close);
+        ASSERT_TRUE(close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(windows().isEmpty());
+
+        const int before = logons;
+        prompt.clearShown();
+        window->menuAction(QStringLiteral("Login1"))->trigger();
+        EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+        EXPECT_EQ(logons, before + 1);
+    }
+}
+
+TEST_F(Recovery, AServerRestartUnderARunningSessionIsAMessageAndTheNextActionReconnects) {
+    start();
+    auto *first = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+
+    restartServer();
+    prompt.clearShown();
+    // Opening a screen meets the broken connection first: the message, and no screen.
+    EXPECT_FALSE(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+    expectLostConnection(prompt.messages().first());
+    EXPECT_EQ(windows().size(), 1);
+
+    // The next action runs on a new connection.
+    prompt.clearShown();
+    QTest::mouseClick(first->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(first->QBrowse().isOpen());
+    EXPECT_TRUE(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartSaysSoAndCloses) {
+    start();
+    auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->button(QStringLiteral("BtnBaru")), Qt::LeftButton);
+    ASSERT_TRUE(screen->QMaster().isEditing());
+    screen->QMaster().field("shift").setValue("1");
+    screen->QMaster().field("grup").setValue("A");
+    ASSERT_TRUE(screen->wwDBGrid1Enter()) << prompt.texts().join(" | ").toStdString();
+    const std::string ibukti = std::to_string(screen->QMaster().field("ibukti").asInteger());
+
+    restartServer();
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::Ok);
+    window->menuAction(QStringLiteral("Close1"))->trigger();
+    settle();
+    EXPECT_EQ(prompt.questions(), QStringList{"Data belum di POSTING/ Disimpan akan terhapus !"});
+    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+    expectLostConnection(prompt.messages().first());
+    EXPECT_TRUE(windows().isEmpty()) << "a delete that failed does not keep the screen open";
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where ibukti = " + ibukti), "1");
+}
+
+TEST_F(Recovery, ClosingOverAColleaguesDocumentWithoutTheInputRightJustCloses) {
+    database->exec(
+        "update orvena_db3.vuser_menu u set hak_input = '0' from orvena_db3.menu_tipe_detail d "
+        "where d.imenu = u.imenu and d.nama_component = 'HasilPencelupan1' and u.vuser = 'operator'");
+    database->exec(
+        "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status, "
+        "jenis) "
+        "values (910001, '792', localtimestamp(0), '0', '2', 'B', '312', 'IN', '-');"
+        "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, keterangan, kd_sub_lokasi, "
+        "no_mesin, kd_warna, rasio, qty1, qty2, kd_item2, no_batch) values "
+        "(910002, 910001, '21.14601', 'COTTON 30S', '21-00000', '21-00101', 'A01', 1.25, 10, 8, 'LOT-C', "
+        "'B-1')");
+    start();
+    auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->QMaster().isReadOnly());
+    QTest::mouseClick(screen->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    ASSERT_TRUE(screen->QBrowse().locate("ibukti", 910001)) << prompt.texts().join(" | ").toStdString();
+    screen->wwDBGrid2DblClick();
+    ASSERT_EQ(screen->QMaster().field("ibukti").asInteger(), 910001);
+
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::Ok); // in case a question still comes
+    QTest::mouseClick(screen->button(QStringLiteral("BtnClose1")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(prompt.questions().isEmpty());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where ibukti = 910001"), "1");
+}
