@@ -19,9 +19,14 @@ DbError::DbError(QString sqlState, QString message, QString detail, QString hint
 }
 
 QString DbError::userText() const {
+    QString text = mMessage;
+    // The server's own refusal of a privilege is English and names a table: say what it means first, and keep
+    // its words beneath for whoever maintains the rights.
+    if (mSqlState == QLatin1String("42501") && mMessage.startsWith(QLatin1String("permission denied")))
+        text = QStringLiteral("Maaf, anda tidak berhak melakukan ini !") + QLatin1Char('\n') + mMessage;
     if (mDetail.isEmpty())
-        return mMessage;
-    return mMessage + QLatin1Char('\n') + mDetail;
+        return text;
+    return text + QLatin1Char('\n') + mDetail;
 }
 
 Abort::Abort(QString message)

@@ -1556,6 +1556,9 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
         try {
             screen->openTransactionType();
         } catch (const DbError &error) {
+            // Without the server the screen could do nothing: it is not opened, and the caller says why.
+            if (error.isConnectionLost())
+                throw;
             showMessage(error.userText(), Prompt::Icon::Error);
         }
         screen->restoreGridSettings();

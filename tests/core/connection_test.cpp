@@ -201,6 +201,20 @@ TEST_F(ConnectionTest, WrongPasswordStaysClosed) {
     EXPECT_THROW(c.exec("select 1"), DbError);
 }
 
+// A clerk who reaches a supervisor's statement reads why in Indonesian, with the server's words beneath.
+TEST_F(ConnectionTest, RefusedPrivilegeSaysSoInIndonesian) {
+    Connection clerk;
+    clerk.open(QString::fromStdString(sDatabase->conninfoAs("operator", "operator")));
+    try {
+        clerk.exec("update orvena_db3.tutup_buku set transaksi = null");
+        FAIL() << "the operator changed the lock date";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+        EXPECT_TRUE(e.userText().startsWith("Maaf, anda tidak berhak melakukan ini !\npermission denied"))
+            << e.userText().toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, ReportsUserAndDatabase) {
     EXPECT_EQ(mConnection.databaseName(), QString::fromStdString(sDatabase->name()));
     EXPECT_EQ(mConnection.userName(), mConnection.scalar("select current_user").toString());
