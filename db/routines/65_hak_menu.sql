@@ -1,0 +1,91 @@
+-- Menu rights the server enforces itself, for rows every user reads and only some may write. A user's
+-- rights rows (vuser_menu) say per menu item whether the user may input and design; administrators (and the
+-- installing superuser) may do everything.
+
+-- True when the session's user has the right `p_hak` ('INPUT' or 'DESIGN') of the menu item `p_component`.
+create or replace function orvena_db3.fhak_menu(p_component varchar, p_hak varchar)
+    returns boolean
+    language sql
+    stable
+    set search_path = pg_catalog
+as $$
+    select pg_catalog.pg_has_role(current_user, 'velmar_admin', 'MEMBER')
+        or exists (select 1
+                   from orvena_db3.vuser_menu b
+                   join orvena_db3.menu_tipe_detail a on a.imenu = b.imenu
+                   where b.vuser = current_user::text
+                     and a.nama_component = p_component
+                     and case p_hak when 'INPUT' then b.hak_input when 'DESIGN' then b.hak_design end = '1')
+$$;
+
+-- True when the session's user may store the report layout `report_key` ("<screen>.<report>"): the design
+-- right of the menu item the screen part names, or of a menu item that opens that screen
+-- (report_layout_menu).
+create or replace function orvena_db3.fhak_design_layout(report_key text)
+    returns boolean
+    language sql
+    stable
+    set search_path = pg_catalog
+as $$
+    select orvena_db3.fhak_menu(pg_catalog.split_part(report_key, '.', 1), 'DESIGN')
+        or exists (select 1
+                   from orvena_db3.report_layout_menu m
+                   where m.layar = pg_catalog.split_part(report_key, '.', 1)
+                     and orvena_db3.fhak_menu(m.nama_component, 'DESIGN'))
+$$;
+
+-- Refuses storing, replacing or removing a layout without the design right (SQLSTATE ZV061), and stamps a
+-- stored layout with the session's user and the server's time, whatever the client sent.
+create or replace function orvena_db3.report_layout_guard()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog
+as $$
+begin
+    if (tg_op in ('UPDATE', 'DELETE') and not orvena_db3.fhak_design_layout(old.report_key))
+       or (tg_op in ('INSERT', 'UPDATE') and not orvena_db3.fhak_design_layout(new.report_key)) then
+        raise exception using errcode = 'ZV061',
+            message = 'Maaf, anda tidak punya hak Design di layar ini, layout laporan tidak bisa disimpan !';
+    end if;
+    if tg_op = 'DELETE' then
+        return old;
+    end if;
+    new.opr_update := current_user;
+    new.tgl_update := localtimestamp(0);
+    return new;
+end
+$$;
+
+drop trigger if exists report_layout_guard on orvena_db3.report_layout;
+create trigger report_layout_guard
+    before insert or update or delete on orvena_db3.report_layout
+    for each row execute function orvena_db3.report_layout_guard();
+
+-- The banner row of the main window and the release date of the update check ("Info Aplikasi dan Banner"):
+-- only the input right of that menu item changes them; the row records who changed it and when.
+create or replace function orvena_db3.trg_myinfo_hak()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if not orvena_db3.fhak_menu('InfoGlobal1', 'INPUT') then
+        raise exception using
+            errcode = '42501',
+            message = 'Maaf, anda tidak berhak mengubah Info Aplikasi dan Banner !';
+    end if;
+    if tg_op = 'DELETE' then
+        return old;
+    end if;
+    new.opr_insert := orvena_db3.fpengguna(new.opr_insert);
+    new.tgl_insert := orvena_db3.fwaktu(new.tgl_insert);
+    return new;
+end
+$$;
+
+drop trigger if exists myinfo_hak on orvena_db3.myinfo;
+create trigger myinfo_hak before insert or update or delete on orvena_db3.myinfo
+    for each row execute function orvena_db3.trg_myinfo_hak();
+
+grant execute on function orvena_db3.fhak_menu(varchar, varchar), orvena_db3.fhak_design_layout(text)
+    to velmar_operator;
