@@ -167,9 +167,25 @@ TEST_F(LineGridTest, NumbersRatiosFootersAndTheRedNoticeShowWhole) {
     EXPECT_GE(notice->width(), notice->fontMetrics().horizontalAdvance(notice->text()));
 }
 
-TEST_F(LineGridTest, AValueThatIsNotANumberIsNamedByItsColumnAndStaysForCorrection) {
+TEST_F(LineGridTest, ARefusedValueIsNamedByTheCaptionTheClerkReadsAndStaysForCorrection) {
     TPindahLokasi2Frm *screen = open795();
     ASSERT_TRUE(screen);
+    // A header field under its caption.
+    screen->BtnBaruClick();
+    auto *reference = qobject_cast<QLineEdit *>(screen->headerEditor("no_bukti"));
+    ASSERT_TRUE(reference);
+    reference->setFocus();
+    QTest::keyClicks(reference, QString(26, QLatin1Char('7')));
+    QTest::keyClick(reference, Qt::Key_Return);
+    EXPECT_EQ(prompt.messages(), QStringList{"Isian No. Bukti terlalu panjang: paling banyak 25 karakter."});
+    EXPECT_EQ(reference->text(), QString(26, QLatin1Char('7')));
+    QTest::keyClick(reference, Qt::Key_Backspace);
+    QTest::keyClick(reference, Qt::Key_Return);
+    EXPECT_EQ(screen->QMaster().field("no_bukti").asString(), QString(25, QLatin1Char('7')));
+    screen->QMaster().cancel();
+    prompt.clearShown();
+
+    // A line cell under its column title.
     newDocument(*screen, prompt);
     ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "R-3640"));
     screen->wwDBGrid1()->setCurrentCell(0, column(*screen, "qty7"));
