@@ -949,6 +949,8 @@ void DataGrid::fitColumns(int row)
             required = qMax(required, contentWidth(column, row));
         if (!footerText.isEmpty())
             required = qMax(required, textWidth(footerText));
+        if (isCheckBoxColumn(column))
+            required = qMax(required, mDelegate->checkBoxRect(QRect(0, 0, 100, 100)).width() + 2 * kTextMargin);
         mRequiredWidths[column] = required;
         if (mHeader->sectionSize(column) < required)
             mHeader->resizeSection(column, required);
