@@ -111,6 +111,36 @@ void LookupList::runRequery()
         if (Field *field = mList->findField(column.field))
             field->setLabel(column.title);
     }
+    fitNumberColumns();
+}
+
+void LookupList::fitNumberColumns()
+{
+    // A quantity the clerk chooses by is shown whole: a number column is widened to its widest value as
+    // the field's display format prints it (the largest and the smallest value print the most characters).
+    const QFontMetrics metrics(mView->font());
+    for (int column = 0; column < mColumns.size(); ++column) {
+        const Field *field = mList->findField(mColumns.at(column).field);
+        if (!field || (field->type() != FieldType::Numeric && field->type() != FieldType::Integer))
+            continue;
+        QVariant largest, smallest;
+        for (int row = 0; row < mList->rowCount(); ++row) {
+            const QVariant value = mList->valueAt(row, field->index());
+            if (value.isNull() || !value.isValid())
+                continue;
+            if (!largest.isValid() || value.toDouble() > largest.toDouble())
+                largest = value;
+            if (!smallest.isValid() || value.toDouble() < smallest.toDouble())
+                smallest = value;
+        }
+        int width = 0;
+        for (const QVariant &value : {largest, smallest}) {
+            if (value.isValid())
+                width = qMax(width, metrics.horizontalAdvance(field->displayTextOf(value)) + 10);
+        }
+        if (width > mView->columnWidth(column))
+            mView->setColumnWidth(column, width);
+    }
 }
 
 void LookupList::reload()

@@ -24,7 +24,8 @@ struct LookupColumn {
 };
 
 // A drop-down list of rows of a read-only dataset with several columns, for choosing one value: the
-// machine, colour and item lists of the document lines, the division list of a header.
+// machine, colour and item lists of the document lines, the division list of a header. Number columns
+// widen to show their widest value whole.
 //
 // open() re-queries the list (through the requery handler, which sets the dataset's parameters and opens
 // it), shows it under the anchor and puts the typed text into its search line, which moves to the first
@@ -81,6 +82,7 @@ protected:
 
 private:
     void runRequery();
+    void fitNumberColumns();
 
     Dataset *mList;
     DatasetModel *mModel = nullptr;
