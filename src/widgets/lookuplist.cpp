@@ -141,6 +141,15 @@ void LookupList::fitNumberColumns()
         if (width > mView->columnWidth(column))
             mView->setColumnWidth(column, width);
     }
+    // The list grows with its columns, as far as the screen allows.
+    int total = 0;
+    for (int column = 0; column < mColumns.size(); ++column)
+        total += mView->columnWidth(column);
+    int widest = 1200;
+    if (const QScreen *screen = this->screen())
+        widest = qMax(widest, screen->availableGeometry().width() - 40);
+    if (total + 24 > width())
+        resize(qMin(total + 24, widest), height());
 }
 
 void LookupList::reload()

@@ -31,5 +31,9 @@ TEST(LookupList, NumberColumnsShowTheirWidestValueWhole) {
         EXPECT_EQ(list.text(0, c.field), c.widest);
         EXPECT_GE(list.view()->columnWidth(c.column), metrics.horizontalAdvance(c.widest) + 8);
     }
+    int total = 0;
+    for (int column = 0; column < 3; ++column)
+        total += list.view()->columnWidth(column);
+    EXPECT_GE(list.width(), total) << "the list is as wide as its columns";
     list.hide();
 }
