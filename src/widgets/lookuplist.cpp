@@ -179,6 +179,10 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
         }
         move(at);
     }
+    if (!isVisible()) {
+        QWidget *focus = QApplication::focusWidget();
+        mReturnFocus = focus && focus->window() != window() ? focus : nullptr;
+    }
     mSearch->setText(typedText);
     if (mModel->rowCount() > 0)
         mView->setCurrentIndex(mModel->index(0, 0));
@@ -271,6 +275,18 @@ QString LookupList::text(int row, const QString &fieldName) const
             return mModel->data(mModel->index(row, i)).toString();
     }
     return {};
+}
+
+void LookupList::hideEvent(QHideEvent *event)
+{
+    QFrame::hideEvent(event);
+    if (QWidget *back = mReturnFocus.data()) {
+        mReturnFocus = nullptr;
+        if (back->isVisible()) {
+            back->window()->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void LookupList::keyPressEvent(QKeyEvent *event)

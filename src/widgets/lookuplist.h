@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -78,6 +79,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The focus goes back to where the list was opened from (the grid cell or the header field), so Tab
+    // and Enter go on from there.
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -91,4 +95,5 @@ private:
     QTableView *mView = nullptr;
     QPushButton *mFilterButton = nullptr;
     QString mFilter;
+    QPointer<QWidget> mReturnFocus;
 };

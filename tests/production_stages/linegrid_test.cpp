@@ -82,9 +82,9 @@ TEST_F(LineGridTest, TheItemListOpensWhenTheClerkEntersTheItemCellAndNotWhenTheP
     EXPECT_FALSE(list->isOpen());
     EXPECT_EQ(screen->QDetail().field("no_batch").asString(), "R-3640");
 
-    // Tab and Enter move on from cell to cell: pieces, lot, and past the end of the line the line is
-    // stored and the next one started, without the list popping up over it.
-    view(*screen)->setFocus();
+    // The cursor is back in the grid: Tab and Enter move on from cell to cell, pieces, lot, and past the
+    // end of the line the line is stored and the next one started, without the list popping up over it.
+    EXPECT_EQ(QApplication::focusWidget(), view(*screen));
     QTest::keyClick(view(*screen), Qt::Key_Tab);
     EXPECT_EQ(screen->wwDBGrid1()->currentColumn(), column(*screen, "qty7"));
     type(*screen, "20");
