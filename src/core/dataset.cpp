@@ -108,39 +108,6 @@ bool sameValue(const QVariant &a, const QVariant &b) {
     return a == b;
 }
 
-std::optional<QTime> parseTime(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})[:.](\\d{2})(?:[:.](\\d{2}))?$"));
-    const auto match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
-    if (!time.isValid())
-        return std::nullopt;
-    return time;
-}
-
-std::optional<QDateTime> parseDateTime(const QString &text) {
-    const QString t = text.trimmed();
-    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const int space = t.lastIndexOf(QLatin1Char(' '));
-    if (space > 0) {
-        const QString timePart = t.mid(space + 1);
-        if (timePart.contains(QLatin1Char(':'))) {
-            const auto date = parseDate(t.left(space));
-            const auto time = parseTime(timePart);
-            if (date && time)
-                return QDateTime(*date, *time);
-            return std::nullopt;
-        }
-    }
-    if (const auto date = parseDate(t))
-        return QDateTime(*date, QTime(0, 0));
-    return std::nullopt;
-}
-
 } // namespace
 
 struct Dataset::Private {

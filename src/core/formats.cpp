@@ -470,10 +470,7 @@ int monthFromName(const QString &name) {
 }
 
 int fullYear(const QString &year) {
-    const int y = year.toInt();
-    if (year.size() == 2)
-        return y < 50 ? 2000 + y : 1900 + y;
-    return y;
+    return windowedYear(year.toInt(), int(year.size()));
 }
 
 std::optional<QDate> validDate(int year, int month, int day) {
@@ -485,8 +482,15 @@ std::optional<QDate> validDate(int year, int month, int day) {
 
 } // namespace
 
+int windowedYear(int year, int digitsTyped) {
+    if (digitsTyped != 2 || year < 0 || year > 99)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
 std::optional<QDate> parseDate(const QString &text) {
     const QString t = text.trimmed();
+    static const QRegularExpression compact(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
     static const QRegularExpression numeric(
         QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
@@ -494,6 +498,8 @@ std::optional<QDate> parseDate(const QString &text) {
         QStringLiteral("^(\\d{1,2})[ -]+([A-Za-z]+)\\.?[ -]+(\\d{4}|\\d{2})$"));
     if (const auto m = numeric.match(t); m.hasMatch())
         return validDate(fullYear(m.captured(4)), m.captured(3).toInt(), m.captured(1).toInt());
+    if (const auto m = compact.match(t); m.hasMatch())
+        return validDate(fullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
     if (const auto m = iso.match(t); m.hasMatch())
         return validDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (const auto m = named.match(t); m.hasMatch()) {
@@ -502,6 +508,39 @@ std::optional<QDate> parseDate(const QString &text) {
             return std::nullopt;
         return validDate(fullYear(m.captured(3)), month, m.captured(1).toInt());
     }
+    return std::nullopt;
+}
+
+std::optional<QTime> parseTime(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})[:.](\\d{2})(?:[:.](\\d{2}))?$"));
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QDateTime> parseDateTime(const QString &text) {
+    const QString t = text.trimmed();
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const int space = t.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) {
+        const QString timePart = t.mid(space + 1);
+        if (timePart.contains(QLatin1Char(':'))) {
+            const auto date = parseDate(t.left(space));
+            const auto time = parseTime(timePart);
+            if (date && time)
+                return QDateTime(*date, *time);
+            return std::nullopt;
+        }
+    }
+    if (const auto date = parseDate(t))
+        return QDateTime(*date, QTime(0, 0));
     return std::nullopt;
 }
 

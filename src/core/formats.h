@@ -52,10 +52,20 @@ QString shortMonthName(int month);
 // "1,234.50", "1234.5", "-12", "(1,234)" and ".5" are numbers; "", "1,2", "12a" and "1.2.3" are not.
 std::optional<double> parseNumber(const QString &text);
 
-// Reads a typed date: "dd/mm/yyyy", "dd-mm-yyyy", "dd.mm.yyyy", the same with two-digit years (00-49 are
-// 2000-2049, 50-99 are 1950-1999), "dd mmm yyyy" and "dd mmmm yyyy" with Indonesian or English month names
-// in any case, and "yyyy-mm-dd". Nothing for anything else or a day that does not exist.
+// The century window of every date the user types: a two-digit year 00-49 is 2000-2049, 50-99 is
+// 1950-1999. Other years are returned as they are.
+int windowedYear(int year, int digitsTyped);
+
+// Reads a typed date: "dd/mm/yyyy", "dd-mm-yyyy", "dd.mm.yyyy", the same with two-digit years, the digits
+// alone ("100224" and "10022024" are 10 February 2024), "dd mmm yyyy" and "dd mmmm yyyy" with Indonesian or
+// English month names in any case, and "yyyy-mm-dd". Two-digit years go through windowedYear. Nothing for
+// anything else or a day that does not exist.
 std::optional<QDate> parseDate(const QString &text);
+// Reads a typed time "hh:mm" or "hh:mm:ss" (also with "." between the parts).
+std::optional<QTime> parseTime(const QString &text);
+// Reads a typed date with an optional time after a blank ("10/02/24 08:30", "10/02/2024 08:30:15"), or an
+// ISO date-time; a date alone is midnight.
+std::optional<QDateTime> parseDateTime(const QString &text);
 
 // The last day of the month of `date` ("10 February 2024" gives 29 February 2024).
 QDate lastDayOfMonth(const QDate &date);

@@ -564,6 +564,7 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
         }
         }
         editor->setObjectName(field.field);
+        mBinder->setCaption(field.field, field.caption);
         mHeaderEditors.insert(lowerName(field.field), editor);
         QWidget *cell = editor;
         if (field.kind == HeaderField::Kind::Lookup) {

@@ -120,8 +120,8 @@ TDaftarWarnaFrm::TDaftarWarnaFrm(TDMFrm &session, QWidget *parent)
     mGrid->setColumns({{QStringLiteral("kd_warna"), 6, QStringLiteral("KODE")},
                        {QStringLiteral("warna"), 40, QStringLiteral("WARNA")},
                        {QStringLiteral("jns_warna"), 10, QStringLiteral("JENIS")},
-                       {QStringLiteral("cw"), 3, QStringLiteral("CW")},
-                       {QStringLiteral("isfixed"), 1, QStringLiteral("ISFIXED")}});
+                       GridColumn::checkBox(QStringLiteral("cw"), 3, QStringLiteral("CW")),
+                       GridColumn::checkBox(QStringLiteral("isfixed"), 1, QStringLiteral("ISFIXED"))});
     mGrid->setDataset(mMaster);
     mGrid->setFootersVisible(false);
     mGrid->setGridReadOnly(true);

@@ -82,7 +82,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
         {QStringLiteral("warna"), 20, QStringLiteral("WARNA")},
         {QStringLiteral("no_batch"), 6, QStringLiteral("NO BATCH")},
-        {QStringLiteral("ispost"), 8, QStringLiteral("ISPOST")},
+        GridColumn::checkBox(QStringLiteral("ispost"), 8, QStringLiteral("ISPOST")),
         {QStringLiteral("lokasi"), 8, QStringLiteral("Lokasi"), false, source},
         {QStringLiteral("qty1"), 12, QStringLiteral("Kg"), false, source},
         {QStringLiteral("qty6"), 7, QStringLiteral("PCS"), false, source},

@@ -6,9 +6,12 @@
 #include "core/prompt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -52,6 +55,28 @@ QSize GroupHeaderView::sectionSizeFromContents(int logicalIndex) const
     return size;
 }
 
+QRect GroupHeaderView::groupRect(int logical) const
+{
+    const QString group = logical >= 0 && logical < mGroups.size() ? mGroups.at(logical) : QString();
+    if (group.isEmpty() || isSectionHidden(logical))
+        return {};
+    auto sameGroup = [&](int visual) {
+        const int l = logicalIndex(visual);
+        return l >= 0 && l < mGroups.size() && mGroups.at(l) == group && !isSectionHidden(l);
+    };
+    const int visual = visualIndex(logical);
+    int first = visual;
+    int last = visual;
+    while (first > 0 && sameGroup(first - 1))
+        --first;
+    while (last + 1 < count() && sameGroup(last + 1))
+        ++last;
+    const int left = sectionViewportPosition(logicalIndex(first));
+    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+    const int line = (height() > 0 ? height() : sizeHint().height()) / 2;
+    return QRect(left, 0, right - left, line);
+}
+
 void GroupHeaderView::paintSection(QPainter *painter, const QRect &rect, int logical) const
 {
     if (!rect.isValid())
@@ -74,41 +99,21 @@ void GroupHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
         return;
     }
 
-    // Upper half: this section's share of the group band; the caption is centred over the whole run of
-    // adjacent sections with the same group and clipped to this section.
+    // Upper half: the group's band, drawn as one header cell over all its sections (each section paints
+    // its own part of it, so no section border runs through the band); the caption is centred in the band.
+    // Lower half: the column's own title.
     const int half = rect.height() / 2;
-    QRect top(rect.left(), rect.top(), rect.width(), half);
-    QRect bottom(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+    const QRect top(rect.left(), rect.top(), rect.width(), half);
+    const QRect bottom(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+    QRect band = groupRect(logical);
+    band.setTop(rect.top());
+    band.setHeight(half);
 
-    int visual = visualIndex(logical);
-    int first = visual;
-    int last = visual;
-    while (first > 0) {
-        int l = logicalIndex(first - 1);
-        if (l < 0 || l >= mGroups.size() || mGroups.at(l) != group || isSectionHidden(l))
-            break;
-        --first;
-    }
-    while (last + 1 < count()) {
-        int l = logicalIndex(last + 1);
-        if (l < 0 || l >= mGroups.size() || mGroups.at(l) != group || isSectionHidden(l))
-            break;
-        ++last;
-    }
-    const int spanLeft = sectionViewportPosition(logicalIndex(first));
-    const int spanRight = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
-    QRect span(spanLeft, top.top(), spanRight - spanLeft, top.height());
-
-    option.rect = top;
-    option.text.clear();
-    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     painter->save();
     painter->setClipRect(top);
-    // Hide the section borders inside the group band.
-    if (visual > first)
-        painter->fillRect(QRect(top.left(), top.top() + 1, 2, top.height() - 2), palette().button());
-    painter->setPen(palette().color(QPalette::ButtonText));
-    painter->drawText(span, Qt::AlignCenter, group);
+    option.rect = band;
+    option.text = group;
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
 
     option.rect = bottom;
@@ -125,6 +130,8 @@ QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
                                         const QModelIndex &index) const
 {
     Q_UNUSED(option)
+    if (mGrid->isCheckBoxColumn(index.column()))
+        return nullptr; // ticked with a click or the space bar, never typed
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
     const QVariant value = index.data(Qt::EditRole);
@@ -163,8 +170,9 @@ void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     if (!lineEdit)
         return QStyledItemDelegate::setEditorData(editor, index);
-    // A refused text stays in the editor until the user changes it or leaves with Escape.
-    if (lineEdit->property("refusedText").toBool())
+    // A refused text stays in the editor until the user changes it or leaves with Escape; while the text is
+    // being assigned, the row's own refresh does not overwrite it.
+    if (lineEdit->property("refusedText").toBool() || lineEdit->property("committing").toBool())
         return;
     const QString text = editText(index, mGrid);
     lineEdit->setText(text);
@@ -185,11 +193,72 @@ void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         mLastCommitAccepted = true; // passing through a cell changes nothing
         return;
     }
+    // The focus leaving an editor whose text was just refused (to the message about it, or elsewhere) does
+    // not offer the same text again: the user was told once and corrects it or leaves with Escape.
+    if (lineEdit->property("refusedText").toBool() && text == lineEdit->property("lastRefused").toString() &&
+        !lineEdit->hasFocus()) {
+        mLastCommitAccepted = false;
+        return;
+    }
     const QVariant value = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    lineEdit->setProperty("committing", true);
     mLastCommitAccepted = model->setData(index, value, Qt::EditRole);
+    lineEdit->setProperty("committing", false);
     lineEdit->setProperty("refusedText", !mLastCommitAccepted);
+    lineEdit->setProperty("lastRefused", mLastCommitAccepted ? QString() : text);
     if (mLastCommitAccepted)
         lineEdit->setProperty("originalText", text);
+}
+
+QRect DataGridDelegate::checkBoxRect(const QRect &cellRect) const
+{
+    QWidget *view = mGrid->view();
+    QStyleOptionButton box;
+    box.rect = cellRect;
+    const QSize size = view->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, view).size();
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(cellRect.center());
+    return rect;
+}
+
+void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    if (!mGrid->isCheckBoxColumn(index.column()))
+        return QStyledItemDelegate::paint(painter, option, index);
+    // The cell's background and selection, then the box in its middle; the stored "1"/"0" is not written.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QWidget *view = mGrid->view();
+    view->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    QStyleOptionViewItem box = cell;
+    box.rect = checkBoxRect(option.rect);
+    const bool ticked = index.data(Qt::EditRole).toString() == QLatin1String("1");
+    box.state = (option.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus)) |
+                (ticked ? QStyle::State_On : QStyle::State_Off);
+    if (!mGrid->cellEditable(index.column()))
+        box.state &= ~QStyle::State_Enabled;
+    view->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, view);
+}
+
+bool DataGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!mGrid->isCheckBoxColumn(index.column()))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            checkBoxRect(option.rect).contains(mouse->position().toPoint())) {
+            mGrid->toggleCheckBox(index.row(), index.column());
+            return true;
+        }
+    }
+    // A double click on the box is a second click, not an edit.
+    return event->type() == QEvent::MouseButtonDblClick &&
+           checkBoxRect(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint());
 }
 
 void DataGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -223,6 +292,8 @@ protected:
     {
         if (index.isValid() && trigger != NoEditTriggers && !mGrid->cellEditable(index.column()))
             return false;
+        if (index.isValid() && mGrid->isCheckBoxColumn(index.column()))
+            return event && QTableView::edit(index, trigger, event); // a click reaches the box; no editor
         if (index.isValid() && mGrid->hasLookup(mGrid->fieldOfColumn(index.column())) &&
             trigger != NoEditTriggers && trigger != AllEditTriggers)
             return false; // lookup cells are filled from their list
@@ -239,11 +310,10 @@ protected:
         switch (hint) {
         case QAbstractItemDelegate::EditNextItem:
         case QAbstractItemDelegate::SubmitModelCache:
-            if (!mGrid->moveToNextEditable(false))
-                emit mGrid->endOfRows();
+            moveByUser(false);
             break;
         case QAbstractItemDelegate::EditPreviousItem:
-            mGrid->moveToNextEditable(true);
+            moveByUser(true);
             break;
         default:
             break;
@@ -255,13 +325,12 @@ protected:
         const int key = event->key();
         if (state() != EditingState) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Tab && !event->modifiers())) {
-                if (!mGrid->moveToNextEditable(false))
-                    emit mGrid->endOfRows();
+                moveByUser(false);
                 event->accept();
                 return;
             }
             if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier))) {
-                mGrid->moveToNextEditable(true);
+                moveByUser(true);
                 event->accept();
                 return;
             }
@@ -271,6 +340,19 @@ protected:
                 return;
             }
             const QModelIndex current = currentIndex();
+            if (current.isValid() && mGrid->isCheckBoxColumn(current.column())) {
+                if (key == Qt::Key_Space && !event->modifiers()) {
+                    mGrid->toggleCheckBox(current.row(), current.column());
+                    event->accept();
+                    return;
+                }
+                const QString text = event->text();
+                if (!text.isEmpty() && text.at(0).isPrint() &&
+                    !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                    event->accept(); // nothing but a tick goes into a check box
+                    return;
+                }
+            }
             if (current.isValid()) {
                 const QString field = mGrid->fieldOfColumn(current.column());
                 if (mGrid->hasLookup(field) && mGrid->cellEditable(current.column())) {
@@ -290,20 +372,83 @@ protected:
         QTableView::keyPressEvent(event);
     }
 
+    // Tab and Shift+Tab move between the cells of a grid the user can type in, as Enter does; in a grid
+    // without an editable cell they move the focus on to the next control.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (state() != EditingState && mGrid->hasEditableCell()) {
+            moveByUser(!next);
+            return true;
+        }
+        return QTableView::focusNextPrevChild(next);
+    }
+
     void focusInEvent(QFocusEvent *event) override
     {
+        // A click that brings the focus into the grid enters the cell it lands on, even when storing the
+        // header has just put the cursor on that very cell.
+        mFocusByMouse = event->reason() == Qt::MouseFocusReason;
         QTableView::focusInEvent(event);
         emit mGrid->entered();
+        // Tabbing into the grid enters the cell the cursor stands on once the grid has been entered.
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            enterCell(currentIndex());
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QModelIndex before = currentIndex();
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        const bool focusByMouse = std::exchange(mFocusByMouse, false);
+        QTableView::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit &&
+            (hit != before || focusByMouse) && enterCell(hit)) {
+            mOpenedByClick.start();
+            mClickedCell = hit;
+        }
     }
 
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        // The first click of a double click may already have opened the list by entering the cell.
+        const bool opened = mOpenedByClick.isValid() && mClickedCell == hit &&
+                            mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
+        mOpenedByClick.invalidate();
         QTableView::mouseDoubleClickEvent(event);
+        if (!opened && event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit)
+            enterCell(hit);
         emit mGrid->doubleClicked();
     }
 
 private:
+    // Enter / Tab (backwards: Shift+Tab) as the user pressed it: the next editable cell, where a lookup
+    // cell opens its list; past the last row the grid reports endOfRows().
+    void moveByUser(bool backwards)
+    {
+        if (mGrid->moveToNextEditable(backwards))
+            enterCell(currentIndex());
+        else if (!backwards)
+            emit mGrid->endOfRows();
+    }
+
+    // The user entered `cell`: a lookup cell opens its list once the move has settled (a refused store of
+    // the row puts the cursor back, and then nothing opens). True when an opening was scheduled.
+    bool enterCell(const QModelIndex &cell)
+    {
+        if (!cell.isValid() || !mGrid->hasLookup(mGrid->fieldOfColumn(cell.column())) ||
+            !mGrid->cellEditable(cell.column()))
+            return false;
+        QMetaObject::invokeMethod(
+            this, [this, row = cell.row(), column = cell.column()] { mGrid->openLookupOnEntry(row, column); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
     DataGrid *mGrid;
+    bool mFocusByMouse = false;
+    QElapsedTimer mOpenedByClick; // since a click entered a lookup cell and opened its list
+    QPersistentModelIndex mClickedCell;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -314,7 +459,7 @@ class DataGrid::FooterBar : public QWidget
 public:
     explicit FooterBar(DataGrid *grid) : QWidget(grid), mGrid(grid) {}
 
-    QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+    QSize sizeHint() const override { return {100, QFontMetrics(mGrid->gridFont()).height() + 8}; }
 
     QRect cellRect(int column) const
     {
@@ -328,6 +473,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        painter.setFont(mGrid->gridFont()); // the footers are read against the cells above them
         painter.fillRect(rect(), palette().button());
         QTableView *view = mGrid->view();
         const int viewportLeft = view->viewport()->mapTo(mGrid, QPoint(0, 0)).x() - x();
@@ -342,7 +488,9 @@ protected:
             const QString text = mGrid->mFooters.value(mGrid->mColumns.at(column).field.toLower());
             if (!text.isEmpty()) {
                 painter.setPen(palette().color(QPalette::ButtonText));
-                painter.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+                const int margin = DataGrid::kTextMargin;
+                painter.drawText(cell.adjusted(margin, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                 text);
             }
         }
     }
@@ -350,6 +498,47 @@ protected:
 private:
     DataGrid *mGrid;
 };
+
+// ---------------------------------------------------------------------------------------------------------
+// DataGridModel: the dataset's item model as the grid uses it; only "1" or "0" reaches a check-box column.
+
+namespace {
+
+class DataGridModel : public DatasetModel
+{
+public:
+    DataGridModel(Dataset &dataset, DataGrid *grid) : DatasetModel(dataset, grid), mGrid(grid) {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::CheckStateRole && index.isValid() && mGrid->isCheckBoxColumn(index.column()))
+            return DatasetModel::data(index, Qt::EditRole).toString() == QLatin1String("1") ? Qt::Checked
+                                                                                           : Qt::Unchecked;
+        if (role == Qt::ToolTipRole && index.isValid() &&
+            mGrid->hasLookup(mGrid->fieldOfColumn(index.column())))
+            return QStringLiteral("Daftar pilihan: masuk ke kolom ini, klik dua kali atau tekan F2");
+        return DatasetModel::data(index, role);
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role == Qt::EditRole && index.isValid() && mGrid->isCheckBoxColumn(index.column())) {
+            const QString text = value.toString();
+            if (text != QLatin1String("1") && text != QLatin1String("0")) {
+                showMessage(QStringLiteral("Isian %1 hanya bisa dicentang (1) atau tidak (0): %2")
+                                .arg(mGrid->titleOfColumn(index.column()), text),
+                            Prompt::Icon::Warning);
+                return false;
+            }
+        }
+        return DatasetModel::setData(index, value, role);
+    }
+
+private:
+    DataGrid *mGrid;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // DataGrid
@@ -370,6 +559,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     mView->setTabKeyNavigation(false);
     mView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     mFooterBar = new FooterBar(this);
+    mFooterBar->setObjectName(QStringLiteral("FooterBar"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -382,6 +572,21 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
             emit titleClicked(mColumns.at(section).field);
     });
     connect(mHeader, &QHeaderView::sectionResized, mFooterBar, qOverload<>(&QWidget::update));
+    // A number or date column keeps the room its values and footer need, whatever the user or a stored
+    // layout makes of it.
+    connect(mHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (mFitting || logical < 0 || logical >= mRequiredWidths.size() ||
+            size >= mRequiredWidths.at(logical))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, logical] {
+                const int required = logical < mRequiredWidths.size() ? mRequiredWidths.at(logical) : 0;
+                if (mHeader->sectionSize(logical) < required)
+                    mHeader->resizeSection(logical, required);
+            },
+            Qt::QueuedConnection);
+    });
     connect(mHeader, &QHeaderView::geometriesChanged, mFooterBar, qOverload<>(&QWidget::update));
     connect(mView->horizontalScrollBar(), &QScrollBar::valueChanged, mFooterBar, qOverload<>(&QWidget::update));
     applyRowHeight();
@@ -409,13 +614,19 @@ void DataGrid::setDataset(Dataset *dataset)
     mDataset = dataset;
     if (!dataset)
         return;
-    mModel = new DatasetModel(*dataset, this);
+    mModel = new DataGridModel(*dataset, this);
     QStringList fields;
     for (const GridColumn &column : mColumns)
         fields << column.field;
     mModel->setColumns(fields);
     mView->setModel(mModel);
+    applyFieldLabels();
     applyColumnWidths();
+    connect(dataset, &Dataset::rowsReset, this, [this] {
+        applyFieldLabels();
+        fitColumns();
+    });
+    connect(dataset, &Dataset::rowChanged, this, [this](int row) { fitColumns(row); });
 
     // The grid's current row follows the dataset's, and a row change made in the grid moves the dataset:
     // leaving a row that is being edited stores it first, as data-entry grids do; a refused store keeps the
@@ -469,9 +680,41 @@ void DataGrid::setColumns(const QVector<GridColumn> &columns)
     mHeader->setGroups(groups);
     if (mModel) {
         mModel->setColumns(fields);
+        applyFieldLabels();
         applyColumnWidths();
     }
     mFooterBar->update();
+}
+
+bool DataGrid::isCheckBoxColumn(int column) const
+{
+    return column >= 0 && column < mColumns.size() && mColumns.at(column).kind == GridColumn::Kind::CheckBox;
+}
+
+bool DataGrid::toggleCheckBox(int row, int column)
+{
+    if (!mModel || !isCheckBoxColumn(column) || !cellEditable(column) || row < 0 || row >= mModel->rowCount())
+        return false;
+    const QModelIndex index = mModel->index(row, column);
+    const bool ticked = index.data(Qt::EditRole).toString() == QLatin1String("1");
+    const QString value = ticked ? QStringLiteral("0") : QStringLiteral("1");
+    const bool stored = mModel->setData(index, value, Qt::EditRole);
+    mView->viewport()->update(mView->visualRect(index));
+    return stored;
+}
+
+void DataGrid::applyFieldLabels()
+{
+    // The dataset's messages name a field by its label; a field the screen gave none is known to the user by
+    // its column's title.
+    if (!mDataset)
+        return;
+    for (const GridColumn &column : std::as_const(mColumns)) {
+        Field *field = mDataset->findField(column.field);
+        const QString caption = column.title.trimmed().isEmpty() ? column.group : column.title;
+        if (field && field->label().isEmpty() && !caption.trimmed().isEmpty())
+            field->setLabel(caption.trimmed());
+    }
 }
 
 int DataGrid::columnOfField(const QString &field) const
@@ -508,6 +751,15 @@ void DataGrid::setGridReadOnly(bool on)
     mView->viewport()->update();
 }
 
+bool DataGrid::hasEditableCell() const
+{
+    for (int column = 0; column < mColumns.size(); ++column) {
+        if (cellEditable(column) && !mView->isColumnHidden(column))
+            return true;
+    }
+    return false;
+}
+
 bool DataGrid::cellEditable(int column) const
 {
     if (mGridReadOnly || isColumnReadOnly(column) || !mDataset || mDataset->isReadOnly())
@@ -537,6 +789,14 @@ void DataGrid::setFootersVisible(bool on)
 void DataGrid::setFooter(const QString &field, const QString &text)
 {
     mFooters.insert(field.toLower(), text);
+    const int column = columnOfField(field);
+    if (column >= 0 && !text.isEmpty() && mHeader->sectionSize(column) < textWidth(text)) {
+        mRequiredWidths.resize(mColumns.size());
+        mRequiredWidths[column] = qMax(mRequiredWidths.at(column), textWidth(text));
+        mFitting = true;
+        mHeader->resizeSection(column, mRequiredWidths.at(column));
+        mFitting = false;
+    }
     mFooterBar->update();
 }
 
@@ -581,6 +841,8 @@ QPair<QColor, QColor> DataGrid::cellColours(int row, int column) const
 void DataGrid::setGridFont(const QFont &font)
 {
     mView->setFont(font);
+    mFooterBar->setFont(font);
+    mFooterBar->updateGeometry();
     applyColumnWidths();
     applyRowHeight();
 }
@@ -606,9 +868,114 @@ void DataGrid::applyColumnWidths()
 {
     const QFontMetrics metrics(mView->font());
     const int character = metrics.horizontalAdvance(QLatin1Char('0'));
+    mFitting = true;
     for (int i = 0; i < mColumns.size(); ++i)
-        mView->setColumnWidth(i, qMax(2, mColumns.at(i).width) * character + 8);
+        mView->setColumnWidth(i, qMax(2, mColumns.at(i).width) * character + 2 * kTextMargin);
+    mFitting = false;
+    mRequiredWidths.fill(0, mColumns.size());
+    fitColumns();
+}
+
+int DataGrid::textWidth(const QString &text) const
+{
+    return QFontMetrics(mView->font()).horizontalAdvance(text) + 2 * kTextMargin + 2;
+}
+
+bool DataGrid::isFittedColumn(int column) const
+{
+    if (!mDataset || column < 0 || column >= mColumns.size() || isCheckBoxColumn(column))
+        return false;
+    const Field *field = mDataset->findField(mColumns.at(column).field);
+    if (!field)
+        return false;
+    switch (field->type()) {
+    case FieldType::Integer:
+    case FieldType::Numeric:
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int DataGrid::contentWidth(int column, int row) const
+{
+    // Numbers: the largest and the smallest value print the most digits, separators and signs through the
+    // display format; dates: a value with a time prints longer than one without.
+    const Field *field = mDataset->findField(mColumns.at(column).field);
+    const int rows = mModel->rowCount();
+    const int from = row >= 0 ? row : 0;
+    const int to = row >= 0 ? qMin(row + 1, rows) : rows;
+    QVariant widest, narrowest;
+    const bool number = field->type() == FieldType::Integer || field->type() == FieldType::Numeric;
+    for (int r = from; r < to; ++r) {
+        const QVariant value = mModel->index(r, column).data(Qt::EditRole);
+        if (value.isNull() || !value.isValid())
+            continue;
+        if (number) {
+            const double v = value.toDouble();
+            if (!widest.isValid() || v > widest.toDouble())
+                widest = value;
+            if (!narrowest.isValid() || v < narrowest.toDouble())
+                narrowest = value;
+        } else if (!widest.isValid() ||
+                   (value.typeId() == QMetaType::QDateTime && value.toDateTime().time() != QTime(0, 0))) {
+            widest = value;
+            if (value.typeId() == QMetaType::QDateTime && value.toDateTime().time() != QTime(0, 0))
+                break;
+        }
+    }
+    int width = 0;
+    for (const QVariant &value : {widest, narrowest}) {
+        if (value.isValid())
+            width = qMax(width, textWidth(field->displayTextOf(value)));
+    }
+    return width;
+}
+
+void DataGrid::fitColumns(int row)
+{
+    if (!mModel || !mDataset || mColumns.isEmpty())
+        return;
+    mRequiredWidths.resize(mColumns.size());
+    mFitting = true;
+    for (int column = 0; column < mColumns.size(); ++column) {
+        const bool fitted = isFittedColumn(column);
+        const QString footerText = mFooters.value(mColumns.at(column).field.toLower());
+        int required = row >= 0 ? mRequiredWidths.at(column) : 0;
+        if (fitted)
+            required = qMax(required, contentWidth(column, row));
+        if (!footerText.isEmpty())
+            required = qMax(required, textWidth(footerText));
+        if (isCheckBoxColumn(column))
+            required = qMax(required, mDelegate->checkBoxRect(QRect(0, 0, 100, 100)).width() + 2 * kTextMargin);
+        mRequiredWidths[column] = required;
+        if (mHeader->sectionSize(column) < required)
+            mHeader->resizeSection(column, required);
+    }
+    mFitting = false;
     mFooterBar->update();
+}
+
+int DataGrid::requiredColumnWidth(int column) const
+{
+    return column >= 0 && column < mRequiredWidths.size() ? mRequiredWidths.at(column) : 0;
+}
+
+void DataGrid::openLookupOnEntry(int row, int column)
+{
+    if (currentRow() != row || currentColumn() != column || isEditing())
+        return;
+    const QString field = fieldOfColumn(column);
+    if (!hasLookup(field) || !cellEditable(column) || !mView->isVisible())
+        return;
+    // The move was undone in between, as when storing the header failed and the cursor went back to it.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != mView && !mView->isAncestorOf(focus))
+        return;
+    mLookups.value(field.toLower())(QString());
 }
 
 void DataGrid::setLookup(const QString &field, LookupOpener opener)

@@ -14,23 +14,39 @@ class Field;
 class QLineEdit;
 
 // One column of a data grid: the field it shows, its width in characters, its title, whether the user may
-// type in it, and an optional group title drawn over it (adjacent columns with the same group share one
-// group caption, as "MESIN" over "Nomer", "Jml" and "Kps").
+// type in it, an optional group title drawn over it (adjacent columns with the same group share one group
+// caption, as "MESIN" over "Nomer", "Jml" and "Kps"), and how its cells are shown and edited:
+//  - Text: the value through the field's display format, edited as text;
+//  - CheckBox: a yes/no mark stored as "1" (ticked) and "0" (not ticked); a click on the box or the space
+//    bar ticks and unticks it, and nothing else can be typed or stored through the grid.
+// The width is the least the column gets: a number or date column is widened to show its widest value and
+// its footer whole (see DataGrid).
 struct GridColumn {
-    GridColumn(QString field = {}, int width = 10, QString title = {}, bool readOnly = false, QString group = {})
-        : field(std::move(field)), width(width), title(std::move(title)), readOnly(readOnly), group(std::move(group))
+    enum class Kind { Text, CheckBox };
+    GridColumn(QString field = {}, int width = 10, QString title = {}, bool readOnly = false,
+               QString group = {}, Kind kind = Kind::Text)
+        : field(std::move(field)), width(width), title(std::move(title)), readOnly(readOnly),
+          group(std::move(group)), kind(kind)
     {
+    }
+    static GridColumn checkBox(QString field, int width, QString title, bool readOnly = false,
+                               QString group = {})
+    {
+        return GridColumn(std::move(field), width, std::move(title), readOnly, std::move(group),
+                          Kind::CheckBox);
     }
     QString field;
     int width = 10;
     QString title;
     bool readOnly = false;
     QString group;
+    Kind kind = Kind::Text;
 };
 
 // The two-level column titles of a data grid: group captions in the upper half over the columns that share
 // them, the column titles in the lower half; a column without group fills both halves with its title.
-// Clicking a title reports the section (the group band belongs to its columns too).
+// A group's band is one cell from the left edge of its first column to the right edge of its last, with the
+// caption centred in it. Clicking a title reports the section (the group band belongs to its columns too).
 class GroupHeaderView : public QHeaderView
 {
     Q_OBJECT
@@ -41,6 +57,9 @@ public:
     void setTitles(const QStringList &titles);
     const QStringList &groups() const { return mGroups; }
     bool hasGroups() const;
+    // The band of the group `logical` belongs to, in viewport coordinates: from the left edge of the first
+    // to the right edge of the last adjacent shown section with the same group. Empty without a group.
+    QRect groupRect(int logical) const;
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
@@ -51,9 +70,10 @@ private:
     QStringList mTitles;
 };
 
-// Grid cell editor handling: every cell is edited as text in a line editor, so a quantity cell can hold
+// Grid cell editor handling: every text cell is edited as text in a line editor, so a quantity cell can hold
 // "12a" and a date cell "31/02/2024" until the dataset has judged them. A value the dataset refuses (its
 // message is shown by the item model through the prompt service) leaves the editor open with the text.
+// Check-box cells have no editor: they are drawn as a box and a click on the box ticks or unticks it.
 class DataGrid;
 class DataGridDelegate : public QStyledItemDelegate
 {
@@ -64,8 +84,14 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
     // Whether the last commit of an editor's text was accepted by the model.
     bool lastCommitAccepted() const { return mLastCommitAccepted; }
+    // Where the box of a check-box cell is drawn within `cellRect`.
+    QRect checkBoxRect(const QRect &cellRect) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -83,16 +109,28 @@ class DataGridView;
 //  - Enter and Tab move to the next editable cell (Shift+Tab back); past the last editable cell of a row
 //    they go to the first editable cell of the next row, and past the last row they report endOfRows()
 //    (a document screen stores the line and starts the next one);
-//  - typing in a lookup cell (or F2 / Alt+Down there) opens the cell's list through its opener, with the
-//    typed text; the cell is not edited as text;
+//  - a lookup cell's list opens through its opener when the user enters the cell with Enter, Tab,
+//    Shift+Tab or a click, when the cell is double-clicked, when F2 or Alt+Down is pressed on it, and when
+//    the user types there (with the typed text); the cell is not edited as text. The program's own moves of
+//    the current cell (a new line, a reload, setCurrentCell) never open a list;
+//  - the space bar ticks and unticks a check-box cell;
 //  - Escape on an editor drops the typed text; Escape on the grid reports cancelRequested().
 // A value refused by the dataset keeps the editor open with the user's text.
+//
+// Widths: a column is as wide as its declared characters, and a number or date column at least as wide as
+// the widest value its rows show through the field's display format (or the field's scale) and as its
+// footer, so no digit is cut off or hidden behind "..."; the user cannot narrow such a column below that.
+// The footers are drawn in the grid's font. Each field without a display label takes its column's title
+// (or group) as label, so the dataset's messages name the column as the user sees it ("Isian Pcs ...").
 class DataGrid : public QWidget
 {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
+
+    // Room in pixels left and right of a cell's or footer's text.
+    static constexpr int kTextMargin = 4;
 
     QTableView *view() const;
 
@@ -114,6 +152,13 @@ public:
     // The text a cell shows (display format applied).
     QString cellText(int row, int column) const;
     QString titleOfColumn(int column) const;
+    bool isCheckBoxColumn(int column) const;
+    // Ticks or unticks a check-box cell as a click on it does; false when the cell cannot be changed (not a
+    // check-box cell, read-only, or refused by the dataset).
+    bool toggleCheckBox(int row, int column);
+    // The least width in pixels that column `column` needs to show its values and footer whole (0 for a
+    // column whose values may be cut, as text columns).
+    int requiredColumnWidth(int column) const;
 
     // Footer line: one text per field, drawn under its column, right-aligned.
     void setFootersVisible(bool on);
@@ -170,10 +215,19 @@ signals:
 
 private:
     friend class DataGridView;
+    friend class DataGridDelegate;
     class FooterBar;
     bool cellEditable(int column) const;
+    bool hasEditableCell() const;
     void applyColumnWidths();
     void applyRowHeight();
+    void applyFieldLabels();
+    // Widens the columns whose values or footers need more room (all rows, or only `row`).
+    void fitColumns(int row = -1);
+    int contentWidth(int column, int row) const;
+    int textWidth(const QString &text) const;
+    bool isFittedColumn(int column) const;
+    void openLookupOnEntry(int row, int column);
 
     DataGridView *mView = nullptr;
     Dataset *mDataset = nullptr;
@@ -189,4 +243,6 @@ private:
     bool mColoursEnabled = false;
     QColor mEditBackground, mEditText, mReadBackground, mReadText;
     int mRowHeightPercent = 100;
+    QVector<int> mRequiredWidths; // per column, pixels; 0 where nothing is required
+    bool mFitting = false;
 };

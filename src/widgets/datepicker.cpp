@@ -1,6 +1,11 @@
 #include "datepicker.h"
 
-DatePicker::DatePicker(QWidget *parent, bool withTime) : QDateTimeEdit(parent)
+#include "core/formats.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+DatePicker::DatePicker(QWidget *parent, bool withTime) : QDateTimeEdit(parent), mWithTime(withTime)
 {
     setCalendarPopup(true);
     setDisplayFormat(withTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy"));
@@ -35,4 +40,47 @@ bool DatePicker::isEmpty() const
 QString DatePicker::shownText() const
 {
     return isEmpty() ? QString() : date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString DatePicker::typedText() const
+{
+    return lineEdit()->text();
+}
+
+bool DatePicker::readTypedText()
+{
+    QString text = lineEdit()->text();
+    int position = lineEdit()->cursorPosition();
+    if (text.trimmed().isEmpty() || QDateTimeEdit::validate(text, position) == QValidator::Acceptable)
+        return false;
+    std::optional<QDateTime> typed;
+    if (mWithTime) {
+        typed = parseDateTime(text);
+    } else if (const auto day = parseDate(text)) {
+        typed = QDateTime(*day, time());
+    }
+    if (!typed || *typed < minimumDateTime() || *typed > maximumDateTime())
+        return false;
+    setDateTime(*typed);
+    return true;
+}
+
+void DatePicker::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        readTypedText();
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event)
+{
+    readTypedText();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    // Tab moves between the picker's sections before it leaves the picker: the text is read first.
+    readTypedText();
+    return QDateTimeEdit::focusNextPrevChild(next);
 }

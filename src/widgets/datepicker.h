@@ -4,6 +4,11 @@
 
 // A date (or date-and-time) picker with a drop-down calendar, shown as "dd/MM/yyyy" (or
 // "dd/MM/yyyy HH:mm"). An empty value shows as blank: the picker's minimum stands for "no date".
+//
+// Typed dates follow the program's one date rule (parseDate / parseDateTime in core/formats.h): a year typed
+// with two digits is read with the century window from 1950 ("10/02/24" is 10 February 2024, "10/02/60"
+// is 1960), where the picker's own sections would fall back to the previous year. The typed text is read
+// when the user leaves the picker, presses Enter, or moves on with Tab.
 class DatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -17,4 +22,18 @@ public:
     bool isEmpty() const;
     // The date as the picker shows it ("05/03/2018"); "" when empty.
     QString shownText() const;
+    // The text in the picker's editor as the user typed it.
+    QString typedText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Reads text the picker's sections cannot take (a two-digit year) with the date rule and shows the
+    // value it gives; false when the text is the picker's own or not a date at all.
+    bool readTypedText();
+
+    bool mWithTime = false;
 };

@@ -296,8 +296,24 @@ bool FieldBinder::commit()
 
 void FieldBinder::refresh()
 {
+    applyCaptions();
     for (Binding *binding : std::as_const(mBindings))
         show(*binding);
+}
+
+void FieldBinder::setCaption(const QString &field, const QString &caption)
+{
+    mCaptions.insert(field.toLower(), caption.trimmed());
+    applyCaptions();
+}
+
+void FieldBinder::applyCaptions()
+{
+    for (auto it = mCaptions.cbegin(); it != mCaptions.cend(); ++it) {
+        Field *field = mDataset->findField(it.key());
+        if (field && field->label().isEmpty() && !it.value().isEmpty())
+            field->setLabel(it.value());
+    }
 }
 
 bool FieldBinder::hasRefusedValue() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
@@ -44,6 +45,9 @@ public:
     void bindLabel(QLabel *label, const QString &field);
     // A read-only line editor showing the formatted value.
     void bindDisplay(QLineEdit *editor, const QString &field);
+    // The caption the user reads beside the field's editor ("No. Bukti"): a field the screen gave no display
+    // label takes it, so a refused value is named as the user knows it ("Isian No. Bukti terlalu panjang").
+    void setCaption(const QString &field, const QString &caption);
 
     // Assigns every editor whose text differs from its field; false when a value was refused (its editor
     // keeps the text and the message was shown).
@@ -63,7 +67,10 @@ private:
     bool startEditing(Binding &binding);
     Binding *bindingOf(QObject *editor);
 
+    void applyCaptions();
+
     Dataset *mDataset;
     QVector<Binding *> mBindings;
+    QHash<QString, QString> mCaptions; // by field (lower case)
     bool mUpdating = false;
 };

@@ -111,6 +111,45 @@ void LookupList::runRequery()
         if (Field *field = mList->findField(column.field))
             field->setLabel(column.title);
     }
+    fitNumberColumns();
+}
+
+void LookupList::fitNumberColumns()
+{
+    // A quantity the clerk chooses by is shown whole: a number column is widened to its widest value as
+    // the field's display format prints it (the largest and the smallest value print the most characters).
+    const QFontMetrics metrics(mView->font());
+    for (int column = 0; column < mColumns.size(); ++column) {
+        const Field *field = mList->findField(mColumns.at(column).field);
+        if (!field || (field->type() != FieldType::Numeric && field->type() != FieldType::Integer))
+            continue;
+        QVariant largest, smallest;
+        for (int row = 0; row < mList->rowCount(); ++row) {
+            const QVariant value = mList->valueAt(row, field->index());
+            if (value.isNull() || !value.isValid())
+                continue;
+            if (!largest.isValid() || value.toDouble() > largest.toDouble())
+                largest = value;
+            if (!smallest.isValid() || value.toDouble() < smallest.toDouble())
+                smallest = value;
+        }
+        int width = 0;
+        for (const QVariant &value : {largest, smallest}) {
+            if (value.isValid())
+                width = qMax(width, metrics.horizontalAdvance(field->displayTextOf(value)) + 10);
+        }
+        if (width > mView->columnWidth(column))
+            mView->setColumnWidth(column, width);
+    }
+    // The list grows with its columns, as far as the screen allows.
+    int total = 0;
+    for (int column = 0; column < mColumns.size(); ++column)
+        total += mView->columnWidth(column);
+    int widest = 1200;
+    if (const QScreen *screen = this->screen())
+        widest = qMax(widest, screen->availableGeometry().width() - 40);
+    if (total + 24 > width())
+        resize(qMin(total + 24, widest), height());
 }
 
 void LookupList::reload()
@@ -139,6 +178,10 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
             at.setX(qMin(at.x(), available.right() - width()));
         }
         move(at);
+    }
+    if (!isVisible()) {
+        QWidget *focus = QApplication::focusWidget();
+        mReturnFocus = focus && focus->window() != window() ? focus : nullptr;
     }
     mSearch->setText(typedText);
     if (mModel->rowCount() > 0)
@@ -232,6 +275,18 @@ QString LookupList::text(int row, const QString &fieldName) const
             return mModel->data(mModel->index(row, i)).toString();
     }
     return {};
+}
+
+void LookupList::hideEvent(QHideEvent *event)
+{
+    QFrame::hideEvent(event);
+    if (QWidget *back = mReturnFocus.data()) {
+        mReturnFocus = nullptr;
+        if (back->isVisible()) {
+            back->window()->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void LookupList::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -24,7 +25,8 @@ struct LookupColumn {
 };
 
 // A drop-down list of rows of a read-only dataset with several columns, for choosing one value: the
-// machine, colour and item lists of the document lines, the division list of a header.
+// machine, colour and item lists of the document lines, the division list of a header. Number columns
+// widen to show their widest value whole.
 //
 // open() re-queries the list (through the requery handler, which sets the dataset's parameters and opens
 // it), shows it under the anchor and puts the typed text into its search line, which moves to the first
@@ -77,10 +79,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The focus goes back to where the list was opened from (the grid cell or the header field), so Tab
+    // and Enter go on from there.
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void runRequery();
+    void fitNumberColumns();
 
     Dataset *mList;
     DatasetModel *mModel = nullptr;
@@ -89,4 +95,5 @@ private:
     QTableView *mView = nullptr;
     QPushButton *mFilterButton = nullptr;
     QString mFilter;
+    QPointer<QWidget> mReturnFocus;
 };

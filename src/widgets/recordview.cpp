@@ -25,6 +25,7 @@ RecordView::RecordView(Dataset *dataset, const QVector<RecordViewField> &fields,
             mBinder->bindDisplay(editor, field.field);
         else
             mBinder->bindLineEdit(editor, field.field);
+        mBinder->setCaption(field.field, field.caption);
         form->addRow(field.caption, editor);
     }
     auto *bar = new QHBoxLayout;

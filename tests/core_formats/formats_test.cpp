@@ -215,6 +215,16 @@ TEST(ParseDate, AcceptsTypedDates) {
         {"05/03/24", QDate(2024, 3, 5)},
         {"05/03/49", QDate(2049, 3, 5)},
         {"05/03/50", QDate(1950, 3, 5)}, // the century window starts at 1950
+        {"05/03/00", QDate(2000, 3, 5)},
+        {"05/03/99", QDate(1999, 3, 5)},
+        {"100224", QDate(2024, 2, 10)}, // digits alone, as typed into a date cell
+        {"100250", QDate(1950, 2, 10)},
+        {"311249", QDate(2049, 12, 31)},
+        {"10022024", QDate(2024, 2, 10)},
+        {"10/2/24", QDate(2024, 2, 10)},
+        {"300224", std::nullopt},
+        {"10022", std::nullopt},
+        {"1002245", std::nullopt},
         {"2024-03-05", QDate(2024, 3, 5)},
         {"17 Agu 2024", QDate(2024, 8, 17)},
         {"17 agustus 2024", QDate(2024, 8, 17)},
@@ -231,6 +241,35 @@ TEST(ParseDate, AcceptsTypedDates) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseDate(c.text), c.expected) << c.text;
+}
+
+TEST(ParseDate, TwoDigitYearsFollowTheWindowFrom1950) {
+    const struct {
+        int year;
+        int digits;
+        int expected;
+    } cases[] = {
+        {0, 2, 2000}, {24, 2, 2024}, {49, 2, 2049}, {50, 2, 1950}, {99, 2, 1999},
+        {2024, 4, 2024}, {1949, 4, 1949}, {24, 4, 24}, // four digits typed are taken as they stand
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(windowedYear(c.year, c.digits), c.expected) << c.year << " in " << c.digits << " digits";
+}
+
+TEST(ParseDate, DatesWithTimes) {
+    const struct {
+        const char *text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"10/02/24 08:30", QDateTime(QDate(2024, 2, 10), QTime(8, 30))},
+        {"10/02/1999 23:59:59", QDateTime(QDate(1999, 2, 10), QTime(23, 59, 59))},
+        {"100224 07:15", QDateTime(QDate(2024, 2, 10), QTime(7, 15))},
+        {"10/02/60", QDateTime(QDate(1960, 2, 10), QTime(0, 0))},
+        {"10/02/24 25:00", std::nullopt},
+        {"10/02/24 8", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseDateTime(c.text), c.expected) << c.text;
 }
 
 TEST(Periods, EndOfMonthAndEndOfDay) {

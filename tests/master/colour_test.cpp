@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 class ColourTest : public MasterFixture {
@@ -230,4 +231,50 @@ TEST_F(ColourTest, TheColumnLayoutIsKeptInTheUsersSettings) {
     TDaftarWarnaFrm *again = openColours();
     EXPECT_EQ(again->leftmostField(), "warna");
     EXPECT_EQ(again->wwDBGrid3()->view()->horizontalHeader()->sectionSize(1), 333);
+}
+
+TEST_F(ColourTest, ApprovalAndCwAreCheckBoxesThatStoreOnlyOneOrZero) {
+    TDaftarWarnaFrm *screen = openColours();
+    ASSERT_TRUE(screen);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    DataGrid *grid = screen->wwDBGrid3();
+    QTableView *view = grid->view();
+    const int cw = grid->columnOfField("cw");
+    const int fixed = grid->columnOfField("isfixed");
+    EXPECT_TRUE(grid->isCheckBoxColumn(cw));
+    EXPECT_TRUE(grid->isCheckBoxColumn(fixed));
+    EXPECT_GE(view->columnWidth(fixed), grid->requiredColumnWidth(fixed));
+    EXPECT_GT(grid->requiredColumnWidth(fixed), 0) << "room for the box";
+
+    // Browse mode: a click changes nothing.
+    Dataset &list = screen->Qmaster();
+    ASSERT_TRUE(list.locate("kd_warna", "X90"));
+    const int row = list.currentRow();
+    auto centre = [&](int column) { return view->visualRect(view->model()->index(row, column)).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(fixed));
+    EXPECT_EQ(list.state(), Dataset::State::Browse);
+
+    // Editing mode: a click on the box approves the colour, the space bar ticks CW; a typed character goes
+    // nowhere, so no colour is hidden from the documents by a slip of the finger.
+    screen->BtnEditingClick();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(fixed));
+    EXPECT_EQ(list.field("isfixed").asString(), "1");
+    grid->setCurrentCell(row, cw);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(list.field("cw").asString(), "1");
+    grid->setCurrentCell(row, fixed);
+    QTest::keyClicks(view, "y");
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(list.field("isfixed").asString(), "1");
+    ASSERT_TRUE(screen->BtnSimpanClick()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select cw || isfixed from orvena_db3.warna_baru where kd_warna = 'X90'"), "11");
+
+    // Unticking stores "0".
+    screen->BtnEditingClick();
+    ASSERT_TRUE(list.locate("kd_warna", "X90"));
+    grid->setCurrentCell(list.currentRow(), cw);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(screen->BtnSimpanClick()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select cw || isfixed from orvena_db3.warna_baru where kd_warna = 'X90'"), "01");
 }

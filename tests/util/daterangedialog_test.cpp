@@ -1,4 +1,5 @@
 #include "util/tkriteria_tanggal1_frm.h"
+#include "support/qtprinters.h"
 #include "widgets/datepicker.h"
 
 #include <QCalendarWidget>
@@ -65,6 +66,35 @@ TEST(DateRangeDialog, TypingAStartDateLeavesTheEndDate) {
     QTest::keyClick(picker, Qt::Key_Tab);
     EXPECT_EQ(dialog.startDate(), QDate(2024, 2, 10));
     EXPECT_EQ(dialog.endDate(), QDate(2024, 3, 5));
+}
+
+TEST(DateRangeDialog, TwoDigitYearsAreReadWithTheWindowFrom1950) {
+    // The digits typed into the day section run on through month and year; the year typed with two digits
+    // is read when the user leaves the date with Tab or confirms it with Enter.
+    const struct {
+        const char *typed;
+        Qt::Key leaveWith;
+        QDate expected;
+    } cases[] = {
+        {"100224", Qt::Key_Tab, QDate(2024, 2, 10)},   {"100224", Qt::Key_Return, QDate(2024, 2, 10)},
+        {"311249", Qt::Key_Tab, QDate(2049, 12, 31)},  {"010150", Qt::Key_Return, QDate(1950, 1, 1)},
+        {"150699", Qt::Key_Tab, QDate(1999, 6, 15)},   {"050360", Qt::Key_Return, QDate(1960, 3, 5)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (bool start : {true, false}) {
+            TKriteria_Tanggal1_FRM dialog(QDate(2026, 12, 13));
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            DatePicker *picker = start ? dialog.startPicker() : dialog.endPicker();
+            picker->setFocus();
+            picker->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(picker, c.typed);
+            QTest::keyClick(picker, c.leaveWith);
+            EXPECT_EQ(start ? dialog.startDate() : dialog.endDate(), c.expected);
+            EXPECT_EQ(picker->shownText(), c.expected.toString("dd/MM/yyyy"));
+        }
+    }
 }
 
 TEST(DateRangeDialog, KeepsTheLastChosenDatesBetweenShowings) {
