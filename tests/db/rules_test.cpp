@@ -214,3 +214,29 @@ TEST(WorkOrders, RealisationFollowsPostingAndUnposting) {
                        "where no_po = 'WO-U1' and kd_transaksi = '792'"),
               "1|12.5");
 }
+
+// A colour's approval and CW mark are ticks: any other value would hide the colour from every document's
+// colour list, so the database refuses it whatever client writes the row.
+TEST(Colours, FlagsAreOneOrZero) {
+    TestDatabase db("test_db_colour_flags");
+    PgSession op(db.conninfoAs("operator", "operator"));
+    struct Case {
+        const char *sql;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"update orvena_db3.warna_baru set isfixed = '0' where kd_warna = 'A01'", true},
+        {"update orvena_db3.warna_baru set isfixed = '1' where kd_warna = 'A01'", true},
+        {"update orvena_db3.warna_baru set isfixed = 'l' where kd_warna = 'A01'", false},
+        {"update orvena_db3.warna_baru set isfixed = ' ' where kd_warna = 'A01'", false},
+        {"update orvena_db3.warna_baru set cw = '1' where kd_warna = 'A01'", true},
+        {"update orvena_db3.warna_baru set cw = 'y' where kd_warna = 'A01'", false},
+    };
+    for (const Case &c : cases) {
+        const auto failure = op.attempt(c.sql);
+        EXPECT_EQ(!failure, c.accepted) << c.sql;
+        if (failure)
+            EXPECT_EQ(failure->sqlstate, "23514") << c.sql;
+    }
+    EXPECT_EQ(op.scalar("select isfixed || cw from orvena_db3.warna_baru where kd_warna = 'A01'"), "11");
+}
