@@ -48,6 +48,8 @@ measure() {
         (select count(*) from orvena_db3.bukti_detail2)") document lines, \
 $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, document date $day"
     psql -X -P pager=off -c "select * from bench.jalankan('$day')"
+    echo "-- stock places below zero (stock_check.sql):"
+    psql -X -P pager=off -f "$top/bench/stock_check.sql"
 }
 
 SECONDS=0
