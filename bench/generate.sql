@@ -11,7 +11,8 @@
 -- one in a hundred goes to a partner (688) instead, one in a hundred is dyed by a partner (797 out of and
 -- 798 back into the dyed stock); each month has jet dyeing (810-812) and grey-yarn receipts (882). Every
 -- step takes what the previous one holds of the lot, so no place's stock goes below zero. About one
--- document in a hundred stays unposted, and its lots wait there. Each month is committed on its own.
+-- document in a hundred of the last five weeks stays unposted, and its lots wait there. Each month is
+-- committed on its own.
 
 create schema if not exists bench;
 
@@ -118,7 +119,9 @@ begin
         -- One step of the way per row: the code, its date, its family, the document it goes on (ten lots to a
         -- document of the same code and day), the kind of a correction and the kilograms and pieces the step
         -- moves (a correction: its own quantity, as the line carries it). About one lot in a hundred is dyed
-        -- by a partner: sent from the dyed stock (797) and received back into it (798) before it goes on.
+        -- by a partner: sent from the dyed stock (797) and received back into it (798) before it goes on. A lot
+        -- waits a day in the softcone stock, two in the dyed stock, a day in the drying supply and in the dried
+        -- stock, two in the warehouse.
         create temporary table langkah on commit drop as
         select l.*, s.kode, s.tgl, s.keluarga, s.kind, s.kg, s.qpcs
         from lot l
@@ -130,35 +133,37 @@ begin
                              case when q.kind799 = 'KOREKSI2' then q.kg799 else 2.5 end,
                              case when q.kind799 = 'KOREKSI2' then q.pcs799 else 2 end
                       where l.nasib in (7, 57)
-            union all select '794', l.hari + time '10:00', 'P', null, q.kg794, q.pcs794
-            union all select '792', l.hari + 1 + time '08:00', 'P', null, q.kg794, q.pcs794
-            union all select '797', l.hari + 1 + time '09:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
-            union all select '798', l.hari + 1 + time '10:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
-            union all select '804', l.hari + 1 + time '11:00', 'P', q.kind804,
+            union all select '794', l.hari + 1 + time '10:00', 'P', null, q.kg794, q.pcs794
+            union all select '792', l.hari + 2 + time '08:00', 'P', null, q.kg794, q.pcs794
+            union all select '797', l.hari + 2 + time '09:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
+            union all select '798', l.hari + 2 + time '10:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
+            union all select '804', l.hari + 2 + time '11:00', 'P', q.kind804,
                              case when q.kind804 = 'KOREKSI2' then q.kg804 else 2.5 end,
                              case when q.kind804 = 'KOREKSI2' then q.pcs804 else 2 end
                       where l.nasib in (23, 73)
-            union all select '795', l.hari + 1 + time '14:00', 'P', null, q.kg795, q.pcs795
-            union all select '793', l.hari + 2 + time '08:00', 'P', null, q.kg795, q.pcs795
-            union all select '807', l.hari + 2 + time '11:00', 'P', 'KOREKSI2', q.kg807, q.pcs807 where l.nasib = 41
-            union all select '796', l.hari + 2 + time '14:00', 'P', null, q.kg796, q.pcs796
-            union all select '881', l.hari + 2 + time '16:00', 'G', null, q.kg796, q.pcs796
+            union all select '795', l.hari + 4 + time '14:00', 'P', null, q.kg795, q.pcs795
+            union all select '793', l.hari + 5 + time '08:00', 'P', null, q.kg795, q.pcs795
+            union all select '807', l.hari + 5 + time '11:00', 'P', 'KOREKSI2', q.kg807, q.pcs807 where l.nasib = 41
+            union all select '796', l.hari + 6 + time '14:00', 'P', null, q.kg796, q.pcs796
+            union all select '881', l.hari + 6 + time '16:00', 'G', null, q.kg796, q.pcs796
             union all select case when l.nasib = 13 then '688'
                                   else (array['681', '682', '683', '684', '685', '686', '687', '689'])[1 + l.urut % 8]
-                             end, l.hari + 3 + time '09:00', 'G', null, q.kg796, q.pcs796) s;
+                             end, l.hari + 8 + time '09:00', 'G', null, q.kg796, q.pcs796) s;
 
+        -- About one document in a hundred of the last five weeks stays unposted (older ones have been posted
+        -- long since); it holds its lots back: they go no further than that step.
         create temporary table dok on commit drop as
-        select kode, tgl, grup, keluarga,
-               case when keluarga = 'M' then nextval('orvena_db3.ibukti_mkl')
-                    else nextval('orvena_db3.no_register') end::integer as ibukti
-        from (select distinct kode, tgl, grup, keluarga from langkah) x;
+        select kode, tgl, grup, keluarga, ibukti, ibukti % 101 = 0 and tgl >= current_date - 35 as konsep
+        from (select kode, tgl, grup, keluarga,
+                     case when keluarga = 'M' then nextval('orvena_db3.ibukti_mkl')
+                          else nextval('orvena_db3.no_register') end::integer as ibukti
+              from (select distinct kode, tgl, grup, keluarga from langkah) x) y;
 
-        -- A document left unposted holds its lots back: they go no further than that step.
         delete from langkah l
         using (select l2.n, min(l2.tgl) as henti
                from langkah l2
                join dok d on d.kode = l2.kode and d.tgl = l2.tgl and d.grup = l2.grup
-               where d.ibukti % 101 = 0
+               where d.konsep
                group by l2.n) h
         where l.n = h.n and l.tgl > h.henti;
         delete from dok d
@@ -245,13 +250,13 @@ begin
         -- Toll dyeing, jet dyeing and a grey-yarn receipt, once a month.
         perform bench.bulanan(v_bulan + 14);
 
-        -- Posting, about one document in a hundred left unposted.
+        -- Posting, but for the recent documents left unposted.
         update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti in (select ibukti from dok where keluarga = 'P' and ibukti % 101 <> 0);
+        where ibukti in (select ibukti from dok where keluarga = 'P' and not konsep);
         update orvena_db3.bukti_mkl set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti in (select ibukti from dok where keluarga = 'M' and ibukti % 101 <> 0);
+        where ibukti in (select ibukti from dok where keluarga = 'M' and not konsep);
         update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti in (select ibukti from dok where keluarga = 'G' and ibukti % 101 <> 0);
+        where ibukti in (select ibukti from dok where keluarga = 'G' and not konsep);
         commit;
         raise notice 'bench: % posted', to_char(v_bulan, 'YYYY-MM');
     end loop;
