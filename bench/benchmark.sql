@@ -29,7 +29,7 @@ declare
     v_tempat constant text := '30-00000';
     v_tgl   text := quote_literal(p_tgl);
     -- The day of a list, and the latest hand-over to the warehouse and drying result up to it, as the open
-    -- documents whose lines the lists take off; the dried item of the latest receipt into drying.
+    -- documents whose lines the lists take off; the dried item of the drying supply.
     v_hari     date;
     v_label    text;
     v_796      integer;
@@ -113,36 +113,36 @@ begin
         v_label := case when v_hari < p_tgl then ', 10 days back' else '' end;
         v_796 := (select max(ibukti) from orvena_db3.bukti where kd_transaksi = '796' and tgl < v_hari + 1);
         v_793 := (select max(ibukti) from orvena_db3.bukti where kd_transaksi = '793' and tgl < v_hari + 1);
-        v_793_item := (select '22.' || substr(k.kd_item, 4, 20) from orvena_db3.kartu_stok k
-                       where k.kd_transaksi = '795' and k.kd_sub_lokasi = '22-10000' and k.tgl < v_hari + 1
-                       order by k.tgl desc limit 1);
+        -- The drying supply counts every movement, whatever the day: an item with yarn waiting for drying.
+        v_793_item := (select '22.' || s.kd_item from orvena_db3.fsaldo_batch(null, '22', '{K}') s
+                       order by s.kg desc, s.kd_item limit 1);
         skenario := 'stock list 795 (fstok_serah_terima)' || v_label;
         select u.ms, (select count(*) from orvena_db3.fstok_serah_terima(v_hari, '21', '21', date '2018-01-01', true,
-                                                                          null)) || ' rows ' || u.hasil into ms, hasil
+                                                                          null)) || ' rows ' || coalesce(u.hasil, '') into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fstok_serah_terima(%s, ''21'', ''21'', date ''2018-01-01'', '
                                'true, null) order by nama_item, warna', quote_literal(v_hari))) u;
         return next;
         skenario := 'stock list 796 (fstok_serah_terima)' || v_label;
         select u.ms, (select count(*) from orvena_db3.fstok_serah_terima(v_hari, '22', '22', null, false, v_796))
-                     || ' rows ' || u.hasil into ms, hasil
+                     || ' rows ' || coalesce(u.hasil, '') into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fstok_serah_terima(%s, ''22'', ''22'', null, false, %s) '
                                'order by nama_item, warna', quote_literal(v_hari), v_796)) u;
         return next;
         skenario := 'stock list 804 (fstok_koreksi_celup)' || v_label;
         select u.ms, (select count(*) from orvena_db3.fstok_koreksi_celup(v_hari, '21', '21', ''))
-                     || ' rows ' || u.hasil into ms, hasil
+                     || ' rows ' || coalesce(u.hasil, '') into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fstok_koreksi_celup(%s, %L, %L, %L) '
                                'order by nama_item, warna, no_batch', quote_literal(v_hari), '21', '21', '')) u;
         return next;
         skenario := 'stock list 807 (fstok_koreksi_celup)' || v_label;
         select u.ms, (select count(*) from orvena_db3.fstok_koreksi_celup(v_hari, '22', '22', ''))
-                     || ' rows ' || u.hasil into ms, hasil
+                     || ' rows ' || coalesce(u.hasil, '') into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fstok_koreksi_celup(%s, %L, %L, %L) '
                                'order by nama_item, warna, no_batch', quote_literal(v_hari), '22', '22', '')) u;
         return next;
         skenario := 'drying supply 793, one item (fpasokan_pengering)' || v_label;
         select u.ms, (select count(*) from orvena_db3.fpasokan_pengering('22', v_793_item, v_793))
-                     || ' rows ' || u.hasil into ms, hasil
+                     || ' rows ' || coalesce(u.hasil, '') into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fpasokan_pengering(%L, %L, %s) order by warna, no_batch',
                                '22', v_793_item, v_793)) u;
         return next;
