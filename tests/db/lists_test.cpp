@@ -191,6 +191,11 @@ begin
                 jsonb_build_array(jsonb_build_object(
                 'kd_item', '21.' || v_item, 'kd_sub_lokasi', '21-00000', 'kd_sub_lokasi2', '22-10000',
                 'kd_warna', v_warna, 'no_batch', v_batch, 'qty2', 25, 'qty7', 20)));
+            -- The third yarn's batch is handed over to the last piece three days later.
+            perform pg_temp.dok('795', v_hari + 4 + time '14:00', true, null, jsonb_build_array(jsonb_build_object(
+                'kd_item', '21.' || v_item, 'kd_sub_lokasi', '21-00000', 'kd_sub_lokasi2', '22-10000',
+                'kd_warna', v_warna, 'no_batch', v_batch, 'qty2', 29.25, 'qty7', 21)))
+            where v_b = 3;
             perform pg_temp.dok('793', v_hari + 2 + time '08:00', true, null, jsonb_build_array(jsonb_build_object(
                 'kd_item', '22.' || v_item, 'kd_sub_lokasi', '22-00000', 'kd_warna', v_warna, 'no_batch', v_batch,
                 'qty1', 12.5, 'qty2', 10)));
@@ -282,7 +287,7 @@ protected:
 // The days the lists are read on: before 2017, in 2017, the first days of 2018, each period's days and
 // today.
 const std::vector<std::string> kDays = {"2016-11-16", "2016-12-31", "2017-06-11", "2017-12-29", "2018-01-01",
-                                        "2018-01-04", "2018-02-12", "2018-06-30"};
+                                        "2018-01-04", "2018-01-06", "2018-02-12", "2018-06-30"};
 
 std::vector<std::string> allDays(PgSession &s) {
     std::vector<std::string> days = kDays;
