@@ -6,10 +6,13 @@
 --
 -- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: 791 -> 794 -> 792 ->
 -- 795 -> 793 -> 796 -> 881 -> an issue (681-687, 689), ten lines to a document. About one lot in fifty gets
--- corrections (799 with direction kinds and signed kinds, 804 signed KOREKSI1 on the dyeing supply and
--- KOREKSI2 on the dyed stock, 807 signed KOREKSI2), one in a hundred goes to a partner (688) instead; each
--- month has toll dyeing (797/798), jet dyeing (810-812) and grey-yarn receipts (882). About one document in
--- a hundred stays unposted. Each month is committed on its own.
+-- corrections (799 with direction kinds and signed kinds before it leaves the softcone stock, 804 KOREKSI1
+-- adding to the dyeing supply or signed KOREKSI2 on the dyed stock, 807 signed KOREKSI2 on the dried stock),
+-- one in a hundred goes to a partner (688) instead, one in a hundred is dyed by a partner (797 out of and
+-- 798 back into the dyed stock); each month has jet dyeing (810-812) and grey-yarn receipts (882). Every
+-- step takes what the previous one holds of the lot, so no place's stock goes below zero. About one
+-- document in a hundred of the last five weeks stays unposted, and its lots wait there. Each month is
+-- committed on its own.
 
 create schema if not exists bench;
 
@@ -79,35 +82,92 @@ begin
                'W' || lpad((1 + (hashint4(r * 31 + extract(day from d)::integer) & 2147483647) % v_colours)::text, 2, '0')
                    as warna,
                (150 + (hashint4(r + extract(doy from d)::integer * 1000) & 2147483647) % 100)::numeric as pcs,
-               r % 100 as nasib
+               r % 100 as nasib, (r - 1) / 10 as grup
         from generate_series(v_bulan, (v_bulan + interval '1 month' - interval '1 day')::date, interval '1 day') d
         cross join generate_series(1, p_rantai) r
         where extract(isodow from d) < 7;
 
-        -- One step of the way per row: the code, its date, its family, the document it goes on (ten lots to a
-        -- document of the same code and day) and the line's values.
-        create temporary table langkah on commit drop as
-        select l.*, s.kode, s.tgl, s.keluarga, (l.urut - 1) / 10 as grup
+        -- A lot's corrections and what each stage passes on: every stage takes exactly what the previous one
+        -- holds of the lot. The softcone correction (799) and the corrections of the dyed (804 KOREKSI2) and
+        -- dried (807) stock come before the lot leaves the place they correct, so a decrease leaves less to
+        -- hand over and nothing goes below zero; a correction of the dyeing supply (804 KOREKSI1) only adds.
+        create temporary table lot_qty on commit drop as
+        select l.n, k799.kind as kind799, k804.kind as kind804, k.*,
+               l.pcs * 1.25 + k.kg799 as kg794, l.pcs + k.pcs799 as pcs794,
+               l.pcs * 1.25 + k.kg799 + k.kg804 as kg795, l.pcs + k.pcs799 + k.pcs804 as pcs795,
+               l.pcs * 1.25 + k.kg799 + k.kg804 + k.kg807 as kg796, l.pcs + k.pcs799 + k.pcs804 + k.pcs807 as pcs796
         from lot l
+        cross join lateral (select (array['KOREKSI2_IN', 'KOREKSI2', 'KOREKSI2_OUT', 'KOREKSI1_IN'])[1 + l.grup % 4]
+                                   as kind) k799
+        cross join lateral (select (array['KOREKSI1', 'KOREKSI2'])[1 + l.grup % 2] as kind) k804
         cross join lateral (
-            select '791' as kode, l.hari + time '07:00' as tgl, 'P' as keluarga
-            union all select '794', l.hari + time '10:00', 'P'
-            union all select '792', l.hari + 1 + time '08:00', 'P'
-            union all select '795', l.hari + 1 + time '14:00', 'P'
-            union all select '793', l.hari + 2 + time '08:00', 'P'
-            union all select '796', l.hari + 2 + time '14:00', 'P'
-            union all select '881', l.hari + 2 + time '16:00', 'G'
+            select case when l.nasib not in (7, 57) then 0
+                        when k799.kind = 'KOREKSI2_IN' then 2.5 when k799.kind = 'KOREKSI2_OUT' then -2.5
+                        when k799.kind = 'KOREKSI2' then case when l.n % 2 = 0 then -2.5 else 2.5 end
+                        else 0 end as kg799,
+                   case when l.nasib not in (7, 57) then 0
+                        when k799.kind = 'KOREKSI2_IN' then 2 when k799.kind = 'KOREKSI2_OUT' then -2
+                        when k799.kind = 'KOREKSI2' then case when l.n % 2 = 0 then -2 else 2 end
+                        else 0 end as pcs799,
+                   case when l.nasib in (23, 73) and k804.kind = 'KOREKSI2'
+                        then case when l.n % 2 = 0 then -2.5 else 2.5 end else 0 end as kg804,
+                   case when l.nasib in (23, 73) and k804.kind = 'KOREKSI2'
+                        then case when l.n % 2 = 0 then -2 else 2 end else 0 end as pcs804,
+                   case when l.nasib = 41 then case when l.n % 2 = 0 then -2.5 else 2.5 end else 0 end as kg807,
+                   case when l.nasib = 41 then case when l.n % 2 = 0 then -2 else 2 end else 0 end as pcs807) k;
+
+        -- One step of the way per row: the code, its date, its family, the document it goes on (ten lots to a
+        -- document of the same code and day), the kind of a correction and the kilograms and pieces the step
+        -- moves (a correction: its own quantity, as the line carries it). About one lot in a hundred is dyed
+        -- by a partner: sent from the dyed stock (797) and received back into it (798) before it goes on. A lot
+        -- waits a day in the softcone stock, two in the dyed stock, a day in the drying supply and in the dried
+        -- stock, two in the warehouse.
+        create temporary table langkah on commit drop as
+        select l.*, s.kode, s.tgl, s.keluarga, s.kind, s.kg, s.qpcs
+        from lot l
+        join lot_qty q on q.n = l.n
+        cross join lateral (
+            select '791' as kode, l.hari + time '07:00' as tgl, 'P' as keluarga, null::text as kind,
+                   l.pcs * 1.25 as kg, l.pcs as qpcs
+            union all select '799', l.hari + time '09:00', 'P', q.kind799,
+                             case when q.kind799 = 'KOREKSI2' then q.kg799 else 2.5 end,
+                             case when q.kind799 = 'KOREKSI2' then q.pcs799 else 2 end
+                      where l.nasib in (7, 57)
+            union all select '794', l.hari + 1 + time '10:00', 'P', null, q.kg794, q.pcs794
+            union all select '792', l.hari + 2 + time '08:00', 'P', null, q.kg794, q.pcs794
+            union all select '797', l.hari + 2 + time '09:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
+            union all select '798', l.hari + 2 + time '10:00', 'M', null, q.kg794, q.pcs794 where l.nasib = 91
+            union all select '804', l.hari + 2 + time '11:00', 'P', q.kind804,
+                             case when q.kind804 = 'KOREKSI2' then q.kg804 else 2.5 end,
+                             case when q.kind804 = 'KOREKSI2' then q.pcs804 else 2 end
+                      where l.nasib in (23, 73)
+            union all select '795', l.hari + 4 + time '14:00', 'P', null, q.kg795, q.pcs795
+            union all select '793', l.hari + 5 + time '08:00', 'P', null, q.kg795, q.pcs795
+            union all select '807', l.hari + 5 + time '11:00', 'P', 'KOREKSI2', q.kg807, q.pcs807 where l.nasib = 41
+            union all select '796', l.hari + 6 + time '14:00', 'P', null, q.kg796, q.pcs796
+            union all select '881', l.hari + 6 + time '16:00', 'G', null, q.kg796, q.pcs796
             union all select case when l.nasib = 13 then '688'
                                   else (array['681', '682', '683', '684', '685', '686', '687', '689'])[1 + l.urut % 8]
-                             end, l.hari + 3 + time '09:00', 'G'
-            union all select '799', l.hari + 2 + time '11:00', 'P' where l.nasib in (7, 57)
-            union all select '804', l.hari + 1 + time '11:00', 'P' where l.nasib in (23, 73)
-            union all select '807', l.hari + 2 + time '15:00', 'P' where l.nasib = 41) s;
+                             end, l.hari + 8 + time '09:00', 'G', null, q.kg796, q.pcs796) s;
 
+        -- About one document in a hundred of the last five weeks stays unposted (older ones have been posted
+        -- long since); it holds its lots back: they go no further than that step.
         create temporary table dok on commit drop as
-        select kode, tgl, grup, keluarga,
-               nextval('orvena_db3.no_register')::integer as ibukti
-        from (select distinct kode, tgl, grup, keluarga from langkah) x;
+        select kode, tgl, grup, keluarga, ibukti, ibukti % 101 = 0 and tgl >= current_date - 35 as konsep
+        from (select kode, tgl, grup, keluarga,
+                     case when keluarga = 'M' then nextval('orvena_db3.ibukti_mkl')
+                          else nextval('orvena_db3.no_register') end::integer as ibukti
+              from (select distinct kode, tgl, grup, keluarga from langkah) x) y;
+
+        delete from langkah l
+        using (select l2.n, min(l2.tgl) as henti
+               from langkah l2
+               join dok d on d.kode = l2.kode and d.tgl = l2.tgl and d.grup = l2.grup
+               where d.konsep
+               group by l2.n) h
+        where l.n = h.n and l.tgl > h.henti;
+        delete from dok d
+        where not exists (select 1 from langkah l where l.kode = d.kode and l.tgl = d.tgl and l.grup = d.grup);
 
         insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, jenis, no_resep)
         select d.ibukti, d.kode, d.tgl, 'WO-' || to_char(d.tgl, 'YYMMDD'), '1', 'A',
@@ -120,13 +180,19 @@ begin
                            when '807' then 'KOREKSI2' end
         from dok d where d.keluarga = 'P';
 
+        insert into orvena_db3.bukti_mkl (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, jenis)
+        select d.ibukti, d.kode, d.tgl, 'SJ-' || to_char(d.tgl, 'YYMMDD'), '1', 'A', '310', 'MUTASI', 'CELUP'
+        from dok d where d.keluarga = 'M';
+
         insert into orvena_db3.bukti4 (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, no_resep)
         select d.ibukti, d.kode, d.tgl, 'SPB-' || to_char(d.tgl, 'YYMMDD'), '0', 'E', '220',
                case when left(d.kode, 1) = '8' then 'IN' else 'OUT' end,
                case when d.kode in ('681', '686') then 'KELUAR PROSES' end
         from dok d where d.keluarga = 'G';
 
-        -- Lines: each code writes the columns its screen writes.
+        -- Lines: each code writes the columns its screen writes. Results carry the kilograms in QTY1 and the
+        -- pieces in QTY2, hand-overs the kilograms in QTY2 and the pieces in QTY7 (QTY1/QTY6 the source's
+        -- captured stock), corrections their quantity in QTY4/QTY5.
         insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
                                              no_batch, no_mesin, kd_item2, rasio, qty1, qty2, qty3, qty4, qty5, qty6,
                                              qty7, kd_satuan)
@@ -137,31 +203,35 @@ begin
                case l.kode when '791' then '10-00000' when '794' then '10-00000' when '792' then '21-00000'
                            when '795' then '21-00000' when '793' then '22-00000' when '796' then '22-00000'
                            when '799' then '10-00000'
-                           when '804' then case when k.kind = 'KOREKSI1' then '21-10000' else '21-00000' end
+                           when '804' then case when l.kind = 'KOREKSI1' then '21-10000' else '21-00000' end
                            else '22-00000' end,
                case l.kode when '794' then '21-10000' when '795' then '22-10000' when '796' then '22-10000' end,
-               case when l.kode in ('791', '794', '799') or k.kind = 'KOREKSI1' then null else l.warna end,
-               case when l.kode in ('791', '794', '799') or k.kind = 'KOREKSI1' then null
+               case when l.kode in ('791', '794', '799') or l.kind = 'KOREKSI1' then null else l.warna end,
+               case when l.kode in ('791', '794', '799') or l.kind = 'KOREKSI1' then null
                     else to_char(l.hari + 1, 'DD/MM/YY') end,
                case l.kode when '791' then '10' when '792' then '21' when '793' then '22' end
                    || '-001' || lpad((1 + l.n % 20)::text, 2, '0'),
                'LOT-' || l.n, 1.25,
-               -- QTY1: result kilograms, or the captured source stock of hand-overs and corrections
-               l.pcs * 1.25,
-               -- QTY2: result pieces, or the kilograms handed over
-               case when l.kode in ('791', '792', '793') then l.pcs else l.pcs * 1.25 end,
-               0, case when l.kode in ('799', '804', '807') then k.kg end,
-               case when l.kode in ('799', '804', '807') then k.pcs end, l.pcs, l.pcs, 'PC'
+               case when l.kode in ('799', '804', '807') then 0 else l.kg end,
+               case when l.kode in ('791', '792', '793') then l.qpcs when l.kode in ('799', '804', '807') then 0
+                    else l.kg end,
+               0, case when l.kode in ('799', '804', '807') then l.kg end,
+               case when l.kode in ('799', '804', '807') then l.qpcs end,
+               case when l.kode in ('799', '804', '807') then 0 else l.qpcs end,
+               case when l.kode in ('799', '804', '807') then 0 else l.qpcs end, 'PC'
         from langkah l
         join dok d on d.kode = l.kode and d.tgl = l.tgl and d.grup = l.grup
-        cross join lateral (
-            select x.kind,
-                   case when x.kind in ('KOREKSI2', 'KOREKSI1') and l.n % 2 = 0 then -2.5 else 2.5 end as kg,
-                   case when x.kind in ('KOREKSI2', 'KOREKSI1') and l.n % 2 = 0 then -2 else 2 end as pcs
-            from (select case l.kode when '799' then (array['KOREKSI2_IN', 'KOREKSI2', 'KOREKSI2_OUT', 'KOREKSI1_IN'])[1 + l.grup % 4]
-                                     when '804' then (array['KOREKSI1', 'KOREKSI2'])[1 + l.grup % 2]
-                                     when '807' then 'KOREKSI2' end as kind) x) k
         where l.keluarga = 'P';
+
+        insert into orvena_db3.bukti_detail_mkl (ibukti, kd_item, keterangan, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
+                                                 no_batch, qty2, qty7, rasio)
+        select d.ibukti, '21.' || l.base, 'BENANG ' || l.base,
+               case when l.kode = '797' then '21-00000' else '40-10000' end,
+               case when l.kode = '797' then '40-10000' else '21-00000' end,
+               l.warna, to_char(l.hari + 1, 'DD/MM/YY'), l.kg, l.qpcs, 1.25
+        from langkah l
+        join dok d on d.kode = l.kode and d.tgl = l.tgl and d.grup = l.grup
+        where l.keluarga = 'M';
 
         insert into orvena_db3.bukti_detail4 (ibukti, kd_item, keterangan, kd_sub_lokasi, kd_sub_lokasi2, kd_warna,
                                               no_batch, rasio, qty1, qty6, qty3, qty8, qty9, qty10, status, no_bukti,
@@ -169,8 +239,8 @@ begin
         select d.ibukti, '30.' || l.base, 'BENANG ' || l.base,
                case when left(l.kode, 1) = '8' then '30-00000' else '30-10000' end,
                case when left(l.kode, 1) = '6' then '30-00000' end,
-               l.warna, case when left(l.kode, 1) = '8' then to_char(l.hari + 1, 'DD/MM/YY') else '-' end, 1.25,
-               l.pcs * 1.25, l.pcs, l.pcs * 1.25, l.pcs, l.pcs * 1.25, l.pcs,
+               l.warna, to_char(l.hari + 1, 'DD/MM/YY'), 1.25,
+               l.kg, l.qpcs, l.kg, l.qpcs, l.kg, l.qpcs,
                case when left(l.kode, 1) = '6' then (array['LUSI', 'PAKAN', 'LAINNYA'])[1 + l.n % 3] end,
                case when left(l.kode, 1) = '6' then 'RSP-' || l.n end, 'PC'
         from langkah l
@@ -180,19 +250,21 @@ begin
         -- Toll dyeing, jet dyeing and a grey-yarn receipt, once a month.
         perform bench.bulanan(v_bulan + 14);
 
-        -- Posting, about one document in a hundred left unposted.
+        -- Posting, but for the recent documents left unposted.
         update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti in (select ibukti from dok where keluarga = 'P' and ibukti % 101 <> 0);
+        where ibukti in (select ibukti from dok where keluarga = 'P' and not konsep);
+        update orvena_db3.bukti_mkl set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
+        where ibukti in (select ibukti from dok where keluarga = 'M' and not konsep);
         update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti in (select ibukti from dok where keluarga = 'G' and ibukti % 101 <> 0);
+        where ibukti in (select ibukti from dok where keluarga = 'G' and not konsep);
         commit;
         raise notice 'bench: % posted', to_char(v_bulan, 'YYYY-MM');
     end loop;
 end
 $$;
 
--- The monthly documents that are not part of a lot's way: toll dyeing out and back, a jet-dyeing order with
--- its result and issue, a grey-yarn receipt; all posted.
+-- The monthly documents that are not part of a lot's way: a jet-dyeing order with its result and issue, a
+-- grey-yarn receipt; all posted.
 create or replace function bench.bulanan(p_hari date)
     returns void
     language plpgsql
@@ -201,18 +273,6 @@ declare
     h integer;
     v_kode varchar;
 begin
-    for v_kode in select unnest(array['797', '798']) loop
-        insert into orvena_db3.bukti_mkl (kd_transaksi, tgl, shift, grup, kd_div, status, jenis)
-        values (v_kode, p_hari + time '09:00', '1', 'A', '310', 'MUTASI', 'CELUP + PENGERING') returning ibukti into h;
-        insert into orvena_db3.bukti_detail_mkl (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, qty2, qty7,
-                                                 rasio)
-        select h, case when v_kode = '797' then '21.' else '22.' end || (20000 + g), 
-               case when v_kode = '797' then '21-20000' else '40-10000' end,
-               case when v_kode = '797' then '40-10000' else '22-00000' end, 'W01', 12.5, 10, 1.25
-        from generate_series(1, 5) g;
-        update orvena_db3.bukti_mkl set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
-        where ibukti = h;
-    end loop;
     for v_kode in select unnest(array['810', '811', '812']) loop
         insert into orvena_db3.bukti2 (kd_transaksi, tgl, shift, grup, kd_div, status)
         values (v_kode, p_hari + time '10:00', '1', 'A', '313',

@@ -2,7 +2,8 @@
 # Usage: bench/run.sh [YEARS [LOTS_PER_DAY]]      (defaults 10 and 120: about 3 million document lines)
 # Starts a throwaway PostgreSQL cluster tuned for bulk loading, installs db/ into the database
 # zorovere_bench, generates YEARS years of documents month by month up to the current month and prints the
-# benchmark (bench/benchmark.sql) after the first year and after the last, at the last day of generated data.
+# benchmark (bench/benchmark.sql) after the first year and after the last, at the last day of the year's or the
+# years' last month (the documents of its last lots follow in the next days).
 # BENCH_KEEP=1 keeps the cluster running at the end and prints how to reach it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,27 +39,27 @@ start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
 months=$((years * 12))
 
 measure() {
-    local label=$1
+    local label=$1 day=$2
     psql_q -c "vacuum analyze" >/dev/null
-    local day
-    day=$(psql -X -qtA -c "select max(tgl)::date from orvena_db3.kartu_stok where kd_lokasi = '21'")
     echo
     echo "== $label: $(psql -X -qtA -c "select (select count(*) from orvena_db3.bukti_detail) + \
         (select count(*) from orvena_db3.bukti_detail4) + (select count(*) from orvena_db3.bukti_detail_mkl) + \
         (select count(*) from orvena_db3.bukti_detail2)") document lines, \
 $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, document date $day"
     psql -X -P pager=off -c "select * from bench.jalankan('$day')"
+    echo "-- stock places below zero (stock_check.sql):"
+    psql -X -P pager=off -f "$top/bench/stock_check.sql"
 }
 
 SECONDS=0
 PGOPTIONS='-c client_min_messages=warning' psql_q -c "call bench.generate('$start', 12, $lots)"
 echo "generated 1 year in ${SECONDS}s"
-measure "1 year"
+measure "1 year" "$(date -d "$start + 12 months - 1 day" +%F)"
 
 SECONDS=0
 if [[ $months -gt 12 ]]; then
     next=$(date -d "$start + 12 months" +%F)
     PGOPTIONS='-c client_min_messages=warning' psql_q -c "call bench.generate('$next', $((months - 12)), $lots)"
     echo "generated $((years - 1)) more years in ${SECONDS}s"
-    measure "$years years"
+    measure "$years years" "$(date -d "$start + $months months - 1 day" +%F)"
 fi

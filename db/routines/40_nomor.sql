@@ -38,3 +38,39 @@ create or replace function orvena_db3.fno_urut2(p_kd_transaksi varchar, p_pemisa
 as $$
     select orvena_db3.fno_urut(p_kd_transaksi, p_pemisah, p_tgl)
 $$;
+
+-- A header stored posted without a number gets its number in the same statement: the row trigger below
+-- numbers every header of the five families whose ISPOST is "1" and whose NO_NOTA is empty, on insert (a
+-- document saved for the first time with "Posting" ticked) and on update (posting). Numbering and posting
+-- are then one statement of the client, and the counter row stays locked only for the posting's own work
+-- until that transaction commits. The header guard (`<table>_jaga`) runs first (triggers fire in name
+-- order), so a refused save takes no number.
+create or replace function orvena_db3.trg_nomor_posting()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if new.ispost = '1' and coalesce(btrim(new.no_nota), '') = '' then
+        if tg_table_name = 'bukti2' then
+            new.no_nota := orvena_db3.fno_urut2(new.kd_transaksi, '-', new.tgl);
+        else
+            new.no_nota := orvena_db3.fno_urut(new.kd_transaksi, '-', new.tgl);
+        end if;
+    end if;
+    return new;
+end
+$$;
+
+do $do$
+declare
+    v_tabel text;
+begin
+    foreach v_tabel in array array['bukti', 'bukti_mkl', 'bukti4', 'bukti2', 'bukti_2017'] loop
+        execute format('drop trigger if exists %I on orvena_db3.%I', v_tabel || '_nomor', v_tabel);
+        execute format('create trigger %I before insert or update on orvena_db3.%I '
+                       'for each row execute function orvena_db3.trg_nomor_posting()',
+                       v_tabel || '_nomor', v_tabel);
+    end loop;
+end
+$do$;

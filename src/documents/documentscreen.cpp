@@ -1173,10 +1173,11 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
         throw Abort(QStringLiteral("GRUP harus diisi !"));
     runRules(mDeclaration.headerRules, header);
 
-    // Numbering: an existing header without number, posted (or any, on the receipts).
+    // Numbering: the database numbers a header in the statement that stores it posted. The receipts also
+    // number an existing unposted header without number, here, in the transaction that saves it.
     if (header.state() == Dataset::State::Edit && isBlank(header, QStringLiteral("no_nota")) &&
-        (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1") ||
-         mDeclaration.numberAnyUnnumbered)) {
+        header.field(QStringLiteral("ispost")).asString() != QLatin1String("1") &&
+        mDeclaration.numberAnyUnnumbered) {
         const QString number =
             Routines::documentNumber(mSession.connection(), mDeclaration.family.numberingFunction,
                                      header.field(QStringLiteral("kd_transaksi")).asString(),

@@ -15,29 +15,11 @@ namespace {
 
 // The drying supply of the line's item :vkd_benang per colour and batch: received from the dyeing stock by
 // 795 into "22-10000", less what 793 dried into "22-00000", less the lines of the open document :vibukti,
-// keyed by the item's base number, colour and batch; batches whose kilograms are used up are left out.
+// keyed by the item's base number, colour and batch; batches whose kilograms are used up are left out. The
+// database reads the batches in process from its summary (fpasokan_pengering).
 const QString kSupplySql = QStringLiteral(
-    "with gerak as ( "
-    "    select substr(g.kd_item, 4, 5) as dasar, g.kd_warna, g.no_batch, g.qty_in as qty, g.qty_in2 as qty2 "
-    "    from orvena_db3.gd_stok g "
-    "    where g.kd_transaksi = '795' and g.kd_sub_lokasi = '22-10000' and g.kd_sub_lokasi2 = '21-00000' "
-    "    union all "
-    "    select substr(g.kd_item, 4, 5), g.kd_warna, g.no_batch, -g.qty_in, -g.qty_in2 "
-    "    from orvena_db3.gd_stok g "
-    "    where g.kd_transaksi = '793' and g.kd_sub_lokasi = '22-00000' and g.kd_sub_lokasi2 is null "
-    "    union all "
-    "    select substr(a.kd_item, 4, 5), a.kd_warna, a.no_batch, -coalesce(a.qty1, 0), -coalesce(a.qty2, 0) "
-    "    from orvena_db3.bukti_detail a join orvena_db3.bukti b on b.ibukti = a.ibukti "
-    "    where b.kd_transaksi = '793' and b.ibukti = :vibukti), "
-    "sisa as ( "
-    "    select dasar, kd_warna, no_batch, sum(qty) as qty, sum(qty2) as qty2 "
-    "    from gerak group by dasar, kd_warna, no_batch) "
-    "select c.warna, s.kd_warna, s.no_batch, s.qty2, s.qty, b.nama_item, b.kd_item "
-    "from sisa s "
-    "left join orvena_db3.item b on substr(b.kd_item, 4, 5) = s.dasar and b.kd_jns_item = :pjns "
-    "left join orvena_db3.warna_baru c on c.kd_warna = s.kd_warna "
-    "where b.kd_item = :vkd_benang and s.qty <> 0 "
-    "order by c.warna, s.no_batch");
+    "select * from orvena_db3.fpasokan_pengering(:pjns::varchar, :vkd_benang::varchar, :vibukti::integer) "
+    "order by warna, no_batch");
 
 // The drying results print the layouts of the dyeing results under their own names.
 report::Report dryingDocument() {

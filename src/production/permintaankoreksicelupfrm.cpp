@@ -19,43 +19,15 @@ QString browseSource(const QString &view) {
         .arg(view);
 }
 
-// The stage's coloured stock per item, unit, ratio, place, colour and batch up to the end of the document's
-// day (:ptgl): from 2017 on the correction stock rows of vlook_koreksi_hsl_celup_kering, before that the
-// stock positions at the stage's stock places. Rows whose kilograms and pieces add up to 0 are left out.
-// :pfilter (may be empty) is looked for in the colour's name, the item's name and the batch.
+// The stage's coloured stock per item, unit, ratio, place, colour and batch at its stock places up to the end
+// of the document's day (:ptgl): from 2017 on the production and toll-dyeing movements, before that the stock
+// positions of every family. Rows whose kilograms and pieces add up to 0 are left out. :pfilter (may be
+// empty) is looked for in the colour's name, the item's name and the batch. The database reads the batches
+// holding stock from its summary (fstok_koreksi_celup).
 const QString kStockListSql = QStringLiteral(
-    "select x.nama_item, x.kd_item, x.satuan, x.kd_satuan, x.rasio, x.kd_sub_lokasi, x.kd_warna, x.warna, "
-    "x.no_batch, "
-    "       sum(x.qty) as qty, sum(x.qty2) as qty2 "
-    "from ( "
-    "    select v.nama_item, v.kd_item, v.satuan, i.kd_satuan, v.rasio, v.kd_sub_lokasi, v.kd_warna, "
-    "v.warna, "
-    "           v.no_batch, v.qty, v.qty2 "
-    "    from orvena_db3.vlook_koreksi_hsl_celup_kering v "
-    "    join orvena_db3.item i on i.kd_item = v.kd_item "
-    "    where :ptgl::date >= date '2017-01-01' "
-    "      and v.kd_jns_item = :pjns and v.kd_lokasi = :plokasi "
-    "      and v.tgl <= :ptgl::date + interval '1 day' - interval '1 second' "
-    "    union all "
-    "    select i.nama_item, b.kd_item, u.satuan, i.kd_satuan, i.rasio, b.kd_sub_lokasi, b.kd_warna, "
-    "w.warna, "
-    "           b.no_batch, b.qty_in - b.qty_out, b.qty_in2 - b.qty_out2 "
-    "    from orvena_db3.gd_stok b "
-    "    join orvena_db3.item i on i.kd_item = b.kd_item and i.kd_jns_item = :pjns "
-    "    join orvena_db3.sub_lokasi l on l.kd_sub_lokasi = b.kd_sub_lokasi and l.kd_lokasi = :plokasi "
-    "                                and l.jns_lokasi = 'LOKASI' "
-    "    left join orvena_db3.satuan u on u.kd_satuan = i.kd_satuan "
-    "    join orvena_db3.warna_baru w on w.kd_warna = b.kd_warna "
-    "    where :ptgl::date < date '2017-01-01' "
-    "      and b.tgl <= :ptgl::date + interval '1 day' - interval '1 second') x "
-    "where (:pfilter::text = '' "
-    "       or upper(x.warna) like upper('%' || :pfilter::text || '%') "
-    "       or upper(x.nama_item) like upper('%' || :pfilter::text || '%') "
-    "       or upper(x.no_batch) like upper('%' || :pfilter::text || '%')) "
-    "group by x.nama_item, x.kd_item, x.satuan, x.kd_satuan, x.rasio, x.kd_sub_lokasi, x.kd_warna, x.warna, "
-    "x.no_batch "
-    "having round(coalesce(sum(x.qty), 0), 6) + round(coalesce(sum(x.qty2), 0), 6) <> 0 "
-    "order by x.nama_item, x.warna, x.no_batch");
+    "select * from orvena_db3.fstok_koreksi_celup(:ptgl::date, :pjns::varchar, :plokasi::varchar, "
+    "    :pfilter::text) "
+    "order by nama_item, warna, no_batch");
 
 } // namespace
 

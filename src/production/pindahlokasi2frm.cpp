@@ -19,36 +19,12 @@ namespace {
 // (:ptgl), for items of kind :pjns at the stock places of location :plokasi and colours in use from 2017;
 // nothing for a document dated before 2017. :pdari (or NULL) ignores earlier movements; :ppositif keeps only
 // rows with pieces above 0 (else rows with pieces other than 0); :pdeduct takes the lines of document
-// :ibukti off, per item, colour and batch (kilograms handed over and pieces handed over).
+// :ibukti off, per item, colour and batch (kilograms handed over and pieces handed over). The database
+// reads the batches holding stock from its summary (fstok_serah_terima).
 const QString kStockListSql = QStringLiteral(
-    "with stok as ( "
-    "    select b.kd_item, b.kd_sub_lokasi, b.kd_warna, b.no_batch, "
-    "           sum(b.qty_in - b.qty_out) as qty, sum(b.qty_in2 - b.qty_out2) as qty2 "
-    "    from orvena_db3.gd_stok b "
-    "    join orvena_db3.item i on i.kd_item = b.kd_item and i.kd_jns_item = :pjns "
-    "    join orvena_db3.sub_lokasi l on l.kd_sub_lokasi = b.kd_sub_lokasi and l.kd_lokasi = :plokasi "
-    "                                and l.jns_lokasi = 'LOKASI' "
-    "    join orvena_db3.vi_warna_baru_2017 w on w.kd_warna = b.kd_warna "
-    "    where b.tgl <= :ptgl::date + interval '1 day' - interval '1 second' "
-    "      and :ptgl::date >= date '2017-01-01' "
-    "      and b.kd_item <> '21.14581' "
-    "      and (:pdari::date is null or b.tgl >= :pdari::date) "
-    "    group by b.kd_item, b.kd_sub_lokasi, b.kd_warna, b.no_batch "
-    "    having (:ppositif::boolean and sum(b.qty_in2 - b.qty_out2) > 0) "
-    "        or (not :ppositif::boolean and sum(b.qty_in2 - b.qty_out2) <> 0)), "
-    "own as ( "
-    "    select kd_item, kd_warna, no_batch, coalesce(sum(qty2), 0) as qty2, coalesce(sum(qty7), 0) as qty7 "
-    "    from orvena_db3.bukti_detail where ibukti = :ibukti and :pdeduct::boolean "
-    "    group by kd_item, kd_warna, no_batch) "
-    "select i.nama_item, s.kd_item, s.kd_warna, w.warna, s.no_batch, s.kd_sub_lokasi, i.rasio, i.kd_satuan, "
-    "       u.satuan, s.qty - coalesce(o.qty2, 0) as qty, s.qty2 - coalesce(o.qty7, 0) as qty2 "
-    "from stok s "
-    "join orvena_db3.item i on i.kd_item = s.kd_item "
-    "join orvena_db3.vi_warna_baru_2017 w on w.kd_warna = s.kd_warna "
-    "left join orvena_db3.satuan u on u.kd_satuan = i.kd_satuan "
-    "left join own o on o.kd_item = s.kd_item and o.kd_warna = s.kd_warna "
-    "                and o.no_batch is not distinct from s.no_batch "
-    "order by i.nama_item, w.warna");
+    "select * from orvena_db3.fstok_serah_terima(:ptgl::date, :pjns::varchar, :plokasi::varchar, "
+    "    :pdari::date, :ppositif::boolean, case when :pdeduct::boolean then :ibukti::integer end) "
+    "order by nama_item, warna");
 
 } // namespace
 

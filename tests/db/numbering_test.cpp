@@ -96,3 +96,112 @@ TEST(Numbering, FormAndRefusal) {
         EXPECT_EQ(failure->sqlstate, "ZV004");
     }
 }
+
+// A header is numbered by the statement that stores it posted, in every family: posted at its first save,
+// or posted later by setting ISPOST alone. An unposted header stays without number, a number already given
+// is kept, and a posting that rolls back gives its number back.
+TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
+    TestDatabase db("test_db_numbering_posting");
+    PgSession s(db.conninfo());
+    struct Family {
+        const char *table;
+        const char *code;
+    };
+    const Family families[] = {{"bukti", "792"}, {"bukti_mkl", "797"}, {"bukti4", "881"}, {"bukti2", "811"},
+                               {"bukti_2017", "331"}};
+    for (const Family &f : families) {
+        SCOPED_TRACE(f.table);
+        const std::string table = std::string("orvena_db3.") + f.table;
+        const std::string code = f.code;
+        const auto insert = [&](const std::string &ispost) {
+            return s.scalar("insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost) "
+                            "values ($1, '2031-03-10 08:00', '1', 'A', '310', $2) returning ibukti",
+                            {code, ispost});
+        };
+        const auto number = [&](const std::string &ibukti) {
+            return s.scalar("select coalesce(no_nota, '') from " + table + " where ibukti = $1", {ibukti});
+        };
+
+        const std::string first = insert("1");
+        EXPECT_EQ(number(first), code + "-3103-0001");
+
+        const std::string later = insert("0");
+        EXPECT_EQ(number(later), "");
+        s.exec("begin");
+        s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
+        EXPECT_EQ(number(later), code + "-3103-0002");
+        s.exec("rollback");
+        EXPECT_EQ(number(later), "");
+        s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
+        EXPECT_EQ(number(later), code + "-3103-0002");
+
+        const std::string given = insert("0");
+        s.exec("update " + table + " set no_nota = $1, ispost = '1' where ibukti = $2",
+               {code + "-3103-0077", given});
+        EXPECT_EQ(number(given), code + "-3103-0077");
+    }
+}
+
+// Twenty sessions post documents of four codes at once, each with one statement that only ticks the
+// posted flag; every fifth transaction rolls back. The committed documents are numbered uniquely and
+// without gaps per code and month.
+TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
+    TestDatabase db("test_db_numbering_concurrent_posting");
+    constexpr int kSessions = 20;
+    constexpr int kDocuments = 15;
+    const std::string codes[] = {"792", "793", "795", "796"};
+    std::mutex errorsMutex;
+    std::vector<std::string> errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kSessions; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                PgSession s(db.conninfo());
+                for (int i = 0; i < kDocuments; ++i) {
+                    const std::string &code = codes[(i + t) % 4];
+                    const std::string ibukti =
+                        s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+                                 "values ($1, '2031-04-02 08:00', '1', 'A', '312') returning ibukti",
+                                 {code});
+                    s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
+                           "values ($1, '21.14601', '21-00000', 1.25, 1)",
+                           {ibukti});
+                    const bool back = (i + t) % 5 == 4;
+                    if (back)
+                        s.exec("begin");
+                    s.exec("update orvena_db3.bukti set ispost = '1' where ibukti = $1", {ibukti});
+                    if (back) {
+                        s.exec("rollback");
+                        s.exec("delete from orvena_db3.bukti where ibukti = $1", {ibukti});
+                    }
+                }
+            } catch (const std::exception &e) {
+                std::lock_guard lock(errorsMutex);
+                errors.push_back(e.what());
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    PgSession s(db.conninfo());
+    const auto rows = s.rows("select kd_transaksi, no_nota from orvena_db3.bukti "
+                             "where tgl >= '2031-04-01' and ispost = '1' order by no_nota");
+    int rolledBack = 0;
+    for (int t = 0; t < kSessions; ++t)
+        for (int i = 0; i < kDocuments; ++i)
+            rolledBack += (i + t) % 5 == 4;
+    ASSERT_EQ(int(rows.size()), kSessions * kDocuments - rolledBack);
+    std::map<std::string, std::vector<int>> byCode;
+    for (const auto &row : rows) {
+        ASSERT_EQ(row[1].substr(0, 9), row[0] + "-3104-") << row[1];
+        byCode[row[0]].push_back(std::stoi(row[1].substr(9)));
+    }
+    EXPECT_EQ(byCode.size(), 4u);
+    for (auto &[code, running] : byCode) {
+        std::sort(running.begin(), running.end());
+        for (size_t k = 0; k < running.size(); ++k)
+            ASSERT_EQ(running[k], int(k) + 1) << "gap or duplicate in " << code;
+    }
+}
