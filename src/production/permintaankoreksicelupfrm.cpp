@@ -47,8 +47,6 @@ QString TPermintaanKoreksiCelupFrm::placeFor(const QString &kind, const QString 
 
 TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session, QWidget *parent)
     : DocumentScreen(session, parent) {
-    mColours.load(session.connection());
-
     DocumentDeclaration d;
     d.componentName = QStringLiteral("PermintaanKoreksiCelupFrm");
     d.browseView = browseSource(QStringLiteral("orvena_db3.vpermintaankoreksicelup2017"));
@@ -115,7 +113,7 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
                      {QStringLiteral("rasio"), QStringLiteral("#,0.00##")}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
-            .setValue(mColours.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+            .setValue(mColours.value(line.field(QStringLiteral("kd_warna")).asString()).toString(), true);
     };
 
     LookupDeclaration items;
@@ -141,7 +139,9 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
         list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
     };
-    items.chosen = [](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+    items.chosen = [this](DocumentScreen &screen, const Dataset &list, Dataset &line) {
+        mColours.remember(list.field(QStringLiteral("kd_warna")).asString(),
+                          list.field(QStringLiteral("warna")).value());
         copyFromList(list, line,
                      {{"keterangan", "nama_item"},
                       {"qty1", "qty"},
@@ -199,6 +199,7 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
     };
 
     declare(std::move(d));
+    mColours.follow(*this);
     QDetail().defineField(QStringLiteral("kd_item"), FieldType::Text, 20).setRequired(true);
     QDetail().defineField(QStringLiteral("kd_item2"), FieldType::Text, 22).setRequired(true);
     QBrowse()

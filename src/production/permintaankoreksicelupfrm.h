@@ -27,7 +27,9 @@ public:
 private:
     void printDocument();
 
-    Stage::ColourNames mColours;
+    // The colour name of each line, read from the colour table when the lines need it.
+    Stage::LineMasterValues mColours{QStringLiteral("orvena_db3.warna_baru"), QStringLiteral("kd_warna"),
+                                     QStringLiteral("warna"), QStringLiteral("kd_warna")};
 };
 
 // The opening routine of the menu entries "804. Koreksi" (Koreksi2) and "807. Koreksi" (Koreksi3).

@@ -36,8 +36,6 @@ double TPindahLokasi2Frm::handedOverKilograms(double rowKg, double rowPieces, do
 
 TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
     : DocumentScreen(session, parent) {
-    mColours.load(session.connection());
-
     DocumentDeclaration d;
     d.componentName = QStringLiteral("PindahLokasi2Frm");
     d.browseViewFor = [](const QDate &start) {
@@ -109,7 +107,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
                      {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
-            .setValue(mColours.name(line.field(QStringLiteral("kd_warna")).asString()), true);
+            .setValue(mColours.value(line.field(QStringLiteral("kd_warna")).asString()).toString(), true);
     };
 
     LookupDeclaration items;
@@ -138,7 +136,9 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         list.defineField(QStringLiteral("qty"), FieldType::Numeric).setDisplayFormat(Kilograms4);
         list.defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(Pieces);
     };
-    items.chosen = [](DocumentScreen &, const Dataset &list, Dataset &line) {
+    items.chosen = [this](DocumentScreen &, const Dataset &list, Dataset &line) {
+        mColours.remember(list.field(QStringLiteral("kd_warna")).asString(),
+                          list.field(QStringLiteral("warna")).value());
         // The unit goes with the line too: the warehouse receipt reads it from a posted 796.
         copyFromList(list, line,
                      {{"keterangan", "nama_item"},
@@ -210,6 +210,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
     };
 
     declare(std::move(d));
+    mColours.follow(*this);
     QBrowse()
         .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));

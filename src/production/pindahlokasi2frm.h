@@ -35,7 +35,9 @@ private:
     // The signatories of the printed list.
     QVariantMap listSignatories();
 
-    Stage::ColourNames mColours;
+    // The colour name of each line, read from the colour table when the lines need it.
+    Stage::LineMasterValues mColours{QStringLiteral("orvena_db3.warna_baru"), QStringLiteral("kd_warna"),
+                                     QStringLiteral("warna"), QStringLiteral("kd_warna")};
 };
 
 // The opening routine of the menu entries "795. Serah Terima Hasil Celup" (SerahTerimaHasilCelup1) and "796.

@@ -113,16 +113,6 @@ bool documentHasItem(Connection &connection, const QString &lineTable, const QVa
                .toLongLong() > 0;
 }
 
-void ColourNames::load(Connection &connection) {
-    mNames.clear();
-    const QueryResult colours =
-        connection.exec(QStringLiteral("select kd_warna, warna from orvena_db3.warna_baru"), {},
-                        QStringLiteral("colour names"));
-    for (int row = 0; row < colours.rowCount(); ++row)
-        mNames.insert(colours.value(QStringLiteral("kd_warna"), row).toString(),
-                      colours.value(QStringLiteral("warna"), row).toString());
-}
-
 LineMasterValues::LineMasterValues(QString table, QString keyColumn, QString valueColumn, QString lineColumn)
     : mTable(std::move(table))
     , mKeyColumn(std::move(keyColumn))

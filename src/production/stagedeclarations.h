@@ -57,16 +57,6 @@ bool documentHasItem(Connection &connection, const QString &lineTable, const QVa
 // "Kode Item SUDAH DI-PILIH, Silahkan PILIH Kode Item lainnya ! [ untuk menghapus sebaris, tekan CTRL+DEL ]"
 extern const QString ItemAlreadyChosen;
 
-// Colour names by code from the colour table (`warna_baru`), read once per screen.
-class ColourNames {
-public:
-    void load(Connection &connection);
-    QString name(const QString &code) const { return mNames.value(code); }
-
-private:
-    QHash<QString, QString> mNames;
-};
-
 // Values of a master table that a line grid shows beside its stored columns, by the code a line holds
 // (colour names, machine specifications, a yarn's content per piece). They are not read once per screen but
 // when the lines need them: every reading of the lines reads the values of the codes on them anew (one

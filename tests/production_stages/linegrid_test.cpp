@@ -140,8 +140,9 @@ TEST_F(LineGridTest, NumbersRatiosFootersAndTheRedNoticeShowWhole) {
         EXPECT_EQ(grid->cellText(0, grid->columnOfField(c.field)), c.cell);
         EXPECT_TRUE(whole(c.field, c.cell));
         EXPECT_EQ(grid->footer(c.field), c.footer);
-        if (!c.footer.isEmpty())
+        if (!c.footer.isEmpty()) {
             EXPECT_TRUE(whole(c.field, c.footer));
+        }
     }
 
     // The group titles span exactly their columns.

@@ -3,10 +3,11 @@
 #include "production/hasilcelupfrm.h"
 #include "production/hasilpengeringfrm.h"
 #include "production/hasilsoftconesfrm.h"
+#include "production/pindahlokasi2frm.h"
 #include "widgets/datepicker.h"
 
 // The result screens show names and figures of the masters beside their lines (the machine's
-// specification and the yarn's standard content on 791, colour names on 792 and 793). A master row changed
+// specification and the yarn's standard content on 791, colour names on 792, 793 and the hand-overs). A master row changed
 // by another user while the screen stays open shows at the next reading of the lines and at the next
 // choice of the machine, the item or the colour.
 class MasterValuesTest : public StagesTest {
@@ -116,4 +117,17 @@ TEST_F(MasterValuesTest, DryingLinesShowTheColourNameOfTheMoment) {
     ASSERT_TRUE(choose(*screen, "kd_item", "kd_item", "22.14699"));
     ASSERT_TRUE(choose(*screen, "kd_warna", "no_batch", "M-3"));
     EXPECT_EQ(screen->QDetail().field("warna").asString(), "HIJAU DAUN");
+}
+
+TEST_F(MasterValuesTest, HandOverLinesShowTheColourNameOfTheMoment) {
+    database->exec("update orvena_db3.warna_baru set warna = 'BIRU DONGKER' where kd_warna = 'B02'");
+    auto *screen = open<TPindahLokasi2Frm>(&openPindahLokasi2Frm, "SerahTerimaHasilCelup1",
+                                           "795. Serah Terima Hasil Celup", {"795", "21", "21"});
+    ASSERT_TRUE(screen);
+    database->exec("update orvena_db3.warna_baru set warna = 'BIRU MUDA' where kd_warna = 'B02'");
+
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "M-1"));
+    EXPECT_EQ(screen->QDetail().field("kd_warna").asString(), "B02");
+    EXPECT_EQ(screen->QDetail().field("warna").asString(), "BIRU MUDA");
 }
