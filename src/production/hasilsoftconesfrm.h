@@ -35,8 +35,8 @@ private:
 
     QString mYarnGroup;
     QString mLastOperator;
-    // The machine's specification ("Rpm") and the item's yarn content per piece (RASIO2, the standard) of
-    // each line, read from the masters when the lines need them.
+    // The machine's speed ("Rpm", its spesifikasi column) and the item's yarn content per piece (RASIO2, the
+    // standard) of each line, read from the masters when the lines need them.
     Stage::LineMasterValues mMachineSpecs{QStringLiteral("orvena_db3.sub_lokasi"),
                                           QStringLiteral("kd_sub_lokasi"), QStringLiteral("spesifikasi"),
                                           QStringLiteral("no_mesin")};

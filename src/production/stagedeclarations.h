@@ -58,7 +58,7 @@ bool documentHasItem(Connection &connection, const QString &lineTable, const QVa
 extern const QString ItemAlreadyChosen;
 
 // Values of a master table that a line grid shows beside its stored columns, by the code a line holds
-// (colour names, machine specifications, a yarn's content per piece). They are not read once per screen but
+// (colour names, a machine's speed, a yarn's content per piece). They are not read once per screen but
 // when the lines need them: every reading of the lines reads the values of the codes on them anew (one
 // query), a code not read then is read when a line first needs it, and a row chosen from a list brings its
 // value with it (remember). A colour renamed or a machine changed on the master screens while the document

@@ -6,8 +6,8 @@
 #include "production/pindahlokasi2frm.h"
 #include "widgets/datepicker.h"
 
-// The result screens show names and figures of the masters beside their lines (the machine's
-// specification and the yarn's standard content on 791, colour names on 792, 793 and the hand-overs). A master row changed
+// The result screens show names and figures of the masters beside their lines (the machine's speed and
+// the yarn's standard content on 791, colour names on 792, 793 and the hand-overs). A master row changed
 // by another user while the screen stays open shows at the next reading of the lines and at the next
 // choice of the machine, the item or the colour.
 class MasterValuesTest : public StagesTest {
