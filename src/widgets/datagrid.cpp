@@ -951,6 +951,11 @@ void DataGrid::fitColumns(int row)
             required = qMax(required, textWidth(footerText));
         if (isCheckBoxColumn(column))
             required = qMax(required, mDelegate->checkBoxRect(QRect(0, 0, 100, 100)).width() + 2 * kTextMargin);
+        // The column's own title is read whole too ("SHIFT", "NO BATCH"); a group title spans several columns.
+        const QString title = mColumns.at(column).title;
+        if (!title.isEmpty())
+            required = qMax(required, QFontMetrics(mHeader->font()).horizontalAdvance(title) +
+                                          2 * mHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, mHeader) + 4);
         mRequiredWidths[column] = required;
         if (mHeader->sectionSize(column) < required)
             mHeader->resizeSection(column, required);

@@ -12,6 +12,8 @@ DatePicker::DatePicker(QWidget *parent, bool withTime) : QDateTimeEdit(parent), 
     setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     setSpecialValueText(QStringLiteral(" "));
     setDateTime(minimumDateTime());
+    // A click lands in the editor, not in the picker.
+    lineEdit()->installEventFilter(this);
 }
 
 QDate DatePicker::pickedDate() const
@@ -69,7 +71,25 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         readTypedText();
+    // The picker takes digits only into a selected section. A clerk who clicked into the date (a cursor, no
+    // selection) or selected all of it types over the section the cursor stands in, or over the first.
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isDigit() && !(event->modifiers() & Qt::ControlModifier)) {
+        QLineEdit *editor = lineEdit();
+        if (editor->hasSelectedText() && editor->selectedText() == editor->text())
+            setSelectedSection(sectionAt(0));
+        else if (mClickedIn && !editor->hasSelectedText())
+            setSelectedSection(currentSection());
+    }
+    mClickedIn = false;
     QDateTimeEdit::keyPressEvent(event);
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        mClickedIn = true;
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 void DatePicker::focusOutEvent(QFocusEvent *event)

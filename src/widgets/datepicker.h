@@ -27,6 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -36,4 +37,6 @@ private:
     bool readTypedText();
 
     bool mWithTime = false;
+    // A click put the cursor into the text and nothing was typed since.
+    bool mClickedIn = false;
 };

@@ -3,6 +3,7 @@
 #include "widgets/datepicker.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -110,3 +111,23 @@ TEST(DateRangeDialog, KeepsTheLastChosenDatesBetweenShowings) {
 }
 
 } // namespace
+
+TEST(DateRangeDialog, AClerkTypesTheDateAfterClickingIntoItOrSelectingAllOfIt) {
+    // The picker's sections take digits only when selected: a click leaves a cursor, Ctrl+A selects the
+    // whole text. Either way the digits typed make the date.
+    for (bool selectAll : {false, true}) {
+        SCOPED_TRACE(selectAll ? "Ctrl+A" : "click");
+        TKriteria_Tanggal1_FRM dialog(QDate(2026, 12, 13));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        DatePicker *picker = dialog.startPicker();
+        QLineEdit *editor = picker->findChild<QLineEdit *>();
+        ASSERT_TRUE(editor);
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(3, editor->height() / 2));
+        if (selectAll)
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, "011126");
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(dialog.startDate(), QDate(2026, 11, 1));
+    }
+}
