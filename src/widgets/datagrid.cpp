@@ -642,6 +642,13 @@ void DataGrid::setDataset(Dataset *dataset)
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (!mDataset || !current.isValid() || current.row() == mDataset->currentRow())
                     return;
+                // A new row nothing was typed into is left behind, as a clerk who moved away means.
+                if (mDataset->state() == Dataset::State::Insert && !mDataset->isModified() && previous.isValid()) {
+                    mDataset->cancel();
+                    if (current.row() < mDataset->rowCount())
+                        mDataset->setCurrentRow(current.row());
+                    return;
+                }
                 if (mDataset->isEditing() && previous.isValid()) {
                     try {
                         mDataset->post();

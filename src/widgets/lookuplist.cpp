@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,9 +80,14 @@ void LookupList::setColumns(const QVector<LookupColumn> &columns)
     }
     mModel->setColumns(fields);
     const int character = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QHeaderView *header = mView->horizontalHeader();
+    const QFontMetrics titleMetrics(header->font());
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     int total = 0;
     for (int i = 0; i < columns.size(); ++i) {
-        const int width = qMax(2, columns.at(i).width) * character + 8;
+        // Wide enough for its title too ("Kode WARNA").
+        const int width = qMax(qMax(2, columns.at(i).width) * character + 8,
+                               titleMetrics.horizontalAdvance(columns.at(i).title) + titleMargin);
         mView->setColumnWidth(i, width);
         total += width;
     }

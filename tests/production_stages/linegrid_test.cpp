@@ -107,6 +107,15 @@ TEST_F(LineGridTest, TheItemListOpensWhenTheClerkEntersTheItemCellAndNotWhenTheP
     QTest::keyClick(list->findChild<QLineEdit *>("LookupSearch"), Qt::Key_Escape);
     EXPECT_FALSE(list->isOpen());
     EXPECT_TRUE(screen->QDetail().field("kd_item").isNull());
+
+    // Going back up from the new line nothing was typed into leaves it behind, without a refusal.
+    prompt.clearShown();
+    QTest::keyClick(view(*screen), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QDetail().state(), Dataset::State::Browse);
+    EXPECT_EQ(screen->QDetail().rowCount(), 1);
+    EXPECT_EQ(screen->QDetail().field("no_batch").asString(), "R-3640");
 }
 
 TEST_F(LineGridTest, NumbersRatiosFootersAndTheRedNoticeShowWhole) {
