@@ -20,7 +20,7 @@ $$;
 
 -- True when the session's user may store the report layout `report_key` ("<screen>.<report>"): the design
 -- right of the menu item the screen part names, or of a menu item that opens that screen
--- (report_layout_menu).
+-- (layar_menu).
 create or replace function orvena_db3.fhak_design_layout(report_key text)
     returns boolean
     language sql
@@ -29,7 +29,7 @@ create or replace function orvena_db3.fhak_design_layout(report_key text)
 as $$
     select orvena_db3.fhak_menu(pg_catalog.split_part(report_key, '.', 1), 'DESIGN')
         or exists (select 1
-                   from orvena_db3.report_layout_menu m
+                   from orvena_db3.layar_menu m
                    where m.layar = pg_catalog.split_part(report_key, '.', 1)
                      and orvena_db3.fhak_menu(m.nama_component, 'DESIGN'))
 $$;
@@ -87,5 +87,101 @@ drop trigger if exists myinfo_hak on orvena_db3.myinfo;
 create trigger myinfo_hak before insert or update or delete on orvena_db3.myinfo
     for each row execute function orvena_db3.trg_myinfo_hak();
 
-grant execute on function orvena_db3.fhak_menu(varchar, varchar), orvena_db3.fhak_design_layout(text)
-    to velmar_operator;
+-- Documents: an application user writes the headers and lines of a transaction code only with the input
+-- right of a menu item that opens its screen (layar_menu); the routines' own roles (posting, unposting) and
+-- administrators pass.
+create or replace function orvena_db3.fhak_input_transaksi(p_kd_transaksi varchar)
+    returns boolean
+    language plpgsql
+    stable
+    set search_path = pg_catalog
+as $$
+begin
+    -- The routines' owner roles are no application users; they read no rights.
+    if p_kd_transaksi is null or not pg_catalog.pg_has_role(current_user, 'velmar_operator', 'MEMBER') then
+        return true;
+    end if;
+    return pg_catalog.pg_has_role(current_user, 'velmar_admin', 'MEMBER')
+        or exists (select 1
+                   from orvena_db3.layar_menu m
+                   where m.layar = p_kd_transaksi
+                     and orvena_db3.fhak_menu(m.nama_component, 'INPUT'));
+end
+$$;
+
+create or replace function orvena_db3.tolak_tanpa_hak_input(p_kd_transaksi varchar)
+    returns void
+    language plpgsql
+    stable
+    set search_path = pg_catalog
+as $$
+begin
+    if not orvena_db3.fhak_input_transaksi(p_kd_transaksi) then
+        raise exception using
+            errcode = '42501',
+            message = pg_catalog.format('Maaf, anda tidak punya hak input di transaksi %s !', p_kd_transaksi);
+    end if;
+end
+$$;
+
+create or replace function orvena_db3.trg_dokumen_hak()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if tg_op in ('UPDATE', 'DELETE') then
+        perform orvena_db3.tolak_tanpa_hak_input(old.kd_transaksi);
+    end if;
+    if tg_op in ('INSERT', 'UPDATE') then
+        if tg_op = 'INSERT' or new.kd_transaksi is distinct from old.kd_transaksi then
+            perform orvena_db3.tolak_tanpa_hak_input(new.kd_transaksi);
+        end if;
+        return new;
+    end if;
+    return old;
+end
+$$;
+
+-- A line is checked by its header's code; a line going with its deleted header was checked with it.
+do $do$
+declare
+    f record;
+begin
+    for f in select * from (values ('bukti', 'bukti_detail'), ('bukti_mkl', 'bukti_detail_mkl'),
+                                   ('bukti4', 'bukti_detail4'), ('bukti2', 'bukti_detail2'),
+                                   ('bukti_2017', 'bukti_detail_2017')) as v(kepala, baris)
+    loop
+        execute format('drop trigger if exists %1$s_hak on orvena_db3.%1$I', f.kepala);
+        execute format('create trigger %1$s_hak before insert or update or delete on orvena_db3.%1$I '
+                       'for each row execute function orvena_db3.trg_dokumen_hak()', f.kepala);
+        execute format($f$
+create or replace function orvena_db3.trg_%2$s_hak()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $b$
+begin
+    if tg_op in ('UPDATE', 'DELETE') then
+        perform orvena_db3.tolak_tanpa_hak_input(
+            (select h.kd_transaksi from orvena_db3.%1$I h where h.ibukti = old.ibukti));
+    end if;
+    if tg_op = 'INSERT' or (tg_op = 'UPDATE' and new.ibukti is distinct from old.ibukti) then
+        perform orvena_db3.tolak_tanpa_hak_input(
+            (select h.kd_transaksi from orvena_db3.%1$I h where h.ibukti = new.ibukti));
+    end if;
+    return case when tg_op = 'DELETE' then old else new end;
+end
+$b$$f$, f.kepala, f.baris);
+        execute format('drop trigger if exists %1$s_hak on orvena_db3.%1$I', f.baris);
+        execute format('create trigger %1$s_hak before insert or update or delete on orvena_db3.%1$I '
+                       'for each row execute function orvena_db3.trg_%1$s_hak()', f.baris);
+    end loop;
+end
+$do$;
+
+grant execute on function orvena_db3.fhak_menu(varchar, varchar), orvena_db3.fhak_design_layout(text),
+    orvena_db3.fhak_input_transaksi(varchar), orvena_db3.tolak_tanpa_hak_input(varchar) to velmar_operator;
+-- Posting and unposting write the headers' posted flag as the ledger's owner.
+grant execute on function orvena_db3.fhak_input_transaksi(varchar), orvena_db3.tolak_tanpa_hak_input(varchar)
+    to velmar_ledger;

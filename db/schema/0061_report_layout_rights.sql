@@ -3,18 +3,20 @@
 -- menu item that opens the screen, or an administrator. The database checks it, whatever the client does.
 --
 -- A layout key is "<screen>.<report>" ("792.browse", "OrganisasiItemFrm.list"). The screen part names the
--- screen by its transaction code or by its form; report_layout_menu says which menu items open it. A screen
+-- screen by its transaction code or by its form; layar_menu says which menu items open it. A screen
 -- may also key its layouts by its menu item's component name ("InfoWIP2.list"), which needs no row here.
 -- A screen that keys its layouts another way adds its rows in its own migration.
 set client_min_messages = warning;
 
-create table if not exists orvena_db3.report_layout_menu (
+-- Which menu items open each screen, by the screen's transaction code or form name: the design right of a
+-- report layout and the input right of a document's transaction code are looked up through it.
+create table if not exists orvena_db3.layar_menu (
     layar          varchar(100) not null,
     nama_component varchar(50) not null,
     primary key (layar, nama_component)
 );
 
-insert into orvena_db3.report_layout_menu (layar, nama_component)
+insert into orvena_db3.layar_menu (layar, nama_component)
 values
     -- Production stages and toll dyeing
     ('791', 'HasilMesin1'), ('794', 'PindahLokasi32'), ('799', 'Koreksi1'), ('799', 'KoreksiHSC'),
@@ -43,6 +45,6 @@ values
     ('JenisTransaksiFrm', 'JenisjenisTransaksiBukti1'), ('OrganisasiFrm', 'Divisi1'), ('RekananFrm', 'Suplier1')
 on conflict do nothing;
 
-grant select on orvena_db3.report_layout_menu to velmar_operator;
+grant select on orvena_db3.layar_menu to velmar_operator;
 
 -- The check and its trigger are in routines/65_hak_menu.sql.

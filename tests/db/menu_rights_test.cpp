@@ -1,0 +1,88 @@
+#include "documents.h"
+#include "pgsession.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+// The banner and the release date of the update check belong to the users with the input right of
+// "Info Aplikasi dan Banner": the server refuses the others, whatever statement they send, and records who
+// changed the row.
+TEST(Banner, OnlyTheInputRightOfItsMenuEntryChangesIt) {
+    TestDatabase db("test_db_banner");
+    PgSession super(db.conninfo());
+    PgSession op(db.conninfoAs("operator", "operator"));
+    PgSession sup(db.conninfoAs("supervisor", "supervisor"));
+
+    for (const char *sql : {"update orvena_db3.myinfo set myinfo = 'dibajak'",
+                            "update orvena_db3.myinfo set tgl_aplikasi = timestamp '2000-01-01'"}) {
+        const auto refused = op.attempt(sql);
+        ASSERT_TRUE(refused) << sql;
+        EXPECT_EQ(refused->sqlstate, "42501");
+        EXPECT_EQ(refused->message, "Maaf, anda tidak berhak mengubah Info Aplikasi dan Banner !");
+    }
+    EXPECT_NE(super.scalar("select myinfo from orvena_db3.myinfo"), "dibajak");
+
+    sup.exec("update orvena_db3.myinfo set myinfo = 'Selamat bekerja', opr_insert = 'admin', "
+             "tgl_insert = timestamp '2000-01-01'");
+    EXPECT_EQ(super.scalar("select myinfo || '|' || opr_insert || '|' || (tgl_insert > localtimestamp - "
+                           "interval '5 minutes') from orvena_db3.myinfo"),
+              "Selamat bekerja|supervisor|true");
+
+    // An administrator gives the operator the input right of the entry: the server follows the rights row.
+    super.exec("update orvena_db3.vuser_menu b set hak_input = '1' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'InfoGlobal1'");
+    EXPECT_FALSE(op.attempt("update orvena_db3.myinfo set myinfo = 'Shift pagi'"));
+    EXPECT_EQ(super.scalar("select myinfo || '|' || opr_insert from orvena_db3.myinfo"), "Shift pagi|operator");
+}
+
+// A document's transaction code is written only by the users with the input right of a menu item that opens
+// its screen: the header, its lines and their deletion alike. Posting and unposting by the database's own
+// routines go on.
+TEST(MenuRights, OnlyTheInputRightOfItsTransactionWritesADocument) {
+    TestDatabase db("test_db_document_rights");
+    PgSession super(db.conninfo());
+    PgSession op(db.conninfoAs("operator", "operator"));
+    PgSession sup(db.conninfoAs("supervisor", "supervisor"));
+    const Documents::Columns header = {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}};
+    const Documents::Columns line = {
+        {"kd_item", "21.14601"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}};
+    const int stored = Documents::create(super, "bukti", "792", "2030-03-02 08:00", header, {line});
+    const std::string ibukti = std::to_string(stored);
+
+    // The operator's input right of "792. Hasil Pencelupan" is taken away.
+    super.exec("update orvena_db3.vuser_menu b set hak_input = '0' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'HasilPencelupan1'");
+    const std::vector<std::string> refused = {
+        "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+        "values ('792', '2030-03-02', '1', 'A', '312')",
+        "update orvena_db3.bukti set keterangan = 'x' where ibukti = " + ibukti,
+        "update orvena_db3.bukti set kd_transaksi = '792' where ibukti = " + ibukti,
+        "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) values (" + ibukti +
+            ", '21.14602', '21-00000', 1, 1)",
+        "update orvena_db3.bukti_detail set qty1 = 99 where ibukti = " + ibukti,
+        "delete from orvena_db3.bukti_detail where ibukti = " + ibukti,
+        "delete from orvena_db3.bukti where ibukti = " + ibukti,
+    };
+    for (const std::string &sql : refused) {
+        const auto failure = op.attempt(sql);
+        ASSERT_TRUE(failure) << sql;
+        EXPECT_EQ(failure->sqlstate, "42501") << sql;
+        EXPECT_EQ(failure->message, "Maaf, anda tidak punya hak input di transaksi 792 !") << sql;
+    }
+    // Nor can the document be moved to a code the operator may write.
+    const auto moved = op.attempt("update orvena_db3.bukti set kd_transaksi = '795' where ibukti = " + ibukti);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->sqlstate, "42501");
+    EXPECT_EQ(super.scalar("select count(*) from orvena_db3.bukti_detail where ibukti = " + ibukti), "1");
+
+    // The supervisor keeps the right: writes, posts through the database's routines and unposts.
+    sup.exec("update orvena_db3.bukti_detail set qty1 = 10 where ibukti = " + ibukti);
+    const std::string number = Documents::post(sup, "bukti", stored);
+    EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "1");
+    sup.exec("call orvena_db3.unpost($1)", {number});
+    EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "0");
+
+    // Another code the operator may write stays open to it.
+    EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+                            "values ('795', '2030-03-02', '1', 'A', '310')"));
+}
