@@ -87,10 +87,11 @@ drop trigger if exists myinfo_hak on orvena_db3.myinfo;
 create trigger myinfo_hak before insert or update or delete on orvena_db3.myinfo
     for each row execute function orvena_db3.trg_myinfo_hak();
 
--- Documents: an application user writes the headers and lines of a transaction code only with the input
--- right of a menu item that opens its screen (layar_menu); the routines' own roles (posting, unposting) and
+-- Documents and master data: an application user writes the headers and lines of a transaction code, or the
+-- rows of a master screen, only with the input right of a menu item that opens that screen (layar_menu: the
+-- transaction code, or the master screen's form name); the routines' own roles (posting, unposting) and
 -- administrators pass.
-create or replace function orvena_db3.fhak_input_transaksi(p_kd_transaksi varchar)
+create or replace function orvena_db3.fhak_input_layar(p_layar varchar)
     returns boolean
     language plpgsql
     stable
@@ -98,28 +99,29 @@ create or replace function orvena_db3.fhak_input_transaksi(p_kd_transaksi varcha
 as $$
 begin
     -- The routines' owner roles are no application users; they read no rights.
-    if p_kd_transaksi is null or not pg_catalog.pg_has_role(current_user, 'velmar_operator', 'MEMBER') then
+    if p_layar is null or not pg_catalog.pg_has_role(current_user, 'velmar_operator', 'MEMBER') then
         return true;
     end if;
     return pg_catalog.pg_has_role(current_user, 'velmar_admin', 'MEMBER')
         or exists (select 1
                    from orvena_db3.layar_menu m
-                   where m.layar = p_kd_transaksi
+                   where m.layar = p_layar
                      and orvena_db3.fhak_menu(m.nama_component, 'INPUT'));
 end
 $$;
 
-create or replace function orvena_db3.tolak_tanpa_hak_input(p_kd_transaksi varchar)
+-- Refuses (42501) without the input right of the screen `p_layar`, named `p_nama` in the message.
+create or replace function orvena_db3.tolak_tanpa_hak_input(p_layar varchar, p_nama varchar)
     returns void
     language plpgsql
     stable
     set search_path = pg_catalog
 as $$
 begin
-    if not orvena_db3.fhak_input_transaksi(p_kd_transaksi) then
+    if not orvena_db3.fhak_input_layar(p_layar) then
         raise exception using
             errcode = '42501',
-            message = pg_catalog.format('Maaf, anda tidak punya hak input di transaksi %s !', p_kd_transaksi);
+            message = pg_catalog.format('Maaf, anda tidak punya hak input di %s !', p_nama);
     end if;
 end
 $$;
@@ -131,11 +133,11 @@ create or replace function orvena_db3.trg_dokumen_hak()
 as $$
 begin
     if tg_op in ('UPDATE', 'DELETE') then
-        perform orvena_db3.tolak_tanpa_hak_input(old.kd_transaksi);
+        perform orvena_db3.tolak_tanpa_hak_input(old.kd_transaksi, 'transaksi ' || old.kd_transaksi);
     end if;
     if tg_op in ('INSERT', 'UPDATE') then
         if tg_op = 'INSERT' or new.kd_transaksi is distinct from old.kd_transaksi then
-            perform orvena_db3.tolak_tanpa_hak_input(new.kd_transaksi);
+            perform orvena_db3.tolak_tanpa_hak_input(new.kd_transaksi, 'transaksi ' || new.kd_transaksi);
         end if;
         return new;
     end if;
@@ -163,12 +165,12 @@ create or replace function orvena_db3.trg_%2$s_hak()
 as $b$
 begin
     if tg_op in ('UPDATE', 'DELETE') then
-        perform orvena_db3.tolak_tanpa_hak_input(
-            (select h.kd_transaksi from orvena_db3.%1$I h where h.ibukti = old.ibukti));
+        perform orvena_db3.tolak_tanpa_hak_input(v.kd, 'transaksi ' || v.kd)
+        from (select h.kd_transaksi as kd from orvena_db3.%1$I h where h.ibukti = old.ibukti) v;
     end if;
     if tg_op = 'INSERT' or (tg_op = 'UPDATE' and new.ibukti is distinct from old.ibukti) then
-        perform orvena_db3.tolak_tanpa_hak_input(
-            (select h.kd_transaksi from orvena_db3.%1$I h where h.ibukti = new.ibukti));
+        perform orvena_db3.tolak_tanpa_hak_input(v.kd, 'transaksi ' || v.kd)
+        from (select h.kd_transaksi as kd from orvena_db3.%1$I h where h.ibukti = new.ibukti) v;
     end if;
     return case when tg_op = 'DELETE' then old else new end;
 end
@@ -180,8 +182,41 @@ $b$$f$, f.kepala, f.baris);
 end
 $do$;
 
+-- Master rows, by the screen that keeps them (the trigger's argument) and its caption in the message.
+create or replace function orvena_db3.trg_master_hak()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    perform orvena_db3.tolak_tanpa_hak_input(tg_argv[0], 'master ' || tg_argv[1]);
+    return case when tg_op = 'DELETE' then old else new end;
+end
+$$;
+
+do $do$
+declare
+    t record;
+begin
+    for t in select * from (values
+        ('item', 'OrganisasiItemFrm', 'Item'), ('item_detail', 'OrganisasiItemFrm', 'Item'),
+        ('kelompok', 'OrganisasiItemFrm', 'Item'), ('sub_kelompok', 'OrganisasiItemFrm', 'Item'),
+        ('merk', 'OrganisasiItemFrm', 'Item'), ('satuan', 'OrganisasiItemFrm', 'Item'),
+        ('konversi_kel_benang', 'OrganisasiItemFrm', 'Item'),
+        ('sub_lokasi', 'OrganisasiLokasiFrm', 'Lokasi'), ('lokasi_proses', 'OrganisasiLokasiFrm', 'Lokasi'),
+        ('divisi', 'OrganisasiFrm', 'Divisi'), ('transaksi', 'JenisTransaksiFrm', 'Jenis Transaksi'),
+        ('rekanan', 'RekananFrm', 'Rekanan'), ('warna_baru', 'DaftarWarnaFrm', 'Warna')) as v(tabel, layar, nama)
+    loop
+        execute format('drop trigger if exists %1$s_hak on orvena_db3.%1$I', t.tabel);
+        execute format('create trigger %1$s_hak before insert or update or delete on orvena_db3.%1$I '
+                       'for each row execute function orvena_db3.trg_master_hak(%2$L, %3$L)',
+                       t.tabel, t.layar, t.nama);
+    end loop;
+end
+$do$;
+
 grant execute on function orvena_db3.fhak_menu(varchar, varchar), orvena_db3.fhak_design_layout(text),
-    orvena_db3.fhak_input_transaksi(varchar), orvena_db3.tolak_tanpa_hak_input(varchar) to velmar_operator;
+    orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar) to velmar_operator;
 -- Posting and unposting write the headers' posted flag as the ledger's owner.
-grant execute on function orvena_db3.fhak_input_transaksi(varchar), orvena_db3.tolak_tanpa_hak_input(varchar)
+grant execute on function orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar)
     to velmar_ledger;

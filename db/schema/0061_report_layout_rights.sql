@@ -40,6 +40,7 @@ values
     ('OrganisasiItemFrm', 'N00KonstruksiSarung1'), ('OrganisasiItemFrm', 'BahanBakuBenang2'),
     ('OrganisasiItemFrm', 'SparepartdanPelumas1'), ('OrganisasiItemFrm', 'N22WIPPengeringan1'),
     ('OrganisasiItemFrm', 'BengkeldanPeralatan1'),
+    ('DaftarWarnaFrm', 'Warna1'),
     ('OrganisasiLokasiFrm', 'LokasiBarang1'), ('OrganisasiLokasiFrm', 'LokasiBahan1'),
     ('OrganisasiLokasiFrm', 'N22LokasiProsesMesinPengeringan1'), ('OrganisasiLokasiFrm', 'LokasiBahanBakuKimia1'),
     ('JenisTransaksiFrm', 'JenisjenisTransaksiBukti1'), ('OrganisasiFrm', 'Divisi1'), ('RekananFrm', 'Suplier1')

@@ -86,3 +86,29 @@ TEST(MenuRights, OnlyTheInputRightOfItsTransactionWritesADocument) {
     EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                             "values ('795', '2030-03-02', '1', 'A', '310')"));
 }
+
+// Master rows follow the input right of the master screen that keeps them.
+TEST(MenuRights, OnlyTheInputRightOfItsScreenWritesMasterData) {
+    TestDatabase db("test_db_master_rights");
+    PgSession super(db.conninfo());
+    PgSession op(db.conninfoAs("operator", "operator"));
+    PgSession sup(db.conninfoAs("supervisor", "supervisor"));
+    // The demo operator may not keep the transaction types; it keeps divisions and colours.
+    const std::string types =
+        "update orvena_db3.transaksi set nama_transaksi = nama_transaksi where kd_transaksi = '792'";
+    const auto refused = op.attempt(types);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->sqlstate, "42501");
+    EXPECT_EQ(refused->message, "Maaf, anda tidak punya hak input di master Jenis Transaksi !");
+    EXPECT_FALSE(sup.attempt(types));
+    EXPECT_FALSE(op.attempt("update orvena_db3.divisi set nama_divisi = nama_divisi where kd_div = '312'"));
+    EXPECT_FALSE(op.attempt("update orvena_db3.warna_baru set warna = 'MERAH TUA' where kd_warna = 'A01'"));
+
+    // Without the colour screen's input right the colours are closed to the operator too.
+    super.exec("update orvena_db3.vuser_menu b set hak_input = '0' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'Warna1'");
+    const auto colour = op.attempt("update orvena_db3.warna_baru set warna = 'MERAH' where kd_warna = 'A01'");
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->message, "Maaf, anda tidak punya hak input di master Warna !");
+    EXPECT_EQ(super.scalar("select warna from orvena_db3.warna_baru where kd_warna = 'A01'"), "MERAH TUA");
+}
