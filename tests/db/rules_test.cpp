@@ -235,8 +235,9 @@ TEST(Colours, FlagsAreOneOrZero) {
     for (const Case &c : cases) {
         const auto failure = op.attempt(c.sql);
         EXPECT_EQ(!failure, c.accepted) << c.sql;
-        if (failure)
+        if (failure) {
             EXPECT_EQ(failure->sqlstate, "23514") << c.sql;
+        }
     }
     EXPECT_EQ(op.scalar("select isfixed || cw from orvena_db3.warna_baru where kd_warna = 'A01'"), "11");
 }
