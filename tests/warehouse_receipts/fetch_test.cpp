@@ -231,3 +231,30 @@ TEST_F(FetchTest, TheValidatedReceiptTakesAnyProductionDocumentAndACorrectionsOw
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(second->QMaster().field("no_resep").asString(), "KELUAR PROSES");
 }
+
+// The fetch writes with the clerk's own rights: without the input right of the receipt's menu entry the
+// server refuses it, whoever calls it, and the receipt stays as it was.
+TEST_F(FetchTest, TheServerRefusesTheFetchToAClerkWithoutTheInputRightOfTheReceipt) {
+    const QString number = postHandOver("(4, 5, 1.25, 'A01', 'UJI-H1')");
+    const std::string ibukti = database->scalar(
+        "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, no_bukti) "
+        "values ('881', localtimestamp(0), '0', 'E', '220', 'IN', '0', '" + number.toStdString() +
+        "') returning ibukti");
+    const std::string right = "update orvena_db3.vuser_menu set hak_input = '%' where vuser = 'operator' and "
+                              "imenu in (select imenu from orvena_db3.menu_tipe_detail "
+                              "where nama_component = 'HasilProduksiCelup1')";
+    database->exec(QString::fromStdString(right).replace('%', '0').toStdString());
+    Connection clerk;
+    clerk.open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+    try {
+        clerk.exec("select * from orvena_db3.fambil_terima($1)", {QString::fromStdString(ibukti)});
+        ADD_FAILURE() << "the fetch went through";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.sqlState(), "42501");
+        EXPECT_EQ(error.message(), "Maaf, anda tidak punya hak input di transaksi 881 !");
+    }
+    database->exec(QString::fromStdString(right).replace('%', '1').toStdString());
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " + ibukti), "0");
+    EXPECT_EQ(database->scalar("select coalesce(keterangan, '-') from orvena_db3.bukti4 where ibukti = " + ibukti),
+              "-");
+}
