@@ -49,7 +49,8 @@ end
 $$;
 
 -- What a document takes from each stock row: per item, colour and place (681: per item and colour) the
--- summed kilograms and pieces taken, with the item's ratio; "Z01" lines left out except on 681 and 688.
+-- summed kilograms and pieces taken, with the item's ratio; "Z01" lines left out except on 681 and 688, and
+-- lines taking from places of other locations (41, 42, 50; their summary keys carry no colour).
 create or replace function orvena_db3.gudang_keluar_ambil(p_ibukti integer, p_kd_transaksi varchar)
     returns table (kd_item varchar, kd_warna varchar, kd_sub_lokasi varchar, kg numeric, pcs numeric,
                    rasio numeric)
@@ -67,6 +68,7 @@ as $$
     left join orvena_db3.item i on i.kd_item = d.kd_item
     where d.ibukti = p_ibukti and d.kd_item is not null
       and (p_kd_transaksi in ('681', '688') or coalesce(d.kd_warna, '') <> 'Z01')
+      and (p_kd_transaksi = '681' or coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) like '30-%')
     group by 1, 2, 3
 $$;
 
@@ -168,13 +170,15 @@ create trigger bukti4_keluar before insert or update on orvena_db3.bukti4
 grant execute on function orvena_db3.fstok_gudang_warna(date, varchar, varchar, varchar),
     orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar() to velmar_operator;
 
--- The stock list of the issue screens (682-689, 672-675, 680): per item, colour and stock place of the
--- warehouse the kilograms and pieces at the end of day p_tgl of the items of kind p_jns, rows whose
--- kilograms or pieces are not 0, plus the carried-over opening of the item and colour. p_item is looked for
--- in the yarn group or the item name, p_warna in the colour name, both as plain text (a quote or a percent
--- sign is a character like any other); empty texts keep every row. Read from the ledger's summary.
-create or replace function orvena_db3.flist_stok_keluar(p_tgl date, p_jns varchar, p_item varchar,
-                                                        p_warna varchar)
+-- The stock list of the issue screens (682-689, 672-675, 680): per item, colour and stock place of location
+-- p_lokasi the kilograms and pieces at the end of day p_tgl of the items of kind p_jns, rows whose kilograms or
+-- pieces are not 0, plus the carried-over opening of the item and colour. p_item is looked for in the yarn
+-- group or the item name, p_warna in the colour name, both as plain text (a quote or a percent sign is a
+-- character like any other); empty texts keep every row. The warehouse (30) is read from the ledger's
+-- summary; the other places (41, 42, 50), whose summary keys carry no colour, from their movements.
+drop function if exists orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar);
+create or replace function orvena_db3.flist_stok_keluar(p_tgl date, p_jns varchar, p_lokasi varchar,
+                                                        p_item varchar, p_warna varchar)
     returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
                    rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
                    qty2 numeric)
@@ -188,6 +192,13 @@ begin
     with s as materialized (select x.kd_item, x.kd_warna, x.kd_sub_lokasi, sum(x.qty_in - x.qty_out) as qty,
                                    sum(x.qty_in2 - x.qty_out2) as qty2
                             from orvena_db3.fsaldo(p_tgl, '30') x
+                            where p_lokasi = '30'
+                            group by 1, 2, 3
+                            union all
+                            select b.kd_item, b.kd_warna, b.kd_sub_lokasi, sum(b.qty_in - b.qty_out),
+                                   sum(b.qty_in2 - b.qty_out2)
+                            from orvena_db3.gd_stok4 b
+                            where p_lokasi <> '30' and b.kd_lokasi = p_lokasi and b.tgl < p_tgl + 1
                             group by 1, 2, 3),
          t as (select a.kd_sub_kel, a.nama_item, d.warna, a.kd_item, d.kd_warna, a.rasio, a.kd_satuan, a.satuan,
                       s.kd_sub_lokasi, s.qty, s.qty2
@@ -205,6 +216,36 @@ begin
     from t
     left join orvena_db3.vsa_co_gw_2023_all r on r.kd_item = t.kd_item and r.kd_warna = t.kd_warna
     order by t.kd_sub_kel, t.nama_item, t.warna;
+end
+$$;
+
+-- The stock list of the dyeing orders: per item, colour, batch and stock place, the kilograms and pieces
+-- at the end of day p_tgl of the items of kind p_jns, rows with kilograms above 0 (the pieces may be 0 or
+-- below); the texts filter the item name and the colour name as above.
+create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar, p_item varchar,
+                                                       p_warna varchar)
+    returns table (kd_item varchar, nama_item varchar, warna varchar, kd_warna varchar, no_batch varchar,
+                   kd_satuan varchar, kd_sub_lokasi varchar, rasio numeric, qty numeric, qty2 numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+begin
+    return query
+    select * from (
+        select a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio,
+               sum(b.qty_in - b.qty_out) as qty, sum(b.qty_in2 - b.qty_out2) as qty2
+        from orvena_db3.item a
+        join orvena_db3.gd_stok b on b.kd_item = a.kd_item
+        join orvena_db3.sub_lokasi c on c.kd_sub_lokasi = b.kd_sub_lokasi
+        join orvena_db3.warna_baru d on d.kd_warna = b.kd_warna
+        where c.jns_lokasi = 'LOKASI' and a.kd_jns_item = p_jns and b.tgl < p_tgl + 1
+        group by a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio
+        having sum(b.qty_in - b.qty_out) > 0
+        order by a.nama_item, d.warna, b.no_batch) x
+    where strpos(coalesce(x.nama_item, ''), coalesce(p_item, '')) > 0
+      and strpos(coalesce(x.warna, ''), coalesce(p_warna, '')) > 0;
 end
 $$;
 
@@ -238,5 +279,6 @@ begin
 end
 $$;
 
-grant execute on function orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar),
-    orvena_db3.flist_stok_681(varchar, varchar) to velmar_operator;
+grant execute on function orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar, varchar),
+    orvena_db3.flist_stok_order(date, varchar, varchar, varchar), orvena_db3.flist_stok_681(varchar, varchar)
+    to velmar_operator;

@@ -1,0 +1,8 @@
+#include "warehousescreens.h"
+
+#include "warehouseissuescreens.h"
+
+void registerWarehouseScreens(ScreenRegistry &registry)
+{
+    registerWarehouseIssueScreens(registry);
+}
