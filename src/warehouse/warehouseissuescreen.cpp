@@ -233,14 +233,12 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
         LookupDeclaration partners;
         partners.field = QStringLiteral("ttd4");
         partners.name = QStringLiteral("QMitra");
-        partners.sql = QStringLiteral("select a.nama_mitra, a.kd_mitra from orvena_db3.pabrik_mitra a "
-                                      "order by a.nama_mitra");
+        // The header keeps at most 30 characters of the partner's name.
+        partners.sql = QStringLiteral("select left(a.nama_mitra, 30) as mitra, a.nama_mitra, a.kd_mitra "
+                                      "from orvena_db3.pabrik_mitra a order by a.nama_mitra");
         partners.columns = {{QStringLiteral("nama_mitra"), 30, QStringLiteral("NAMA_MITRA")},
                             {QStringLiteral("kd_mitra"), 8, QStringLiteral("KD_MITRA")}};
-        partners.keyField = QStringLiteral("nama_mitra");
-        partners.chosen = [](DocumentScreen &, const Dataset &, Dataset &header) {
-            put(header, "ttd4", header.field(QStringLiteral("ttd4")).asString().left(30));
-        };
+        partners.keyField = QStringLiteral("mitra");
         d.headerLookups.append(partners);
     }
     d.notice = order ? QString()
@@ -282,12 +280,6 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
         else if (name == QLatin1String("kd_div"))
             mLastDivision = field.asString();
     };
-    if (partner)
-        d.headerRules = {SaveRule::compute([](Dataset &header) {
-            const QString partnerName = header.field(QStringLiteral("ttd4")).asString();
-            if (partnerName.size() > 30)
-                put(header, "ttd4", partnerName.left(30));
-        })};
 
     // Lines.
     const QString taken = partner ? QStringLiteral("DIAMBIL ke MITRA") : QStringLiteral("DIAMBIL");
@@ -624,6 +616,8 @@ void WarehouseIssueScreen::addControls() {
         browseBox->insertLayout(browseBox->indexOf(browseList()) + 1, labels);
     }
     mRecipeLabel->setVisible(mKind == Kind::Issue || mKind == Kind::Preparation);
+    if (auto *partnerName = qobject_cast<QLineEdit *>(headerEditor(QStringLiteral("ttd4"))))
+        partnerName->setMaxLength(30);
 }
 
 void WarehouseIssueScreen::LookItemUserButton1Click() {
@@ -666,17 +660,18 @@ void WarehouseIssueScreen::refreshBrowseLabels() {
         mRecipeLabel->clear();
         return;
     }
-    const double kg = browseSum(QStringLiteral("qty1")) + browseSum(QStringLiteral("qty6")) +
-                      browseSum(QStringLiteral("qty3"));
-    const double pcs = browseSum(QStringLiteral("qty2")) + browseSum(QStringLiteral("qty7")) +
-                       browseSum(QStringLiteral("qty8"));
+    auto sum = [&rows](const char *field) {
+        return rows.findField(QLatin1String(field)) ? rows.sum(QLatin1String(field)) : 0.0;
+    };
+    const double kg = sum("qty1") + sum("qty6") + sum("qty3");
+    const double pcs = sum("qty2") + sum("qty7") + sum("qty8");
     switch (mKind) {
     case Kind::Partner:
         mTotalLabel->setText(QStringLiteral("Total[Mitra] :") + formatNumber(kg, KgTotal) + QStringLiteral(" Kg,") +
                              formatNumber(pcs, PcsTotal) + QStringLiteral(" Pcs      <<##>>") +
                              QStringLiteral("Total[Ambil Stok] :") +
-                             formatNumber(browseSum(QStringLiteral("qty9")), KgTotal) + QStringLiteral(" Kg,") +
-                             formatNumber(browseSum(QStringLiteral("qty10")), PcsTotal) + QStringLiteral(" Pcs"));
+                             formatNumber(sum("qty9"), KgTotal) + QStringLiteral(" Kg,") +
+                             formatNumber(sum("qty10"), PcsTotal) + QStringLiteral(" Pcs"));
         break;
     case Kind::Order:
         mTotalLabel->setText(QStringLiteral("Total : ") + formatNumber(kg, QStringLiteral("#,##0.######;(#,##0.######);")) +

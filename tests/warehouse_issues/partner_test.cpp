@@ -107,15 +107,26 @@ TEST_F(PartnerTest, AnInvalidWeightValueIsNamedAndNothingIsSaved) {
 }
 
 TEST_F(PartnerTest, APartnerNameIsCutToThirtyCharacters) {
+    const std::string longName = "CV. MITRA TENUN SEJAHTERA ABADI SENTOSA JAYA"; // 44 characters
+    database->exec("insert into orvena_db3.pabrik_mitra (kd_mitra, nama_mitra) values ('UJI-40', '" + longName +
+                   "') on conflict do nothing");
     TValidasiKeluarKeMitraFrm *screen = openPartner();
     ASSERT_TRUE(screen);
     screen->BtnBaruClick();
     screen->QMaster().field("shift").setValue("1");
     screen->QMaster().field("grup").setValue("A");
-    screen->QMaster().field("ttd4").setValue(QString(40, QLatin1Char('M')));
-    screen->headerBinder()->refresh();
+    // Chosen from the partner list.
+    ASSERT_TRUE(screen->openLookup("ttd4"));
+    ASSERT_TRUE(screen->lookupList("ttd4")->chooseWhere("kd_mitra", "UJI-40"));
+    EXPECT_EQ(screen->QMaster().field("ttd4").asString().toStdString(), longName.substr(0, 30));
     EXPECT_TRUE(screen->BtnSimpanClick()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(scalar("select ttd4 from orvena_db3.bukti4 where ibukti = " +
                      screen->QMaster().field("ibukti").asString().toStdString()),
-              std::string(30, 'M'));
+              longName.substr(0, 30));
+    // Typed: the field takes no more than 30 characters.
+    auto *typed = qobject_cast<QLineEdit *>(screen->headerEditor("ttd4"));
+    ASSERT_TRUE(typed);
+    typed->clear();
+    QTest::keyClicks(typed, QString::fromStdString(longName));
+    EXPECT_EQ(typed->text().toStdString(), longName.substr(0, 30));
 }

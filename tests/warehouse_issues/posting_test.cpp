@@ -75,6 +75,7 @@ TEST_F(PostingTest, TwoClerksCannotBothTakeTheLastKilograms) {
 }
 
 TEST_F(PostingTest, TheScreenShowsTheRefusalAndTheDocumentStaysUnposted) {
+    receive("30.14699", "A01", 10, 8);
     const QString over = storeIssue(2); // fits the row when picked; the stock is gone by the posting
     TValidasiKeluarBBFrm *screen = qobject_cast<TValidasiKeluarBBFrm *>(screens.last().data());
     ASSERT_TRUE(screen);

@@ -91,6 +91,7 @@ TEST_F(PreparationTest, ARecipeServesOnePostedIssueOnly) {
                 screen->QDetail().field("no_bukti").asString().isEmpty());
     // "TAMBAHAN" takes it whatever.
     screen->QDetail().cancel();
+    prompt.answer(Prompt::Answer::Yes);
     EXPECT_TRUE(issue(*screen, "TAMBAHAN", "RSP-0002", shown)) << shown.join(" | ").toStdString();
     post(*screen, prompt);
 
