@@ -2,5 +2,5 @@
 
 class ScreenRegistry;
 
-// Registers the screens of the coloured-yarn warehouse with the dispatch.
+// Registers the screens of the coloured-yarn warehouse with the screen registry.
 void registerWarehouseScreens(ScreenRegistry &registry);

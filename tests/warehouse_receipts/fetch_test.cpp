@@ -1,0 +1,224 @@
+#include "receipts_fixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <atomic>
+#include <thread>
+
+// "&Ambil Data" on the receipts that take their lines from a source document: what arrives, what is
+// refused and that a refusal loses nothing, and that one hand-over reaches one receipt only.
+class FetchTest : public ReceiptsTest {
+public:
+    static void SetUpTestSuite() {
+        createReceiptsDatabase("warehouse_receipts_fetch");
+        // A dried yarn whose warehouse item is booked under no yarn-group item.
+        database->exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, "
+                       "  kd_satuan, rasio) "
+                       "values ('22.14698', '22', 'KR TANPA KONVERSI', '10', 'C30', 'PC', 1.25), "
+                       "       ('30.14698', '30', 'BW TANPA KONVERSI', '30', 'GW-COTTON', 'PC', 1.25)");
+    }
+};
+
+TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioAndIsNumberedAtTheNextSave) {
+    const QString number = postHandOver("(10, 12.7, 1.25, 'A01', 'UJI-F1'), (4, 5, 1.25, 'B02', 'UJI-F2')");
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->windowTitle(), "881881. HASIL PRODUKSI CELUP");
+    fetchInto(*screen, number);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(storedLines(*screen), "30.14699 12.50 10.00 30-00000|30.14699 5.00 4.00 30-00000");
+    EXPECT_EQ(database->scalar("select string_agg(no_bukti || ' ' || no_batch || ' ' || kd_warna || ' ' || "
+                               "keterangan || ' ' || kd_satuan || ' ' || rasio::numeric(8,2), '|' "
+                               "order by ibukti_detail) from orvena_db3.bukti_detail4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString()),
+              "30.14699 UJI-F1 A01 BW COTTON 30S/1 UJI PC 1.25|30.14699 UJI-F2 B02 BW COTTON 30S/1 UJI PC 1.25");
+    EXPECT_EQ(screen->QDetail().rowCount(), 2);
+    EXPECT_EQ(screen->wwDBGrid1()->footer("qty1"), "17.50");
+    EXPECT_EQ(screen->wwDBGrid1()->footer("qty6"), "14");
+    EXPECT_EQ(screen->QMaster().field("keterangan").asString(), number);
+    EXPECT_TRUE(screen->QMaster().field("no_nota").isNull()) << "the first storing of a header gives no number";
+
+    // Any later save of the unnumbered header numbers it, posted or not.
+    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+    ASSERT_TRUE(remark);
+    remark->setFocus();
+    QTest::keyClicks(remark, " diterima");
+    click(*screen, "BtnSimpan");
+    const QString receipt = screen->QMaster().field("no_nota").asString();
+    EXPECT_TRUE(receipt.startsWith("881-")) << receipt.toStdString();
+    EXPECT_EQ(screen->documentNumberLabel()->text(), receipt);
+    EXPECT_EQ(database->scalar("select no_nota || ' ' || ispost from orvena_db3.bukti4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString()),
+              receipt.toStdString() + " 0");
+}
+
+TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
+    const QString first = postHandOver("(8, 10, 1.25, 'A01', 'UJI-R1')");
+    const QString taken = postHandOver("(2, 2.5, 1.25, 'A01', 'UJI-R2')");
+    database->exec("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
+                   "no_bukti) values ('682', localtimestamp(0), '0', 'E', '220', 'OUT', '0', '" +
+                   taken.toStdString() + "')");
+    const QString unconverted = postHandOver("(3, 3.75, 1.25, 'A01', 'UJI-R3')", "22.14698");
+    database->exec("call orvena_db3.unpost('" + first.toStdString() + "')");
+    const QString unposted = first;
+    const QString good = postHandOver("(6, 7.5, 1.25, 'C03', 'UJI-R4')");
+
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    fetchInto(*screen, good);
+    const std::string before = storedLines(*screen);
+    ASSERT_EQ(before, "30.14699 7.50 6.00 30-00000");
+
+    const QString notFound = QStringLiteral("No Nota tidak ada !");
+    const struct {
+        QString number;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("796-0000-9999"), notFound},
+        {unposted, notFound},
+        {taken, QStringLiteral("No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!")},
+        {unconverted, QStringLiteral("Masih ada Master Item yang belum di-Set Item Kelompoknya !, Silahkan Hub. "
+                                     "Bag. PPC !, Setelah di-Set Silahkan Anda Ambil Data Ulang !")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        prompt.clearShown();
+        refetch(*screen, c.number);
+        EXPECT_EQ(prompt.messages(), QStringList{c.message});
+        EXPECT_EQ(storedLines(*screen), before);
+        EXPECT_EQ(screen->QDetail().rowCount(), 1);
+        EXPECT_EQ(screen->QMaster().field("no_bukti").asString(), c.number) << "the typed number stays";
+    }
+    // The same hand-over fetched again replaces the lines by the same lines.
+    prompt.clearShown();
+    refetch(*screen, good);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(storedLines(*screen), before);
+}
+
+TEST_F(FetchTest, AHandOverReachesOneReceiptAndDeletingTheUnpostedReceiptFreesIt) {
+    const QString number = postHandOver("(12, 15, 1.25, 'D04', 'UJI-D1')");
+    ReceiptScreen *first = open881();
+    ReceiptScreen *second = open881();
+    ASSERT_TRUE(first && second);
+    fetchInto(*first, number);
+    ASSERT_EQ(storedLines(*first), "30.14699 15.00 12.00 30-00000");
+
+    fetchInto(*second, number);
+    EXPECT_EQ(prompt.messages(),
+              QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
+    EXPECT_EQ(second->QDetail().rowCount(), 0);
+
+    // The first clerk closes the screen and lets the unposted receipt go.
+    prompt.answer(Prompt::Answer::Ok);
+    first->close();
+    EXPECT_EQ(prompt.questions(), QStringList{"Data belum di POSTING/ Disimpan akan terhapus !"});
+    prompt.clearShown();
+    click(*second, "BtnAmbilData");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(storedLines(*second), "30.14699 15.00 12.00 30-00000");
+}
+
+// Two clerks fetch one hand-over at the same moment: the first stores its receipt and fetches in one unit of
+// work that is not yet committed; the second, on another connection, cannot see that receipt yet, and the
+// database makes it wait and then refuses it.
+TEST_F(FetchTest, TwoConnectionsFetchingOneHandOverAtOnceGiveItToOneReceipt) {
+    const QString number = postHandOver("(5, 6.25, 1.25, 'A01', 'UJI-C1')");
+    const auto receipt = [&](Connection &c) {
+        return c.scalar("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, "
+                        "ispost, no_bukti) values ('881', localtimestamp(0), '0', 'E', '220', 'IN', '0', $1) "
+                        "returning ibukti",
+                        {number})
+            .toLongLong();
+    };
+    Connection a, b;
+    a.open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+    b.open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+    a.begin();
+    const qlonglong first = receipt(a);
+    EXPECT_EQ(a.scalar("select hasil from orvena_db3.fambil_terima($1)", {first}).toString(), "OK");
+
+    const qlonglong second = receipt(b);
+    std::atomic<bool> done = false;
+    QString secondResult;
+    std::thread clerk([&] {
+        secondResult = b.scalar("select hasil from orvena_db3.fambil_terima($1)", {second}).toString();
+        done = true;
+    });
+    // Wait until the second fetch waits for the first.
+    bool waiting = false;
+    for (int i = 0; i < 2000 && !waiting && !done; ++i) {
+        waiting = database->scalar("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
+                                   "and datname = current_database()") == "1";
+        if (!waiting)
+            QTest::qWait(5);
+    }
+    EXPECT_TRUE(waiting);
+    a.commit();
+    clerk.join();
+    EXPECT_EQ(secondResult, "DUPLIKAT");
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " +
+                               std::to_string(second)),
+              "0");
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " +
+                               std::to_string(first)),
+              "1");
+}
+
+TEST_F(FetchTest, TheConeWindingReceiptFetchesPostedDocumentsForTheWarehouseOnly) {
+    ReceiptScreen *screen = openEntry("TPenerimaan_JasaKelosFrm", "PenerimaanJasaKelos",
+                                      "886. Penerimaan Jasa Kelos", {"886", "30", "30"});
+    ASSERT_TRUE(screen);
+    const QString notFound = QStringLiteral("No Nota tidak ada !");
+    const struct {
+        const char *number;
+        QString message;
+        std::string lines;
+    } cases[] = {
+        {"861-DEMO-0003", notFound, ""},  // not posted
+        {"861-DEMO-0004", notFound, ""},  // for another destination
+        {"861-DEMO-0001", QStringLiteral("No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"),
+         ""}, // received already
+        {"861-DEMO-0002", QString(), "30.14601 50.00 40.00 30-00000|30.14603 37.50 30.00 30-00000"},
+    };
+    startReceipt(*screen, "");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        prompt.clearShown();
+        refetch(*screen, QLatin1String(c.number));
+        EXPECT_EQ(prompt.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(storedLines(*screen), c.lines);
+    }
+    EXPECT_EQ(screen->wwDBGrid1()->footer("qty6"), "70");
+    // The cone-winding department's documents are read, never written, by this application's users.
+    Connection clerk;
+    clerk.open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+    EXPECT_THROW(clerk.exec("update orvena_db4.kelos set ispost = '1' where no_reg = 3"), DbError);
+}
+
+TEST_F(FetchTest, TheValidatedReceiptTakesAnyProductionDocumentAndACorrectionsOwnQuantities) {
+    const QString handOver = postHandOver("(10, 12.7, 1.25, 'A01', 'UJI-V1')");
+    database->exec(
+        "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, no_nota, ispost) values "
+        "('804', localtimestamp(0), '1', 'A', '313', 'KOREKSI', '804-UJI-0001', '0');"
+        "insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, rasio, kd_warna, no_batch, "
+        "  kd_sub_lokasi, qty1, qty6, qty2, qty7, qty4, qty5) "
+        "select ibukti, '22.14699', 'KR COTTON 30S/1 UJI', 1.25, 'A01', 'UJI-V2', '22-00000', 0, 0, 0, 0, 5, 4 "
+        "from orvena_db3.bukti where no_nota = '804-UJI-0001'");
+    ReceiptScreen *first = openEntry("TValidasiPenyerahanBBFrm", "erimaHasilDoubling1",
+                                     "885. Terima Hasil Doubling", {"885", "30", "30"});
+    ReceiptScreen *second = openEntry("TValidasiPenyerahanBBFrm", "Lainnya1", "884. Lainnya/ Koreksi",
+                                      {"884", "30", "30"});
+    ASSERT_TRUE(first && second);
+    fetchInto(*first, handOver);
+    EXPECT_EQ(storedLines(*first), "30.14699 12.50 10.00 30-00000");
+    // The same number may be fetched into several receipts; an unposted correction numbered 804 gives its
+    // own pieces at the ratio.
+    fetchInto(*second, handOver);
+    EXPECT_EQ(storedLines(*second), "30.14699 12.50 10.00 30-00000");
+    refetch(*second, "804-UJI-0001");
+    EXPECT_EQ(storedLines(*second), "30.14699 5.00 4.00 30-00000");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(second->QMaster().field("no_resep").asString(), "KELUAR PROSES");
+}

@@ -1,0 +1,167 @@
+#include "receipts_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+// Lines typed on the receipts, with the keyboard: the quantity rules of each kind of receipt, the place a
+// line needs, and the refusals that keep the typed line and write nothing.
+class LinesTest : public ReceiptsTest {
+public:
+    static void SetUpTestSuite() {
+        createReceiptsDatabase("warehouse_receipts_lines");
+        // A coloured yarn whose master has no ratio yet.
+        database->exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, "
+                       "  kd_satuan, rasio) "
+                       "values ('30.14697', '30', 'BW TANPA RASIO UJI', '30', 'GW-COTTON', 'PC', 0)");
+    }
+
+protected:
+    // Stores the header by clicking into the line grid, which starts the first line.
+    static void enterGrid(DocumentScreen &screen) {
+        QTableView *view = grid(screen);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        ASSERT_EQ(screen.QDetail().state(), Dataset::State::Insert);
+    }
+    // F2 on the item cell opens the item list, where the item is chosen.
+    static void chooseItem(DocumentScreen &screen, const QString &code) {
+        goTo(screen, "kd_item");
+        QTest::keyClick(grid(screen), Qt::Key_F2);
+        LookupList *list = screen.lookupList("kd_item");
+        ASSERT_TRUE(list->isOpen());
+        ASSERT_TRUE(list->chooseWhere("kd_item", code));
+        QApplication::processEvents();
+        ASSERT_FALSE(list->isOpen());
+    }
+    // Enter past the last cell of the line stores it and starts the next one; a place list that opens on
+    // the way is closed with Escape.
+    void finishLine(DocumentScreen &screen) {
+        goTo(screen, "kd_sub_lokasi");
+        const int shown = prompt.shown().size();
+        QTest::keyClick(grid(screen), Qt::Key_Return);
+        QApplication::processEvents();
+        if (LookupList *places = screen.lookupList("kd_sub_lokasi"); places->isOpen()) {
+            QTest::keyClick(places->findChild<QLineEdit *>("LookupSearch"), Qt::Key_Escape);
+            if (prompt.shown().size() == shown) {
+                QTest::keyClick(grid(screen), Qt::Key_Return);
+                QApplication::processEvents();
+            }
+        }
+    }
+    std::string storedCount(DocumentScreen &screen) const {
+        return database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " +
+                                screen.QMaster().field("ibukti").asString().toStdString());
+    }
+};
+
+// The typed receipts: kilograms typed, pieces from the item's ratio.
+TEST_F(LinesTest, TypedReceiptsTakeThePiecesFromTheKilogramsAtTheItemRatio) {
+    const struct {
+        const char *item;
+        const char *kg;
+        QStringList messages;
+        std::string stored; // "" when nothing may be stored
+    } cases[] = {
+        {"30.14699", "25", {}, "30.14699 25.00 20.00 30-00000"},
+        {"30.14697", "25", {"CEK RASIO MASTER !"}, "30.14697 25.00 0.00 30-00000"},
+        {"30.14699", "-5", {"QTY Pcs tidak boleh kurang dari 0 !"}, ""},
+        {"", "25", {"BARANG harus diisi !"}, ""},
+    };
+    ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
+                                      {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.kg);
+        startReceipt(*screen, "BPB-UJI");
+        enterGrid(*screen);
+        if (*c.item)
+            chooseItem(*screen, QLatin1String(c.item));
+        goTo(*screen, "qty1");
+        type(*screen, QLatin1String(c.kg));
+        prompt.clearShown();
+        finishLine(*screen);
+        EXPECT_EQ(prompt.messages(), c.messages);
+        if (c.stored.empty()) {
+            EXPECT_EQ(storedCount(*screen), "0");
+            EXPECT_EQ(screen->QDetail().state(), Dataset::State::Insert) << "the typed line stays";
+            EXPECT_EQ(screen->QDetail().field("qty1").asFloat(), QString(c.kg).toDouble());
+        } else {
+            EXPECT_EQ(storedLines(*screen), c.stored);
+        }
+        prompt.answer(Prompt::Answer::Yes);
+        screen->pages()->setCurrentIndex(DocumentScreen::InputPage);
+        prompt.clearShown();
+    }
+}
+
+TEST_F(LinesTest, AQuantityThatIsNotANumberIsRefusedInItsCell) {
+    ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
+                                      {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    startReceipt(*screen, "BPB-UJI-2");
+    enterGrid(*screen);
+    chooseItem(*screen, "30.14699");
+    goTo(*screen, "qty1");
+    type(*screen, "dua");
+    EXPECT_EQ(prompt.messages(), QStringList{"Isian Kg harus berupa angka: dua"});
+    EXPECT_EQ(storedCount(*screen), "0");
+}
+
+// The hand-over receipt: the kilograms decide whether the line needs a place, and a place must exist.
+TEST_F(LinesTest, TheHandOverReceiptNeedsAPlaceForKilogramsAndAPlaceThatExists) {
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    const struct {
+        const char *kg;
+        const char *place;
+        QStringList messages;
+        std::string stored;
+    } cases[] = {
+        {"0", "", {}, "30.14699 0.00 0.00 -"},
+        {"3", "", {"LOKASI harus diisi !"}, ""},
+        {"3", "30-99999", {"LOKASI tidak ada !"}, ""},
+        {"3", "30-00001", {}, "30.14699 3.00 0.00 30-00001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kg) + " " + c.place);
+        startReceipt(*screen, "UJI-TANPA-SUMBER");
+        enterGrid(*screen);
+        chooseItem(*screen, "30.14699");
+        goTo(*screen, "qty1");
+        type(*screen, QLatin1String(c.kg));
+        // The place as the line holds it (cleared, or one that has since left the master).
+        screen->QDetail().field("kd_sub_lokasi").setValue(*c.place ? QVariant(QLatin1String(c.place)) : QVariant());
+        prompt.clearShown();
+        finishLine(*screen);
+        EXPECT_EQ(prompt.messages(), c.messages);
+        if (c.stored.empty())
+            EXPECT_EQ(storedCount(*screen), "0");
+        else
+            EXPECT_EQ(storedLines(*screen), c.stored);
+        prompt.answer(Prompt::Answer::Yes);
+    }
+}
+
+TEST_F(LinesTest, AnOtherCorrectionLineNeedsOnlyItsItemAndPlace) {
+    ReceiptScreen *screen = openEntry("TValidasiPenyerahanBBFrm", "Lainnya1", "884. Lainnya/ Koreksi",
+                                      {"884", "30", "30"});
+    ASSERT_TRUE(screen);
+    startReceipt(*screen, "KRK-UJI");
+    auto *kind = qobject_cast<QComboBox *>(screen->headerEditor("no_resep"));
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->currentText(), "KELUAR PROSES");
+    kind->setCurrentText("KOREKSI");
+    enterGrid(*screen);
+    chooseItem(*screen, "30.14699");
+    // Pieces change the kilograms at once, also on a correction.
+    goTo(*screen, "qty6");
+    type(*screen, "4");
+    EXPECT_DOUBLE_EQ(screen->QDetail().field("qty1").asFloat(), 5);
+    type(*screen, "0");
+    finishLine(*screen);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(storedLines(*screen), "30.14699 0.00 4.00 30-00000");
+    EXPECT_EQ(database->scalar("select no_resep from orvena_db3.bukti4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString()),
+              "KOREKSI");
+}
