@@ -1,5 +1,7 @@
 #include "pengeluaranpcsfrm.h"
 
+#include "warehousedocument.h"
+
 TPengeluaranPCSFrm::TPengeluaranPCSFrm(DocumentSession &session, QWidget *parent)
     : WarehouseIssueScreen(session, Kind::Preparation, parent)
 {
@@ -8,6 +10,6 @@ TPengeluaranPCSFrm::TPengeluaranPCSFrm(DocumentSession &session, QWidget *parent
 DocumentScreen *openPengeluaranPCSFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,
                    const QStringList &stageCodes)
 {
-    return openDocumentScreen([](DocumentSession &session) { return new TPengeluaranPCSFrm(session); }, menuItem,
+    return WarehouseDocument::openScreen([](DocumentSession &session) { return new TPengeluaranPCSFrm(session); }, menuItem,
                               transactionCode, caption, stageCodes);
 }

@@ -1,5 +1,7 @@
 #include "validasikeluarbbfrm.h"
 
+#include "warehousedocument.h"
+
 TValidasiKeluarBBFrm::TValidasiKeluarBBFrm(DocumentSession &session, QWidget *parent)
     : WarehouseIssueScreen(session, Kind::Issue, parent)
 {
@@ -8,6 +10,6 @@ TValidasiKeluarBBFrm::TValidasiKeluarBBFrm(DocumentSession &session, QWidget *pa
 DocumentScreen *openValidasiKeluarBBFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,
                    const QStringList &stageCodes)
 {
-    return openDocumentScreen([](DocumentSession &session) { return new TValidasiKeluarBBFrm(session); }, menuItem,
+    return WarehouseDocument::openScreen([](DocumentSession &session) { return new TValidasiKeluarBBFrm(session); }, menuItem,
                               transactionCode, caption, stageCodes);
 }

@@ -1,5 +1,7 @@
 #include "validasikeluarkemitrafrm.h"
 
+#include "warehousedocument.h"
+
 TValidasiKeluarKeMitraFrm::TValidasiKeluarKeMitraFrm(DocumentSession &session, QWidget *parent)
     : WarehouseIssueScreen(session, Kind::Partner, parent)
 {
@@ -8,6 +10,6 @@ TValidasiKeluarKeMitraFrm::TValidasiKeluarKeMitraFrm(DocumentSession &session, Q
 DocumentScreen *openValidasiKeluarKeMitraFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,
                    const QStringList &stageCodes)
 {
-    return openDocumentScreen([](DocumentSession &session) { return new TValidasiKeluarKeMitraFrm(session); }, menuItem,
+    return WarehouseDocument::openScreen([](DocumentSession &session) { return new TValidasiKeluarKeMitraFrm(session); }, menuItem,
                               transactionCode, caption, stageCodes);
 }

@@ -1,5 +1,9 @@
 #include "warehouseissuescreen.h"
 
+#include "warehousedocument.h"
+
+#include "production/stagedeclarations.h"
+
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "core/dberror.h"
@@ -14,7 +18,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -47,51 +50,6 @@ QString text(const Dataset &row, const char *field) {
 }
 void put(Dataset &row, const char *field, const QVariant &value) {
     row.field(QLatin1String(field)).setValue(value, true);
-}
-
-// The box layout among `widget`'s parent's layouts that holds `widget` directly.
-QBoxLayout *holdingLayout(QWidget *widget) {
-    if (!widget || !widget->parentWidget())
-        return nullptr;
-    std::function<QBoxLayout *(QLayout *)> search = [&](QLayout *layout) -> QBoxLayout * {
-        if (!layout)
-            return nullptr;
-        if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->indexOf(widget) >= 0)
-            return box;
-        for (int i = 0; i < layout->count(); ++i)
-            if (QBoxLayout *found = search(layout->itemAt(i)->layout()))
-                return found;
-        return nullptr;
-    };
-    return search(widget->parentWidget()->layout());
-}
-
-// Hides a header field and its caption.
-void hideHeaderField(DocumentScreen &screen, const QString &field) {
-    QWidget *editor = screen.headerEditor(field);
-    if (!editor)
-        return;
-    QWidget *cell = editor;
-    auto *grid = qobject_cast<QGridLayout *>(cell->parentWidget()->layout());
-    if (!grid && cell->parentWidget()) {
-        cell = editor->parentWidget();
-        grid = cell->parentWidget() ? qobject_cast<QGridLayout *>(cell->parentWidget()->layout()) : nullptr;
-    }
-    cell->hide();
-    if (!grid)
-        return;
-    const int index = grid->indexOf(cell);
-    if (index < 0)
-        return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(index, &row, &column, &rows, &columns);
-    if (QLayoutItem *caption = grid->itemAtPosition(row, column - 1); caption && caption->widget())
-        caption->widget()->hide();
-}
-
-HeaderField choice(const char *field, const char *caption, QStringList values, bool locked = false) {
-    return {QLatin1String(field), QLatin1String(caption), HeaderField::Kind::Choice, 14, std::move(values),
-            locked};
 }
 
 } // namespace
@@ -128,8 +86,9 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
 
 void WarehouseIssueScreen::showEvent(QShowEvent *event) {
     DocumentScreen::showEvent(event);
-    if (mKind == Kind::Issue && transactionCode() != QLatin1String("686"))
-        hideHeaderField(*this, QStringLiteral("no_resep"));
+    if (mKind == Kind::Issue)
+        WarehouseDocument::showHeaderField(*this, QStringLiteral("no_resep"),
+                                           transactionCode() == QLatin1String("686"));
 }
 
 QString WarehouseIssueScreen::issueKind() const {
@@ -137,29 +96,22 @@ QString WarehouseIssueScreen::issueKind() const {
 }
 
 DocumentDeclaration WarehouseIssueScreen::declaration() {
-    DocumentDeclaration d;
-    d.family = DocumentFamily::warehouse();
     const bool order = mKind == Kind::Order;
     const bool partner = mKind == Kind::Partner;
-    switch (mKind) {
-    case Kind::Issue:
-        d.componentName = QStringLiteral("ValidasiKeluarBBFrm");
-        d.browseView = QStringLiteral("orvena_db3.vvalidasikeluarbbfrm4");
-        break;
-    case Kind::Preparation:
-        d.componentName = QStringLiteral("PengeluaranPCSFrm");
-        d.browseView = QStringLiteral("orvena_db3.vpengeluaranpcsfrm4");
-        break;
-    case Kind::Partner:
-        d.componentName = QStringLiteral("ValidasiKeluarKeMitraFrm");
+    const QString component = mKind == Kind::Issue         ? QStringLiteral("ValidasiKeluarBBFrm")
+                              : mKind == Kind::Preparation ? QStringLiteral("PengeluaranPCSFrm")
+                              : partner                    ? QStringLiteral("ValidasiKeluarKeMitraFrm")
+                                                           : QStringLiteral("OrderCelupFrm");
+    DocumentDeclaration d = WarehouseDocument::declaration(
+        component, QStringLiteral("TRANSAKSI KELUAR LAINNYA GW"),
+        partner ? QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")
+                : QStringLiteral("Tanggal Akhir harus Lebih Besar atau Sama Dengan Tanggal Awal !"),
+        false);
+    // The partners' browse view has a name of its own; the orders' view is the screen's name alone.
+    if (partner)
         d.browseView = QStringLiteral("orvena_db3.vvalidasikeluarMITRAfrm4");
-        break;
-    case Kind::Order:
-        d.componentName = QStringLiteral("OrderCelupFrm");
+    else if (order)
         d.browseView = QStringLiteral("orvena_db3.vordercelupfrm");
-        break;
-    }
-    d.browseDateField = QStringLiteral("tanggal");
 
     // Browse page.
     const QString goods = QStringLiteral("BARANG");
@@ -199,36 +151,24 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
             d.browseFooters.append({QLatin1String(name), QLatin1String(name), footer});
 
     // Header.
-    d.headerFields = {{QStringLiteral("no_bukti"), QStringLiteral("No. Bukti"), HeaderField::Kind::Text, 25},
-                      {QStringLiteral("kd_div"), QStringLiteral("Divisi"), HeaderField::Kind::Lookup, 5},
-                      {QStringLiteral("keterangan"), QStringLiteral("Keterangan"), HeaderField::Kind::Memo, 40},
-                      {QStringLiteral("tgl"), order ? QStringLiteral("Tgl.") : QStringLiteral("Tanggal"),
-                       HeaderField::Kind::DateTime, 16, {}, !order},
-                      choice("shift", "Shift", {"0", "1", "2", "3", "4"}),
-                      choice("grup", "Grup",
-                             order ? QStringList{"A", "B", "C", "D", "E", "F"}
-                                   : QStringList{"A", "B", "C", "D", "E", "F", "G"}),
-                      {QStringLiteral("ibukti"), QStringLiteral("NO REG"), HeaderField::Kind::Text, 10, {}, false,
-                       true}};
-    if (mKind == Kind::Preparation)
-        d.headerFields.append(choice("no_resep", "Jns Transaksi", {"KELUAR PROSES", "TAMBAHAN"}, true));
-    else if (!order)
-        d.headerFields.append(
-            choice("no_resep", "Jns Transaksi", {"KOREKSI", "PROSES ULANG", "KELUAR PROSES", "LAINNYA"}, true));
+    d.headerFields = WarehouseDocument::headerFields(
+        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+        order ? QStringList{"A", "B", "C", "D", "E", "F"} : QStringList{"A", "B", "C", "D", "E", "F", "G"});
+    d.headerFields.append(
+        {QStringLiteral("ibukti"), QStringLiteral("NO REG"), HeaderField::Kind::Text, 10, {}, false, true});
+    if (order)
+        d.headerFields[3].caption = QStringLiteral("Tgl.");
+    else if (mKind == Kind::Preparation)
+        d.headerFields.append(WarehouseDocument::kindField({KeluarProses, QStringLiteral("TAMBAHAN")}));
+    else
+        d.headerFields.append(WarehouseDocument::kindField(
+            {QStringLiteral("KOREKSI"), QStringLiteral("PROSES ULANG"), KeluarProses, QStringLiteral("LAINNYA")}));
     if (partner) {
         d.headerFields.append({QStringLiteral("ttd4"), QStringLiteral("Mitra Tujuan"), HeaderField::Kind::Lookup, 30});
         d.headerFields.append({QStringLiteral("qty_berat"), QStringLiteral("Berat Bruto"), HeaderField::Kind::Text, 10});
         d.headerFields.append(
             {QStringLiteral("qty_spring"), QStringLiteral("Total Jml Spring"), HeaderField::Kind::Text, 10});
     }
-    LookupDeclaration divisions;
-    divisions.field = QStringLiteral("kd_div");
-    divisions.name = QStringLiteral("QDivisi");
-    divisions.sql = QStringLiteral("select a.kd_div, a.nama_divisi from orvena_db3.divisi a order by a.kd_div");
-    divisions.columns = {{QStringLiteral("kd_div"), 5, QStringLiteral("KODE")},
-                         {QStringLiteral("nama_divisi"), 40, QStringLiteral("DIVISI")}};
-    divisions.keyField = QStringLiteral("kd_div");
-    d.headerLookups = {divisions};
     if (partner) {
         LookupDeclaration partners;
         partners.field = QStringLiteral("ttd4");
@@ -241,8 +181,8 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
         partners.keyField = QStringLiteral("mitra");
         d.headerLookups.append(partners);
     }
-    d.notice = order ? QString()
-                     : QStringLiteral(">>> SEBELUM DIPOSTING, PASTIKAN RASIO ITEM DAN QTY SUDAH SESUAI !!!");
+    if (order)
+        d.notice.clear();
 
     d.headerDefaults = [this](DocumentScreen &screen, Dataset &header) {
         put(header, "status", QStringLiteral("OUT"));
@@ -255,9 +195,7 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
             if (!mLastDivision.isEmpty())
                 put(header, "kd_div", mLastDivision);
         } else {
-            put(header, "shift", QStringLiteral("0"));
-            put(header, "grup", QStringLiteral("E"));
-            put(header, "kd_div", QStringLiteral("220"));
+            WarehouseDocument::newHeaderDefaults(header, QStringLiteral("OUT"));
             if (mKind != Kind::Issue || screen.transactionCode() == QLatin1String("686"))
                 put(header, "no_resep", KeluarProses);
         }
@@ -341,16 +279,7 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
                                     "as v(n, arah) order by v.n");
     directions.columns = {{QStringLiteral("arah"), 10, QStringLiteral("ARAH")}};
     directions.keyField = QStringLiteral("arah");
-    LookupDeclaration places;
-    places.field = QStringLiteral("kd_sub_lokasi");
-    places.name = QStringLiteral("QLokasi");
-    places.sql = QStringLiteral("select * from orvena_db3.sub_lokasi where kd_lokasi=:vjns_lokasi "
-                                "order by kd_sub_lokasi");
-    places.columns = {{QStringLiteral("kd_sub_lokasi"), 12, QStringLiteral("LOKASI")}};
-    places.keyField = QStringLiteral("kd_sub_lokasi");
-    places.bind = [](DocumentScreen &screen, Dataset &list, const QString &) {
-        list.setParam(QStringLiteral("vjns_lokasi"), screen.stageCode(1));
-    };
+    LookupDeclaration places = WarehouseDocument::placeLookup(QStringLiteral("kd_sub_lokasi"), false);
     places.chosen = [this](DocumentScreen &, const Dataset &, Dataset &) {
         if (mDestination)
             mDestination->setText(QDetail().field(QStringLiteral("kd_sub_lokasi")).asString());
@@ -388,6 +317,7 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
     d.browsePrintShown = false;
     if (order) {
         d.periodRule = PeriodRule::MonthDates;
+        d.periodEndMessage.clear();
         d.inputHoursRule = false;
         d.numberSearchChecksCode = false;
         d.cellColours = false;
@@ -395,13 +325,8 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
         d.sopPage = false;
         d.refreshCaption = QStringLiteral("&Ok");
         d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("TRANSAKSI KELUAR LAINNYA GW")}};
-    } else {
-        d.periodRule = PeriodRule::DayDates;
-        d.periodEndMessage = partner ? QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")
-                                     : QStringLiteral("Tanggal Akhir harus Lebih Besar atau Sama Dengan Tanggal Awal !");
-        ExportButton xlk{ExportDialogue::Variant::XlkWithViewing, QStringLiteral("TRANSAKSI KELUAR LAINNYA GW")};
-        xlk.ignoresRight = partner;
-        d.exports = {xlk};
+    } else if (partner) {
+        d.exports.first().ignoresRight = true;
     }
     return d;
 }
@@ -513,7 +438,7 @@ LookupDeclaration WarehouseIssueScreen::recipeList() {
 
 void WarehouseIssueScreen::addControls() {
     DataGrid *grid = wwDBGrid1();
-    QBoxLayout *box = holdingLayout(grid);
+    QBoxLayout *box = Stage::boxHolding(grid);
     auto *row = new QHBoxLayout;
     if (box)
         box->insertLayout(box->indexOf(grid) + 1, row);
@@ -603,7 +528,7 @@ void WarehouseIssueScreen::addControls() {
     }
 
     // The browse page's total labels.
-    QBoxLayout *browseBox = holdingLayout(browseList());
+    QBoxLayout *browseBox = Stage::boxHolding(browseList());
     mTotalLabel = new QLabel(browseList()->parentWidget());
     mTotalLabel->setObjectName(QStringLiteral("LabelTotal"));
     mRecipeLabel = new QLabel(browseList()->parentWidget());
