@@ -1,6 +1,7 @@
 #include "warehouseissuescreen.h"
 
 #include "warehousedocument.h"
+#include "warehouseissueprinting.h"
 
 #include "production/stagedeclarations.h"
 
@@ -312,6 +313,9 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
     d.lineRules = {SaveRule::compute([this](Dataset &line) { runLineRules(line); })};
 
     // The rest of the family's departures.
+    d.printDocument = [partner](DocumentScreen &screen, bool a4, bool preview) {
+        WarehouseIssuePrinting::printIssue(screen, partner, a4, preview);
+    };
     d.afterPostingProcedure = true;
     d.newKeepsUnposted = true;
     d.browsePrintShown = false;
