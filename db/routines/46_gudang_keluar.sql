@@ -8,14 +8,16 @@
 --     compared with the stock of that row at the end of the document's day, pieces first, then kilograms,
 --     with the messages of the line save;
 --   * the issue to preparation (681) reads its stock per item and colour over all stock places of the
---     warehouse, pieces being the kilograms divided by the item's ratio, rounded, as its list shows them;
+--     warehouse and compares kilograms only (its list shows pieces as the kilograms over the ratio);
 --   * lines of colour "Z01" are not checked, except on 681 and 688;
 --   * dyeing orders (ORDER_CELUP) are not checked: an order may exceed the stock it was picked from;
 --   * a 681 issue of the kind "KELUAR PROSES" is refused when one of its recipes is already on a posted
 --     681 issue, or when a line has no recipe.
 -- Postings that take from the same stock rows, or that use the same recipe, wait for each other: each takes
--- transaction-scoped advisory locks on its rows (and recipes) in one order before it reads the stock, and a
--- waiting posting reads the stock again after the other has committed.
+-- transaction-scoped advisory locks on its rows (and recipes) in one order before the ledger is written,
+-- and a waiting posting reads the stock after the other has committed. The stock is checked after the
+-- posting statement has written the ledger: every row taken from must not be left below nothing at the end
+-- of the issue's day, so receipts posted in the same statement count.
 
 -- Stock of one warehouse row (item, colour, place) at the end of day p_tgl, from the ledger's summary: the
 -- key totals less the movements after the day, plus the carried-over opening of the item and colour.
@@ -78,10 +80,7 @@ create or replace function orvena_db3.trg_bukti4_keluar()
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    r        record;
-    v_stok   record;
-    v_ambil  varchar;
-    v_teks   varchar;
+    r record;
 begin
     if tg_op = 'INSERT' then
         if new.order_celup and new.kd_transaksi <> '687' then
@@ -128,47 +127,76 @@ begin
         end loop;
     end if;
 
-    -- The stock rows the document takes from, locked in one order.
+    -- The stock rows the document takes from, locked in one order; the check follows once the statement
+    -- has written the ledger (bukti4_stok_keluar).
     perform pg_catalog.pg_advisory_xact_lock(
                 pg_catalog.hashtextextended('gudang30|' || a.kd_item || '|' || a.kd_warna, 0))
     from (select distinct g.kd_item, g.kd_warna
           from orvena_db3.gudang_keluar_ambil(new.ibukti, new.kd_transaksi) g order by 1, 2) a;
-
-    for r in select * from orvena_db3.gudang_keluar_ambil(new.ibukti, new.kd_transaksi) g
-             order by g.kd_item, g.kd_warna, g.kd_sub_lokasi loop
-        select * into v_stok from orvena_db3.fstok_gudang_warna(new.tgl::date, r.kd_item, r.kd_warna,
-                                                                 r.kd_sub_lokasi);
-        if new.kd_transaksi = '681' then
-            v_stok.pcs := case when coalesce(r.rasio, 0) > 0 then round(v_stok.kg / r.rasio) else 0 end;
-        end if;
-        v_ambil := null;
-        if round(r.pcs, 4) > round(v_stok.pcs, 4) then
-            v_ambil := case when new.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
-        elsif round(r.kg, 4) > round(v_stok.kg, 4) then
-            v_ambil := case when new.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
-        end if;
-        if v_ambil is not null then
-            v_teks := pg_catalog.format('%s, warna %s%s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
-                                        r.kd_item, nullif(r.kd_warna, ''),
-                                        coalesce(', lokasi ' || r.kd_sub_lokasi, ''),
-                                        pg_catalog.trim_scale(round(v_stok.kg, 4)),
-                                        pg_catalog.trim_scale(round(v_stok.pcs, 4)),
-                                        pg_catalog.trim_scale(round(r.kg, 4)),
-                                        pg_catalog.trim_scale(round(r.pcs, 4)));
-            raise exception using errcode = 'ZV112',
-                message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
-        end if;
-    end loop;
     return new;
+end
+$$;
+
+-- After a statement posted issues (and wrote their ledger rows, bukti4_posting): every stock row an issue
+-- took from must hold at least nothing at the end of the issue's day, that is, the issue took no more than
+-- the row held with everything else posted before it (receipts posted in the same statement included).
+create or replace function orvena_db3.trg_bukti4_stok_keluar()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    d       record;
+    r       record;
+    v_stok  record;
+    v_ambil varchar;
+    v_teks  varchar;
+begin
+    for d in select b.ibukti, b.kd_transaksi, b.tgl
+             from baru b
+             where b.ispost = '1' and not b.order_celup and b.kd_transaksi between '672' and '689'
+               and not exists (select 1 from lama l where l.ibukti = b.ibukti and l.ispost = '1')
+             order by b.ibukti loop
+        for r in select * from orvena_db3.gudang_keluar_ambil(d.ibukti, d.kd_transaksi) g
+                 order by g.kd_item, g.kd_warna, g.kd_sub_lokasi loop
+            select * into v_stok from orvena_db3.fstok_gudang_warna(d.tgl::date, r.kd_item, r.kd_warna,
+                                                                     r.kd_sub_lokasi);
+            v_ambil := null;
+            -- 681 takes kilograms: its pieces are the kilograms over the ratio, not a stock of cones.
+            if d.kd_transaksi <> '681' and round(v_stok.pcs, 4) < 0 then
+                v_ambil := case when d.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
+            elsif round(v_stok.kg, 4) < 0 then
+                v_ambil := case when d.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
+            end if;
+            if v_ambil is not null then
+                v_teks := pg_catalog.format('%s, warna %s%s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
+                                            r.kd_item, nullif(r.kd_warna, ''),
+                                            coalesce(', lokasi ' || r.kd_sub_lokasi, ''),
+                                            pg_catalog.trim_scale(round(v_stok.kg + r.kg, 4)),
+                                            pg_catalog.trim_scale(round(v_stok.pcs + r.pcs, 4)),
+                                            pg_catalog.trim_scale(round(r.kg, 4)),
+                                            pg_catalog.trim_scale(round(r.pcs, 4)));
+                raise exception using errcode = 'ZV112',
+                    message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
+            end if;
+        end loop;
+    end loop;
+    return null;
 end
 $$;
 
 drop trigger if exists bukti4_keluar on orvena_db3.bukti4;
 create trigger bukti4_keluar before insert or update on orvena_db3.bukti4
     for each row execute function orvena_db3.trg_bukti4_keluar();
+-- Named to fire after bukti4_posting, which writes the ledger rows the check reads.
+drop trigger if exists bukti4_stok_keluar on orvena_db3.bukti4;
+create trigger bukti4_stok_keluar after update on orvena_db3.bukti4
+    referencing old table as lama new table as baru
+    for each statement execute function orvena_db3.trg_bukti4_stok_keluar();
 
 grant execute on function orvena_db3.fstok_gudang_warna(date, varchar, varchar, varchar),
-    orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar() to velmar_operator;
+    orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar(),
+    orvena_db3.trg_bukti4_stok_keluar() to velmar_operator;
 
 -- The stock list of the issue screens (682-689, 672-675, 680): per item, colour and stock place of location
 -- p_lokasi the kilograms and pieces at the end of day p_tgl of the items of kind p_jns, rows whose kilograms or

@@ -210,6 +210,10 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
         const QString name = field.name().toLower();
         if (name == QLatin1String("tgl"))
             mStockPrepared = false;
+        // On 686 the taken kilograms are typed only for a correction ("KOREKSI").
+        if (name == QLatin1String("no_resep") && mKind == Kind::Issue &&
+            transactionCode() == QLatin1String("686"))
+            wwDBGrid1()->setColumnReadOnly(QStringLiteral("qty3"), field.asString() != QLatin1String("KOREKSI"));
         if (mKind != Kind::Order)
             return;
         if (name == QLatin1String("shift"))

@@ -1,5 +1,6 @@
 #include "issues_fixture.h"
 
+#include "widgets/datagrid.h"
 #include "widgets/lookuplist.h"
 
 #include <QCheckBox>
@@ -182,4 +183,38 @@ TEST_F(IssueTest, BrowseShowsTheTakenQuantitiesByDirectionWithTotalsAndTheRecipe
     EXPECT_DOUBLE_EQ(screen->browseSum("qty3"), 1.25);
     EXPECT_EQ(screen->totalLabel()->text(), "Total : 7.50 Kg,   6 Pcs");
     EXPECT_EQ(screen->recipeCountLabel()->text(), "2  Resep");
+}
+
+TEST_F(IssueTest, ACorrectionOn686KeepsTheTypedWeightAndStillRespectsTheStock) {
+    TValidasiKeluarBBFrm *screen = openIssue("686");
+    ASSERT_TRUE(screen);
+    DataGrid *grid = screen->wwDBGrid1();
+    newDocument(*screen, prompt, {{"no_resep", "KOREKSI"}});
+    EXPECT_FALSE(grid->isColumnReadOnly(grid->columnOfField("qty3"))) << "kilograms are typed on a correction";
+    Dataset &line = screen->QDetail();
+    const struct {
+        double kg;
+        const char *direction;
+        QString refusal;
+    } cases[] = {{3, "LUSI", ""}, {3, "", "ARAH harus diisi !"}, {13, "LUSI", "Tidak boleh lebih dari Stok Gudang !"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kg);
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        line.field("qty3").setValue(c.kg);
+        line.field("status").setValue(c.direction);
+        prompt.clearShown();
+        EXPECT_EQ(screen->saveLine(), c.refusal.isEmpty());
+        EXPECT_EQ(prompt.messages(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), c.kg) << "no quantity is completed";
+        EXPECT_DOUBLE_EQ(line.field("qty8").asFloat(), 0);
+        if (!c.refusal.isEmpty())
+            line.cancel();
+        ASSERT_TRUE(screen->appendLine());
+    }
+    // Any other kind: the weight follows the pieces and its cell is read-only.
+    line.cancel();
+    prompt.answer(Prompt::Answer::Yes);
+    screen->BtnBaruClick();
+    EXPECT_EQ(screen->QMaster().field("no_resep").asString(), "KELUAR PROSES");
+    EXPECT_TRUE(grid->isColumnReadOnly(grid->columnOfField("qty3")));
 }
