@@ -7,14 +7,22 @@
 #include "production/permintaankoreksifrm.h"
 #include "production/pindahlokasi2frm.h"
 #include "production/pindahlokasifrm.h"
+#include "warehouse/penerimaanhasilcelupfrm.h"
+
+#include <QPushButton>
 
 // One yarn along the whole production path, through the screens as the department enters it: wound (791),
 // handed to dyeing (794), dyed (792), handed to drying (795), dried (793) and handed to the coloured-yarn
-// warehouse (796). After every posting the next stage's list offers exactly what was booked; an unposted
+// warehouse (796), where the receipt 881 takes it in. After every posting the next stage's list offers exactly what was booked; an unposted
 // document offers nothing; a correction of each convention moves the balance its way.
 class PathTest : public StagesTest {
 public:
-    static void SetUpTestSuite() { createDatabase("production_stages_path"); }
+    static void SetUpTestSuite() {
+        createDatabase("production_stages_path");
+        // The warehouse books the coloured test yarn under itself.
+        database->exec("insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) "
+                       "values ('30.14699', '30.14699')");
+    }
 
 protected:
     // Opens the screen of every stage once.
@@ -195,4 +203,29 @@ TEST_F(PathTest, OneYarnFromWindingToTheWarehouse) {
                   "where h.no_nota = '" +
                   number.toStdString() + "'"),
               "KR COTTON 30S/1 UJI|1.250000|PC|UJI-B1|A01|37.5000|30.0000");
+
+    // 881: the warehouse fetches the hand-over by its number and posts the receipt; only then does the
+    // warehouse stock show the 30 cones at the line's 1.25 kg, on the card with the receipt's number.
+    const auto warehouseStock = [] {
+        return database->scalar("select coalesce(sum(qty_in - qty_out), 0)::numeric(18,2) || ' / ' || "
+                                "coalesce(sum(qty_in2 - qty_out2), 0)::numeric(18,0) from orvena_db3.gd_stok4 "
+                                "where kd_item = '30.14699' and kd_sub_lokasi = '30-00000' and kd_warna = 'A01' "
+                                "and no_batch = 'UJI-B1'");
+    };
+    auto *s881 = openPenerimaanHasilCelupFrm("HasilProduksiCelup1", "881", "881. Hasil Produksi Celup",
+                                             {"30", "30"});
+    ASSERT_NE(s881, nullptr);
+    screens.append(s881);
+    newDocument(*s881, prompt, {{"no_bukti", number}});
+    s881->button("BtnAmbilData")->click();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_EQ(s881->QDetail().rowCount(), 1);
+    EXPECT_EQ(warehouseStock(), "0.00 / 0") << "an unposted receipt moves nothing";
+    const QString receipt = post(*s881, prompt);
+    EXPECT_TRUE(receipt.startsWith("881"));
+    EXPECT_EQ(warehouseStock(), "37.50 / 30");
+    EXPECT_EQ(database->scalar("select string_agg(no_nota || ' ' || qty_in::numeric(18,2) || ' ' || "
+                               "qty_in2::numeric(18,0), '|') from orvena_db3.vkartu_stok4 "
+                               "where kd_item = '30.14699' and kd_sub_lokasi = '30-00000'"),
+              receipt.toStdString() + " 37.50 30");
 }

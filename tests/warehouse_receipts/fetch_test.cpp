@@ -16,7 +16,15 @@ public:
         database->exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, "
                        "  kd_satuan, rasio) "
                        "values ('22.14698', '22', 'KR TANPA KONVERSI', '10', 'C30', 'PC', 1.25), "
-                       "       ('30.14698', '30', 'BW TANPA KONVERSI', '30', 'GW-COTTON', 'PC', 1.25)");
+                       "       ('30.14698', '30', 'BW TANPA KONVERSI', '30', 'GW-COTTON', 'PC', 1.25), "
+                       "       ('30.14697', '30', 'BW TANPA RASIO UJI', '30', 'GW-COTTON', 'PC', 0);"
+                       // A cone-winding document of a yarn whose group item has no ratio yet.
+                       "insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) "
+                       "values ('30.14697', '30.14697');"
+                       "insert into orvena_db4.kelos (no_reg, no_nota, kd_transaksi, ispost, keterangan, tgl) "
+                       "values (10, '861-UJI-0010', '861', '1', 'GUDANG WARNA', current_date);"
+                       "insert into orvena_db4.kelos_detail (no_reg, kd_konstruksi, kd_warna, kg) "
+                       "values (10, '30.14697', 'A01', 25)");
     }
 };
 
@@ -180,6 +188,7 @@ TEST_F(FetchTest, TheConeWindingReceiptFetchesPostedDocumentsForTheWarehouseOnly
         {"861-DEMO-0004", notFound, ""},  // for another destination
         {"861-DEMO-0001", QStringLiteral("No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"),
          ""}, // received already
+        {"861-UJI-0010", QStringLiteral("CEK RASIO MASTER !"), "30.14697 25.00 0.00 30-00000"},
         {"861-DEMO-0002", QString(), "30.14601 50.00 40.00 30-00000|30.14603 37.50 30.00 30-00000"},
     };
     startReceipt(*screen, "");
@@ -204,7 +213,7 @@ TEST_F(FetchTest, TheValidatedReceiptTakesAnyProductionDocumentAndACorrectionsOw
         "('804', localtimestamp(0), '1', 'A', '313', 'KOREKSI', '804-UJI-0001', '0');"
         "insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, rasio, kd_warna, no_batch, "
         "  kd_sub_lokasi, qty1, qty6, qty2, qty7, qty4, qty5) "
-        "select ibukti, '22.14699', 'KR COTTON 30S/1 UJI', 1.25, 'A01', 'UJI-V2', '22-00000', 0, 0, 0, 0, 5, 4 "
+        "select ibukti, '22.14699', 'KR COTTON 30S/1 UJI', 1.25, 'A01', 'UJI-V2', '22-00000', 0, 0, 0, 0, 6, 4 "
         "from orvena_db3.bukti where no_nota = '804-UJI-0001'");
     ReceiptScreen *first = openEntry("TValidasiPenyerahanBBFrm", "erimaHasilDoubling1",
                                      "885. Terima Hasil Doubling", {"885", "30", "30"});
@@ -214,11 +223,38 @@ TEST_F(FetchTest, TheValidatedReceiptTakesAnyProductionDocumentAndACorrectionsOw
     fetchInto(*first, handOver);
     EXPECT_EQ(storedLines(*first), "30.14699 12.50 10.00 30-00000");
     // The same number may be fetched into several receipts; an unposted correction numbered 804 gives its
-    // own pieces at the ratio.
+    // own pieces (QTY5), whose kilograms follow at the ratio.
     fetchInto(*second, handOver);
     EXPECT_EQ(storedLines(*second), "30.14699 12.50 10.00 30-00000");
     refetch(*second, "804-UJI-0001");
     EXPECT_EQ(storedLines(*second), "30.14699 5.00 4.00 30-00000");
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(second->QMaster().field("no_resep").asString(), "KELUAR PROSES");
+}
+
+// The fetch writes with the clerk's own rights: without the input right of the receipt's menu entry the
+// server refuses it, whoever calls it, and the receipt stays as it was.
+TEST_F(FetchTest, TheServerRefusesTheFetchToAClerkWithoutTheInputRightOfTheReceipt) {
+    const QString number = postHandOver("(4, 5, 1.25, 'A01', 'UJI-H1')");
+    const std::string ibukti = database->scalar(
+        "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, no_bukti) "
+        "values ('881', localtimestamp(0), '0', 'E', '220', 'IN', '0', '" + number.toStdString() +
+        "') returning ibukti");
+    const std::string right = "update orvena_db3.vuser_menu set hak_input = '%' where vuser = 'operator' and "
+                              "imenu in (select imenu from orvena_db3.menu_tipe_detail "
+                              "where nama_component = 'HasilProduksiCelup1')";
+    database->exec(QString::fromStdString(right).replace('%', '0').toStdString());
+    Connection clerk;
+    clerk.open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+    try {
+        clerk.exec("select * from orvena_db3.fambil_terima($1)", {QString::fromStdString(ibukti)});
+        ADD_FAILURE() << "the fetch went through";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.sqlState(), "42501");
+        EXPECT_EQ(error.message(), "Maaf, anda tidak punya hak input di transaksi 881 !");
+    }
+    database->exec(QString::fromStdString(right).replace('%', '1').toStdString());
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " + ibukti), "0");
+    EXPECT_EQ(database->scalar("select coalesce(keterangan, '-') from orvena_db3.bukti4 where ibukti = " + ibukti),
+              "-");
 }
