@@ -378,11 +378,13 @@ LookupDeclaration WarehouseIssueScreen::stockList() {
     items.bind = [this](DocumentScreen &screen, Dataset &list, const QString &) {
         const QDate date = screen.QMaster().field(QStringLiteral("tgl")).asDateTime().date();
         if (mKind == Kind::Preparation) {
-            // The warehouse stock as of the document's date, filled for this session.
-            if (!mStockPrepared) {
+            // The warehouse stock as of the document's date, filled for this session when the date is not the
+            // one of the last fill (a new date, a new document, another document loaded).
+            if (!mStockPrepared || mPreparedFor != date) {
                 screen.session().connection().exec(QStringLiteral("call orvena_db3.proc_temp_lookup_gw($1, $2)"),
                                                    {date, date}, QStringLiteral("warehouse stock of the day"));
                 mStockPrepared = true;
+                mPreparedFor = date;
             }
         } else {
             list.setParam(QStringLiteral("tgl"), date);

@@ -2,6 +2,7 @@
 
 #include "documents/documentscreen.h"
 
+#include <QDate>
 #include <QHash>
 
 class QCheckBox;
@@ -80,6 +81,7 @@ private:
     QString mLastShift, mLastGroup, mLastDivision; // the order screen's last attempted header save
     QVariant mLoadedDocument;
     bool mStockPrepared = false;
+    QDate mPreparedFor;
     QHash<QString, QString> mColourNames, mYarnGroups;
     QCheckBox *mEditKg = nullptr;
     QCheckBox *mRecipeOrder = nullptr;

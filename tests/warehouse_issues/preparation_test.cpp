@@ -106,3 +106,25 @@ TEST_F(PreparationTest, ARecipeServesOnePostedIssueOnly) {
         << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti4 where ibukti = " + first.toStdString()), "0");
 }
+
+TEST_F(PreparationTest, TheStockIsFilledAgainForEachDocumentsDate) {
+    TPengeluaranPCSFrm *screen = openPreparation();
+    ASSERT_TRUE(screen);
+    // Dated before yesterday's receipt: the yarn has no stock yet.
+    newDocument(*screen, prompt, {{"tgl", QDateTime(QDate::currentDate().addDays(-3), QTime(8, 0))}});
+    EXPECT_FALSE(offered(*screen, "kd_item", "kd_item", "30.14699").has_value());
+    const QString earlier = screen->QMaster().field("ibukti").asString();
+    // Today's document reads today's stock.
+    screen->QDetail().cancel();
+    prompt.answer(Prompt::Answer::Yes);
+    newDocument(*screen, prompt);
+    const std::optional<Offer> today = offered(*screen, "kd_item", "kd_item", "30.14699");
+    ASSERT_TRUE(today.has_value());
+    EXPECT_GT(today->kg, 0);
+    // The earlier document, loaded again, reads its own day again.
+    screen->QDetail().cancel();
+    prompt.answer(Prompt::Answer::Yes);
+    screen->loadDocument(earlier.toLongLong(), QString());
+    ASSERT_EQ(screen->QMaster().field("ibukti").asString(), earlier);
+    EXPECT_FALSE(offered(*screen, "kd_item", "kd_item", "30.14699").has_value());
+}
