@@ -242,7 +242,7 @@ begin
                l.warna, to_char(l.hari + 1, 'DD/MM/YY'), 1.25,
                l.kg, l.qpcs, l.kg, l.qpcs, l.kg, l.qpcs,
                case when left(l.kode, 1) = '6' then (array['LUSI', 'PAKAN', 'LAINNYA'])[1 + l.n % 3] end,
-               case when left(l.kode, 1) = '6' then 'RSP-' || l.n end, 'PC'
+               case when left(l.kode, 1) = '6' then 'RSP-' || to_char(l.hari, 'YYMM') || '-' || l.n end, 'PC'
         from langkah l
         join dok d on d.kode = l.kode and d.tgl = l.tgl and d.grup = l.grup
         where l.keluarga = 'G';

@@ -4,6 +4,7 @@
 #include "penerimaanhasilcelupfrm.h"
 #include "penerimaankgfrm.h"
 #include "validasipenyerahanbbfrm.h"
+#include "warehouseissuescreens.h"
 
 #include "rights/screenregistry.h"
 
@@ -26,4 +27,5 @@ void registerWarehouseScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TPenerimaanKGFrm"), routine(&openPenerimaanKGFrm));
     registry.registerScreen(QStringLiteral("TPenerimaan_JasaKelosFrm"), routine(&openPenerimaan_JasaKelosFrm));
     registry.registerScreen(QStringLiteral("TValidasiPenyerahanBBFrm"), routine(&openValidasiPenyerahanBBFrm));
+    registerWarehouseIssueScreens(registry);
 }

@@ -1,0 +1,312 @@
+-- Issues of the coloured-yarn warehouse (681-689, 672-675, 680) and the dyeing orders (687, ORDER_CELUP).
+--
+-- The screens check each line against the stock its row held when it was picked. Posting checks again,
+-- against the ledger as it stands when the posting transaction runs, so two clerks cannot both take the last
+-- kilograms of one stock row:
+--   * per item, colour and warehouse place taken from (KD_SUB_LOKASI2, else KD_SUB_LOKASI) the document's
+--     lines are summed (QTY8 pieces and QTY3 kilograms; on 688 QTY10 and QTY9, taken from stock) and
+--     compared with the stock of that row at the end of the document's day, pieces first, then kilograms,
+--     with the messages of the line save;
+--   * the issue to preparation (681) reads its stock per item and colour over all stock places of the
+--     warehouse and compares kilograms only (its list shows pieces as the kilograms over the ratio);
+--   * lines of colour "Z01" are not checked, except on 681 and 688;
+--   * dyeing orders (ORDER_CELUP) are not checked: an order may exceed the stock it was picked from;
+--   * a 681 issue of the kind "KELUAR PROSES" is refused when one of its recipes is already on a posted
+--     681 issue, or when a line has no recipe.
+-- Postings that take from the same stock rows, or that use the same recipe, wait for each other: each takes
+-- transaction-scoped advisory locks on its rows (and recipes) in one order before the ledger is written,
+-- and a waiting posting reads the stock after the other has committed. The stock is checked after the
+-- posting statement has written the ledger: every row taken from must not be left below nothing at the end
+-- of the issue's day, so receipts posted in the same statement count.
+
+-- Stock of one warehouse row (item, colour, place) at the end of day p_tgl, from the ledger's summary: the
+-- key totals less the movements after the day, plus the carried-over opening of the item and colour.
+-- p_kd_sub_lokasi null: over every stock place of the warehouse.
+create or replace function orvena_db3.fstok_gudang_warna(p_tgl date, p_kd_item varchar, p_kd_warna varchar,
+                                                         p_kd_sub_lokasi varchar, out kg numeric,
+                                                         out pcs numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+begin
+    with kunci as (select k.ikunci, k.qty_in, k.qty_out, k.qty_in2, k.qty_out2
+                   from orvena_db3.stok_kunci k
+                   where k.kd_item = p_kd_item and k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI'
+                     and k.kd_warna = coalesce(p_kd_warna, '')
+                     and (p_kd_sub_lokasi is null or k.kd_sub_lokasi = p_kd_sub_lokasi)),
+         sesudah as (select coalesce(sum(x.qty_in - x.qty_out), 0) as kg,
+                            coalesce(sum(x.qty_in2 - x.qty_out2), 0) as pcs
+                     from orvena_db3.kartu_stok x
+                     where x.ikunci in (select ikunci from kunci) and x.tgl >= p_tgl + 1)
+    select coalesce(sum(k.qty_in - k.qty_out), 0) - (select s.kg from sesudah s),
+           coalesce(sum(k.qty_in2 - k.qty_out2), 0) - (select s.pcs from sesudah s)
+    into kg, pcs
+    from kunci k;
+    select kg + coalesce(sum(r.awal1), 0), pcs + coalesce(sum(r.awal2), 0) into kg, pcs
+    from orvena_db3.vsa_co_gw_2023_all r
+    where r.kd_item = p_kd_item and r.kd_warna = p_kd_warna;
+end
+$$;
+
+-- What a document takes from each stock row: per item, colour and place (681: per item and colour) the
+-- summed kilograms and pieces taken, with the item's ratio; "Z01" lines left out except on 681 and 688, and
+-- lines taking from places of other locations (41, 42, 50; their summary keys carry no colour).
+create or replace function orvena_db3.gudang_keluar_ambil(p_ibukti integer, p_kd_transaksi varchar)
+    returns table (kd_item varchar, kd_warna varchar, kd_sub_lokasi varchar, kg numeric, pcs numeric,
+                   rasio numeric)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select d.kd_item, coalesce(d.kd_warna, '')::varchar,
+           case when p_kd_transaksi = '681' then null
+                else coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) end::varchar,
+           sum(case when p_kd_transaksi = '688' then coalesce(d.qty9, 0) else coalesce(d.qty3, 0) end),
+           sum(case when p_kd_transaksi = '688' then coalesce(d.qty10, 0) else coalesce(d.qty8, 0) end),
+           max(i.rasio)
+    from orvena_db3.bukti_detail4 d
+    left join orvena_db3.item i on i.kd_item = d.kd_item
+    where d.ibukti = p_ibukti and d.kd_item is not null
+      and (p_kd_transaksi in ('681', '688') or coalesce(d.kd_warna, '') <> 'Z01')
+      and (p_kd_transaksi = '681' or coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) like '30-%')
+    group by 1, 2, 3
+$$;
+
+create or replace function orvena_db3.trg_bukti4_keluar()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    r record;
+begin
+    if tg_op = 'INSERT' then
+        if new.order_celup and new.kd_transaksi <> '687' then
+            raise exception using errcode = 'ZV110',
+                message = 'Order celup hanya untuk transaksi 687 !';
+        end if;
+        -- The order screen's menu item gives the right to store orders, the issue's menu item issues.
+        if new.kd_transaksi = '687'
+           and pg_catalog.pg_has_role(current_user, 'velmar_operator', 'MEMBER')
+           and not orvena_db3.fhak_menu(case when new.order_celup then 'OrderCelup1' else 'N687JasaKelos1' end,
+                                        'INPUT') then
+            raise exception using errcode = '42501',
+                message = case when new.order_celup then 'Maaf, anda tidak punya hak input di Order Celup !'
+                               else 'Maaf, anda tidak punya hak input di 687. Jasa Kelos !' end;
+        end if;
+        return new;
+    end if;
+
+    new.order_celup := old.order_celup;
+    if not (new.ispost = '1' and old.ispost = '0') or new.order_celup
+       or not (new.kd_transaksi between '672' and '689') then
+        return new;
+    end if;
+
+    -- One recipe on one posted issue to preparation only.
+    if new.kd_transaksi = '681' and new.no_resep = 'KELUAR PROSES' then
+        if exists (select 1 from orvena_db3.bukti_detail4 d
+                   where d.ibukti = new.ibukti and coalesce(d.no_bukti, '') = '') then
+            raise exception using errcode = 'ZV113', message = 'NO RESEP harus diisi !';
+        end if;
+        perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended('resep681|' || t.no_bukti, 0))
+        from (select distinct d.no_bukti from orvena_db3.bukti_detail4 d where d.ibukti = new.ibukti
+              order by 1) t;
+        for r in select d.no_bukti, min(h.no_nota) as no_nota
+                 from orvena_db3.bukti_detail4 d
+                 join orvena_db3.bukti_detail4 p on p.no_bukti = d.no_bukti and p.ibukti <> d.ibukti
+                 join orvena_db3.bukti4 h on h.ibukti = p.ibukti and h.ispost = '1' and h.kd_transaksi = '681'
+                 where d.ibukti = new.ibukti
+                 group by d.no_bukti
+                 order by d.no_bukti
+                 limit 1 loop
+            raise exception using errcode = 'ZV113',
+                message = 'MAAF - NO.RESEP : ' || r.no_bukti || ' Sudah dipakai di NO.NOTA : ' || r.no_nota;
+        end loop;
+    end if;
+
+    -- The stock rows the document takes from, locked in one order; the check follows once the statement
+    -- has written the ledger (bukti4_stok_keluar).
+    perform pg_catalog.pg_advisory_xact_lock(
+                pg_catalog.hashtextextended('gudang30|' || a.kd_item || '|' || a.kd_warna, 0))
+    from (select distinct g.kd_item, g.kd_warna
+          from orvena_db3.gudang_keluar_ambil(new.ibukti, new.kd_transaksi) g order by 1, 2) a;
+    return new;
+end
+$$;
+
+-- After a statement posted issues (and wrote their ledger rows, bukti4_posting): every stock row an issue
+-- took from must hold at least nothing at the end of the issue's day, that is, the issue took no more than
+-- the row held with everything else posted before it (receipts posted in the same statement included).
+create or replace function orvena_db3.trg_bukti4_stok_keluar()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    d       record;
+    r       record;
+    v_stok  record;
+    v_ambil varchar;
+    v_teks  varchar;
+begin
+    for d in select b.ibukti, b.kd_transaksi, b.tgl
+             from baru b
+             where b.ispost = '1' and not b.order_celup and b.kd_transaksi between '672' and '689'
+               and not exists (select 1 from lama l where l.ibukti = b.ibukti and l.ispost = '1')
+             order by b.ibukti loop
+        for r in select * from orvena_db3.gudang_keluar_ambil(d.ibukti, d.kd_transaksi) g
+                 order by g.kd_item, g.kd_warna, g.kd_sub_lokasi loop
+            select * into v_stok from orvena_db3.fstok_gudang_warna(d.tgl::date, r.kd_item, r.kd_warna,
+                                                                     r.kd_sub_lokasi);
+            v_ambil := null;
+            -- 681 takes kilograms: its pieces are the kilograms over the ratio, not a stock of cones.
+            if d.kd_transaksi <> '681' and round(v_stok.pcs, 4) < 0 then
+                v_ambil := case when d.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
+            elsif round(v_stok.kg, 4) < 0 then
+                v_ambil := case when d.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
+            end if;
+            if v_ambil is not null then
+                v_teks := pg_catalog.format('%s, warna %s%s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
+                                            r.kd_item, nullif(r.kd_warna, ''),
+                                            coalesce(', lokasi ' || r.kd_sub_lokasi, ''),
+                                            pg_catalog.trim_scale(round(v_stok.kg + r.kg, 4)),
+                                            pg_catalog.trim_scale(round(v_stok.pcs + r.pcs, 4)),
+                                            pg_catalog.trim_scale(round(r.kg, 4)),
+                                            pg_catalog.trim_scale(round(r.pcs, 4)));
+                raise exception using errcode = 'ZV112',
+                    message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
+            end if;
+        end loop;
+    end loop;
+    return null;
+end
+$$;
+
+drop trigger if exists bukti4_keluar on orvena_db3.bukti4;
+create trigger bukti4_keluar before insert or update on orvena_db3.bukti4
+    for each row execute function orvena_db3.trg_bukti4_keluar();
+-- Named to fire after bukti4_posting, which writes the ledger rows the check reads.
+drop trigger if exists bukti4_stok_keluar on orvena_db3.bukti4;
+create trigger bukti4_stok_keluar after update on orvena_db3.bukti4
+    referencing old table as lama new table as baru
+    for each statement execute function orvena_db3.trg_bukti4_stok_keluar();
+
+grant execute on function orvena_db3.fstok_gudang_warna(date, varchar, varchar, varchar),
+    orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar(),
+    orvena_db3.trg_bukti4_stok_keluar() to velmar_operator;
+
+-- The stock list of the issue screens (682-689, 672-675, 680): per item, colour and stock place of location
+-- p_lokasi the kilograms and pieces at the end of day p_tgl of the items of kind p_jns, rows whose kilograms or
+-- pieces are not 0, plus the carried-over opening of the item and colour. p_item is looked for in the yarn
+-- group or the item name, p_warna in the colour name, both as plain text (a quote or a percent sign is a
+-- character like any other); empty texts keep every row. The warehouse (30) is read from the ledger's
+-- summary; the other places (41, 42, 50), whose summary keys carry no colour, from their movements.
+drop function if exists orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar);
+create or replace function orvena_db3.flist_stok_keluar(p_tgl date, p_jns varchar, p_lokasi varchar,
+                                                        p_item varchar, p_warna varchar)
+    returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
+                   rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
+                   qty2 numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+begin
+    return query
+    with s as materialized (select x.kd_item, x.kd_warna, x.kd_sub_lokasi, sum(x.qty_in - x.qty_out) as qty,
+                                   sum(x.qty_in2 - x.qty_out2) as qty2
+                            from orvena_db3.fsaldo(p_tgl, '30') x
+                            where p_lokasi = '30'
+                            group by 1, 2, 3
+                            union all
+                            select b.kd_item, b.kd_warna, b.kd_sub_lokasi, sum(b.qty_in - b.qty_out),
+                                   sum(b.qty_in2 - b.qty_out2)
+                            from orvena_db3.gd_stok4 b
+                            where p_lokasi <> '30' and b.kd_lokasi = p_lokasi and b.tgl < p_tgl + 1
+                            group by 1, 2, 3),
+         t as (select a.kd_sub_kel, a.nama_item, d.warna, a.kd_item, d.kd_warna, a.rasio, a.kd_satuan, a.satuan,
+                      s.kd_sub_lokasi, s.qty, s.qty2
+               from s
+               join orvena_db3.vitem_30_kel a on a.kd_item = s.kd_item
+               join orvena_db3.sub_lokasi c on c.kd_sub_lokasi = s.kd_sub_lokasi
+               join orvena_db3.vi_warna_baru_2017 d on d.kd_warna = s.kd_warna
+               where c.jns_lokasi = 'LOKASI' and a.kd_jns_item = p_jns
+                 and (s.qty <> 0 or s.qty2 <> 0)
+                 and (strpos(coalesce(a.kd_sub_kel, ''), coalesce(p_item, '')) > 0
+                      or strpos(coalesce(a.nama_item, ''), coalesce(p_item, '')) > 0)
+                 and strpos(coalesce(d.warna, ''), coalesce(p_warna, '')) > 0)
+    select t.kd_sub_kel, t.nama_item, t.warna, t.kd_item, t.kd_warna, t.rasio, t.kd_satuan, t.satuan,
+           t.kd_sub_lokasi, coalesce(t.qty, 0) + coalesce(r.awal1, 0), coalesce(t.qty2, 0) + coalesce(r.awal2, 0)
+    from t
+    left join orvena_db3.vsa_co_gw_2023_all r on r.kd_item = t.kd_item and r.kd_warna = t.kd_warna
+    order by t.kd_sub_kel, t.nama_item, t.warna;
+end
+$$;
+
+-- The stock list of the dyeing orders: per item, colour, batch and stock place, the kilograms and pieces
+-- at the end of day p_tgl of the items of kind p_jns, rows with kilograms above 0 (the pieces may be 0 or
+-- below); the texts filter the item name and the colour name as above.
+create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar, p_item varchar,
+                                                       p_warna varchar)
+    returns table (kd_item varchar, nama_item varchar, warna varchar, kd_warna varchar, no_batch varchar,
+                   kd_satuan varchar, kd_sub_lokasi varchar, rasio numeric, qty numeric, qty2 numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+begin
+    return query
+    select * from (
+        select a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio,
+               sum(b.qty_in - b.qty_out) as qty, sum(b.qty_in2 - b.qty_out2) as qty2
+        from orvena_db3.item a
+        join orvena_db3.gd_stok b on b.kd_item = a.kd_item
+        join orvena_db3.sub_lokasi c on c.kd_sub_lokasi = b.kd_sub_lokasi
+        join orvena_db3.warna_baru d on d.kd_warna = b.kd_warna
+        where c.jns_lokasi = 'LOKASI' and a.kd_jns_item = p_jns and b.tgl < p_tgl + 1
+        group by a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio
+        having sum(b.qty_in - b.qty_out) > 0
+        order by a.nama_item, d.warna, b.no_batch) x
+    where strpos(coalesce(x.nama_item, ''), coalesce(p_item, '')) > 0
+      and strpos(coalesce(x.warna, ''), coalesce(p_warna, '')) > 0;
+end
+$$;
+
+-- The stock list of the issue to preparation (681): the session's last fill of temp_lookup_gw
+-- (proc_temp_lookup_gw) per item and colour, kilograms as the year's opening plus the movements up to the
+-- day, pieces the kilograms divided by the ratio, rounded, at the place 30-00000; filtered as above.
+create or replace function orvena_db3.flist_stok_681(p_item varchar, p_warna varchar)
+    returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
+                   rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
+                   qty2 numeric, tgl_stok timestamp)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    return query
+    select b.kd_sub_kel, b.nama_item, w.warna, a.kd_item, a.kd_warna, b.rasio, b.kd_satuan, b.satuan,
+           '30-00000'::varchar, a.stok_kg,
+           case when coalesce(b.rasio, 0) > 0 then round(a.stok_kg / b.rasio) else 0 end, a.tgl_stok::timestamp
+    from (select substr(g.kd_item, 1, 8)::varchar as kd_item, g.kd_warna, g.tgl_stok,
+                 sum(g.awal_thn) + sum(g.awal_tgl) + sum(g.qty_in) - sum(g.qty_out) as stok_kg
+          from orvena_db3.temp_lookup_gw g
+          group by 1, 2, 3) a
+    join orvena_db3.vitem_30_kel b on b.kd_item = a.kd_item
+    left join orvena_db3.vi_warna_baru_2017 w on w.kd_warna = a.kd_warna
+    where a.stok_kg <> 0
+      and (strpos(coalesce(b.kd_sub_kel, ''), coalesce(p_item, '')) > 0
+           or strpos(coalesce(b.nama_item, ''), coalesce(p_item, '')) > 0)
+      and strpos(coalesce(w.warna, ''), coalesce(p_warna, '')) > 0
+    order by b.kd_sub_kel, b.nama_item, w.warna;
+end
+$$;
+
+grant execute on function orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar, varchar),
+    orvena_db3.flist_stok_order(date, varchar, varchar, varchar), orvena_db3.flist_stok_681(varchar, varchar)
+    to velmar_operator;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "warehouseissuescreen.h"
+
+// The issue to preparation (681): stock of the day from proc_temp_lookup_gw, the kinds "KELUAR PROSES" and "TAMBAHAN", one recipe per posted issue.
+class TPengeluaranPCSFrm : public WarehouseIssueScreen
+{
+    Q_OBJECT
+public:
+    explicit TPengeluaranPCSFrm(DocumentSession &session, QWidget *parent = nullptr);
+};
+
+DocumentScreen *openPengeluaranPCSFrm(const QString &menuItem, const QString &transactionCode, const QString &caption,
+                   const QStringList &stageCodes);

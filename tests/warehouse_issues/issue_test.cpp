@@ -1,0 +1,220 @@
+#include "issues_fixture.h"
+
+#include "widgets/datagrid.h"
+#include "widgets/lookuplist.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+// The issue family (682-689): the stock list with its two filters, picking a row, the taken quantities,
+// the line checks with the "Edit KG" and "Z01" exceptions, and the browse totals.
+class IssueTest : public IssuesTest {
+public:
+    static void SetUpTestSuite() {
+        createIssuesDatabase("warehouse_issues_family");
+        receive("30.14699", "A01", 12.5, 10);  // 1.25 kg per cone
+        receive("30.14699", "B02", 8.5, 0);    // weight only
+        receive("30.14699", "Z01", 5, 4);      // undyed
+    }
+};
+
+TEST_F(IssueTest, TakenPiecesGiveTheWeightAndTheLineIsCheckedAgainstThePickedStock) {
+    struct Case {
+        const char *name;
+        QString pieces;  // typed into "Pcs" (DIAMBIL); empty: not typed
+        QString kg;      // typed into "Kg" (DIAMBIL) after the pieces; empty: not typed
+        QString direction;
+        QString refusal; // empty: saved
+        double savedKg;
+        double savedPcs;
+    };
+    const QVector<Case> cases = {
+        {"8 cones", "8", "", "LUSI", "", 10, 8},
+        {"12 cones at 1.25 kg are 15 kg, above the 10 cones in stock", "12", "", "PAKAN",
+         "Tidak boleh lebih dari Stok Gudang !", 15, 12},
+        {"weight typed without cones: the cones of that weight", "", "10", "LUSI", "", 10, 8},
+        {"cones decide when both are typed", "4", "9", "LUSI", "", 5, 4},
+        {"nothing taken", "", "", "LUSI", "QTY harus diisi !", 0, 0},
+        {"no direction", "2", "", "", "ARAH harus diisi !", 2.5, 2},
+    };
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    EXPECT_EQ(screen->QMaster().field("status").asString(), "OUT");
+    EXPECT_EQ(screen->QMaster().field("kd_div").asString(), "220");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset &line = screen->QDetail();
+        EXPECT_EQ(line.field("kd_sub_lokasi").asString(), "30-10000");
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        EXPECT_EQ(line.field("kd_item").asString(), "30.14699");
+        EXPECT_DOUBLE_EQ(line.field("qty1").asFloat(), 12.5);
+        EXPECT_DOUBLE_EQ(line.field("qty6").asFloat(), 10);
+        EXPECT_EQ(line.field("kd_sub_lokasi2").asString(), "30-00000");
+        EXPECT_EQ(line.field("no_batch").asString(), "-");
+        if (!c.pieces.isEmpty()) {
+            typeInto(*screen, "qty8", c.pieces);
+            EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), c.pieces.toDouble() * 1.25)
+                << "the weight follows the typed cones at once";
+        }
+        if (!c.kg.isEmpty())
+            typeInto(*screen, "qty3", c.kg);
+        line.field("status").setValue(c.direction);
+        prompt.clearShown();
+        EXPECT_EQ(screen->saveLine(), c.refusal.isEmpty());
+        EXPECT_EQ(prompt.messages(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), c.savedKg);
+        EXPECT_DOUBLE_EQ(line.field("qty8").asFloat(), c.savedPcs);
+        if (c.refusal.isEmpty())
+            ASSERT_TRUE(screen->deleteLine());
+        else
+            line.cancel();
+        ASSERT_TRUE(screen->appendLine());
+    }
+}
+
+TEST_F(IssueTest, WeightOnlyStockLeavesOnlyWithEditKgAndUndyedYarnMayExceedItsStock) {
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    newDocument(*screen, prompt);
+    Dataset &line = screen->QDetail();
+
+    // 8.5 kg without cones: 4 kg typed is refused, since the cones (0) decide.
+    ASSERT_TRUE(pick(*screen, "UJI", "BIRU"));
+    line.field("qty3").setValue(4);
+    line.field("status").setValue("LUSI");
+    prompt.clearShown();
+    EXPECT_FALSE(screen->saveLine());
+    EXPECT_EQ(prompt.messages(), QStringList{"QTY harus diisi !"});
+    // With "Edit KG" the typed weight stays.
+    QTest::mouseClick(screen->editKg(), Qt::LeftButton, {}, QPoint(4, screen->editKg()->height() / 2));
+    ASSERT_TRUE(screen->editKg()->isChecked());
+    line.field("qty3").setValue(4);
+    EXPECT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), 4);
+    EXPECT_DOUBLE_EQ(line.field("qty8").asFloat(), 0);
+    // With "Edit KG" even a line of 0 kg without direction is saved.
+    ASSERT_TRUE(screen->appendLine());
+    ASSERT_TRUE(pick(*screen, "UJI", "BIRU"));
+    line.field("status").clear();
+    EXPECT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    screen->editKg()->setChecked(false);
+
+    // "Z01" may take more than its 4 cones on this screen.
+    ASSERT_TRUE(screen->appendLine());
+    ASSERT_TRUE(pick(*screen, "UJI", "PUTIH"));
+    line.field("qty8").setValue(6);
+    line.field("status").setValue("PAKAN");
+    EXPECT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), 7.5);
+    // The 0-kg line goes; the rest posts, "Z01" above its stock included.
+    screen->wwDBGrid1()->view()->setCurrentIndex(screen->wwDBGrid1()->view()->model()->index(1, 0));
+    ASSERT_EQ(line.field("qty3").asFloat(), 0);
+    ASSERT_TRUE(screen->deleteLine());
+    const QString number = post(*screen, prompt);
+    EXPECT_TRUE(number.startsWith("682-")) << number.toStdString();
+}
+
+TEST_F(IssueTest, StockListFiltersAreSearchedForAsTheyAreTyped) {
+    struct Case {
+        const char *name;
+        QString item;
+        QString colour;
+        int rows; // rows of the test yarn (30.14699) left
+    };
+    const QVector<Case> cases = {
+        {"item name", "COTTON 30S/1 UJI", "", 3},
+        {"item and colour", "UJI", "BIRU", 1},
+        {"yarn group", "GW-COTTON", "PUTIH", 1},
+        {"a quote", "UJI'", "", 0},
+        {"a percent sign", "%", "", 0},
+        {"an underscore", "U_I", "", 0},
+        {"SQL text", "' or '1'='1", "') or (1=1", 0},
+    };
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    newDocument(*screen, prompt);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(screen->openLookup("kd_item"));
+        LookupList *list = screen->lookupList("kd_item");
+        prompt.clearShown();
+        prompt.type(c.item).type(c.colour);
+        QTest::mouseClick(list->findChild<QPushButton *>("LookItemUserButton1"), Qt::LeftButton);
+        QTest::mouseClick(list->findChild<QPushButton *>("LookItemUserButton2"), Qt::LeftButton);
+        EXPECT_EQ(prompt.texts(), (QStringList{"Item : ", "Warna : "})) << "no error, only the two boxes";
+        int rows = 0;
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows += list->text(row, "kd_item") == QLatin1String("30.14699");
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(screen->itemFilter(), c.item) << "the texts are kept for the next reading";
+        list->hide();
+    }
+}
+
+TEST_F(IssueTest, BrowseShowsTheTakenQuantitiesByDirectionWithTotalsAndTheRecipeCount) {
+    TValidasiKeluarBBFrm *screen = openIssue("683");
+    ASSERT_TRUE(screen);
+    newDocument(*screen, prompt);
+    Dataset &line = screen->QDetail();
+    const struct {
+        const char *direction;
+        int pieces;
+        const char *recipe;
+    } lines[] = {{"LUSI", 2, "RSP-0001"}, {"PAKAN", 3, "RSP-0001"}, {"LAINNYA", 1, "RSP-0002"}};
+    for (const auto &l : lines) {
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        line.field("qty8").setValue(l.pieces);
+        line.field("status").setValue(l.direction);
+        line.field("no_bukti").setValue(l.recipe);
+        ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+        ASSERT_TRUE(screen->appendLine());
+        EXPECT_EQ(line.field("no_bukti").asString(), l.recipe) << "the next line takes the recipe";
+        EXPECT_EQ(line.field("status").asString(), l.direction) << "and the direction";
+    }
+    line.cancel();
+    post(*screen, prompt);
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    QTest::mouseClick(screen->button("BtnOk"), Qt::LeftButton);
+    EXPECT_EQ(screen->QBrowse().rowCount(), 3);
+    EXPECT_DOUBLE_EQ(screen->browseSum("qty1"), 2.5);
+    EXPECT_DOUBLE_EQ(screen->browseSum("qty7"), 3);
+    EXPECT_DOUBLE_EQ(screen->browseSum("qty3"), 1.25);
+    EXPECT_EQ(screen->totalLabel()->text(), "Total : 7.50 Kg,   6 Pcs");
+    EXPECT_EQ(screen->recipeCountLabel()->text(), "2  Resep");
+}
+
+TEST_F(IssueTest, ACorrectionOn686KeepsTheTypedWeightAndStillRespectsTheStock) {
+    TValidasiKeluarBBFrm *screen = openIssue("686");
+    ASSERT_TRUE(screen);
+    DataGrid *grid = screen->wwDBGrid1();
+    newDocument(*screen, prompt, {{"no_resep", "KOREKSI"}});
+    EXPECT_FALSE(grid->isColumnReadOnly(grid->columnOfField("qty3"))) << "kilograms are typed on a correction";
+    Dataset &line = screen->QDetail();
+    const struct {
+        double kg;
+        const char *direction;
+        QString refusal;
+    } cases[] = {{3, "LUSI", ""}, {3, "", "ARAH harus diisi !"}, {13, "LUSI", "Tidak boleh lebih dari Stok Gudang !"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kg);
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        line.field("qty3").setValue(c.kg);
+        line.field("status").setValue(c.direction);
+        prompt.clearShown();
+        EXPECT_EQ(screen->saveLine(), c.refusal.isEmpty());
+        EXPECT_EQ(prompt.messages(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_DOUBLE_EQ(line.field("qty3").asFloat(), c.kg) << "no quantity is completed";
+        EXPECT_DOUBLE_EQ(line.field("qty8").asFloat(), 0);
+        if (!c.refusal.isEmpty())
+            line.cancel();
+        ASSERT_TRUE(screen->appendLine());
+    }
+    // Any other kind: the weight follows the pieces and its cell is read-only.
+    line.cancel();
+    prompt.answer(Prompt::Answer::Yes);
+    screen->BtnBaruClick();
+    EXPECT_EQ(screen->QMaster().field("no_resep").asString(), "KELUAR PROSES");
+    EXPECT_TRUE(grid->isColumnReadOnly(grid->columnOfField("qty3")));
+}

@@ -1,0 +1,120 @@
+#include "issues_fixture.h"
+
+#include "core/formats.h"
+#include "core/report/report.h"
+#include "widgets/reportpreview.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// The printed issue and the partners' delivery note, rendered to PDF and read back; the 681 input page as
+// the clerk sees it. With ZOROVERE_DOCS_DIR set, pictures of them are written there.
+class IssuePrintTest : public IssuesTest {
+public:
+    static void SetUpTestSuite() {
+        createIssuesDatabase("warehouse_issues_print");
+        receive("30.14698", "D04", 200, 80);
+        receive("30.14699", "A01", 100, 80);
+    }
+
+protected:
+    void SetUp() override {
+        IssuesTest::SetUp();
+        previousPresenter = report::setReportPresenter(
+            [this](const report::Report &report, const report::ReportData &data, report::Destination) {
+                pages = report::writePdf(report, data, pdf());
+            });
+    }
+    void TearDown() override {
+        report::setReportPresenter(previousPresenter);
+        IssuesTest::TearDown();
+    }
+    QString pdf() const { return folder.filePath(QStringLiteral("print.pdf")); }
+    static QString run(const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    QString text() const {
+        return run("pdftotext", {"-layout", pdf(), "-"}).replace(QRegularExpression("[ \\t]+"), " ");
+    }
+    void keepPicture(const QString &name) const {
+        const QString target = qEnvironmentVariable("ZOROVERE_DOCS_DIR");
+        if (!target.isEmpty())
+            run("pdftoppm", {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf(),
+                             QDir(target).filePath(name)});
+    }
+
+    QTemporaryDir folder;
+    report::ReportPresenter previousPresenter;
+    int pages = 0;
+};
+
+TEST_F(IssuePrintTest, DeliveryNoteToThePartner) {
+    TValidasiKeluarKeMitraFrm *screen = openPartner();
+    ASSERT_TRUE(screen);
+    newDocument(*screen, prompt,
+                {{"no_bukti", "SJ-UJI-01"}, {"keterangan", "Kirim ke mitra"}, {"ttd4", "CV. TENUN MITRA ABADI"},
+                 {"qty_berat", 250}, {"qty_spring", 100}});
+    screen->springTare()->setText(QLocale().toString(0.12));
+    screen->sackCount()->setText(QLocale().toString(2));
+    screen->sackTare()->setText(QLocale().toString(0.12));
+    ASSERT_TRUE(pick(*screen, "MITRA", "HITAM"));
+    screen->QDetail().field("qty8").setValue(40);
+    screen->QDetail().field("status").setValue("LUSI");
+    screen->QDetail().field("no_bukti").setValue("RSP-0003");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    const QString number = post(*screen, prompt);
+    ASSERT_TRUE(number.startsWith("688-"));
+
+    screen->previewBox()->setChecked(true);
+    screen->BtnPrintInputClick();
+    ASSERT_EQ(pages, 1);
+    keepPicture(QStringLiteral("688-surat-jalan"));
+    const QString printed = text();
+    const QString date = formatDate(screen->QMaster().field("tgl").asDateTime().date(), "dd mmm yyyy");
+    for (const QString &expected :
+         {QStringLiteral("PT. TAVOLEN"), QStringLiteral("SURAT JALAN BENANG WARNA"), QStringLiteral("Kode : 688"),
+          QStringLiteral("No. Nota : ") + number, QStringLiteral("Tanggal : ") + date,
+          QStringLiteral(": SJ-UJI-01"), QStringLiteral("No. Pol :"),
+          QStringLiteral("Kepada CV. TENUN MITRA ABADI"), QStringLiteral("Keterangan : Kirim ke mitra"),
+          QStringLiteral("NO ITEM WARNA BATCH KG PCS NO RESEP ARAH"),
+          QStringLiteral("1 BW MITRA 24 UJI HITAM PEKAT - 95.20 40 RSP-0003 LUSI"), QStringLiteral("Diperiksa"),
+          QStringLiteral("Security"), QStringLiteral("Hal 1")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+}
+
+TEST_F(IssuePrintTest, PrintedIssueAndTheInputPageOfTheIssueToPreparation) {
+    TPengeluaranPCSFrm *screen = openPreparation();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt, {{"no_bukti", "PRS-UJI-01"}, {"keterangan", "Untuk persiapan lusi"}});
+    ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+    typeInto(*screen, "qty8", "12");
+    screen->QDetail().field("status").setValue("LUSI");
+    screen->QDetail().field("no_bukti").setValue("RSP-0002");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_TRUE(screen->appendLine());
+    ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+    typeInto(*screen, "qty8", "8");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    screen->wwDBGrid1UpdateFooter();
+    const QString target = qEnvironmentVariable("ZOROVERE_DOCS_DIR");
+    if (!target.isEmpty())
+        EXPECT_TRUE(screen->grab().save(QDir(target).filePath("681-input.png")));
+
+    const QString number = post(*screen, prompt);
+    screen->BtnPrintInputClick();
+    ASSERT_EQ(pages, 1);
+    const QString printed = text();
+    for (const QString &expected :
+         {QStringLiteral("Telah diambil barang-barang berikut :"), QStringLiteral("No. Bukti : PRS-UJI-01"),
+          QStringLiteral("NO ITEM WARNA BATCH KG PCS NO RESEP ARAH"),
+          QStringLiteral("1 BW COTTON 30S/1 UJI MERAH MAROON - 15.0000 12 RSP-0002 LUSI"),
+          QStringLiteral("TOTAL 25.0000 20"), QStringLiteral("Catatan : Untuk persiapan lusi"),
+          QStringLiteral("No. Reg ") + screen->QMaster().field("ibukti").asString(), number})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+}
