@@ -1,6 +1,7 @@
 #include "reportsscreens.h"
 
 #include "tinforealisasipofrm.h"
+#include "tinfowipcelupfrm.h"
 
 #include "rights/screenregistry.h"
 
@@ -18,4 +19,6 @@ OpenRoutine routine(PeriodOpener open) {
 
 void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoRealisasiPOFrm"), routine(&openInfoRealisasiPOFrm));
+    registry.registerScreen(QStringLiteral("TInfoWIPCelupFrm"), routine(&openInfoWIPCelupFrm));
+    registry.registerScreen(QStringLiteral("TInfoWIPPengeringanFrm"), routine(&openInfoWIPPengeringanFrm));
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ public:
 //   softcone:  791 100 kg / 2000 pcs (25 Feb), 50 kg / 1000 pcs (10 Mar), 7 kg / 140 pcs (2 Apr);
 //              794 30 kg / 600 pcs (12 Mar); 799 "KOREKSI2_OUT" 5 kg / 100 pcs (15 Mar), "PROSES ULANG"
 //              2 kg / 40 pcs (16 Mar), "KOREKSI1_IN" 10 kg (17 Mar), "RETUR GD WARNA" -4 kg (18 Mar)
-//   dyeing:    792 24 kg / 20 pcs colour A01 batch B-1 (11 Mar), 12 kg / 10 pcs colour A02 batch B-2
-//              (31 Mar 23:59:58) and 6 kg / 5 pcs A02 B-2 at 31 Mar 23:59:59; 795 10 kg / 8 pcs A01 B-1
+//   dyeing:    792 24 kg / 20 pcs colour A01 batch B-1 (11 Mar), 12 kg / 10 pcs colour B02 batch B-2
+//              (31 Mar 23:59:58) and 6 kg / 5 pcs B02 B-2 at 31 Mar 23:59:59; 795 10 kg / 8 pcs A01 B-1
 //              (20 Mar); 804 "PROSES ULANG" -1 kg / -1 pcs A01 B-1 (21 Mar)
 //   drying:    793 9 kg / 7 pcs (22 Mar); 796 4 kg / 3 pcs (25 Mar)
 //
@@ -86,8 +87,8 @@ public:
              "('10.14698', '10-00000', null, null, null, 0, 0, -4, 0, 0, 0)");
         post("792", "2025-03-11 08:00", "", "('21.14698', '21-00000', null, 'A01', 'B-1', 24, 20, 0, 0, 0, 0)");
         post("792", "2025-03-31 23:59:58", "",
-             "('21.14698', '21-00000', null, 'A02', 'B-2', 12, 10, 0, 0, 0, 0)");
-        post("792", "2025-03-31 23:59:59", "", "('21.14698', '21-00000', null, 'A02', 'B-2', 6, 5, 0, 0, 0, 0)");
+             "('21.14698', '21-00000', null, 'B02', 'B-2', 12, 10, 0, 0, 0, 0)");
+        post("792", "2025-03-31 23:59:59", "", "('21.14698', '21-00000', null, 'B02', 'B-2', 6, 5, 0, 0, 0, 0)");
         post("795", "2025-03-20 08:00", "",
              "('21.14698', '21-00000', '22-10000', 'A01', 'B-1', 0, 10, 0, 0, 0, 8)");
         post("804", "2025-03-21 08:00", "PROSES ULANG",
