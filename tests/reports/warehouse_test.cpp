@@ -1,0 +1,144 @@
+#include "period_fixture.h"
+
+#include "reports/tinfomutasigwfrm.h"
+#include "reports/tkartustokbbfrm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+// "Info Mutasi Stok" (both pages, the history) and "Info Mutasi Stok 2" over known warehouse movements of
+// "30.14698" in colour A01 ("MERAH MAROON"): 881 100 kg / 80 pcs (10 Feb), in March 881 50 / 40 (5th), 682
+// 20 / 16 (6th), 689 to doubling 10 / 8 (7th), 885 back from doubling 4 / 3 (20th), 881 6 / 5 at 31 March
+// 23:59:59.
+class WarehouseTest : public PeriodTest {
+public:
+    static void SetUpTestSuite() {
+        createDatabase("reports_warehouse");
+        database->exec(
+            "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_merk, kd_satuan, "
+            "  no_benang, lead_time, min_stok, isfixed, isresep, isjasa, rasio, rasio2, rasio3, rasio_cones, "
+            "  rasio_pallet, diskripsi) "
+            "values ('30.14698', '30', 'BW UJI PERIODE', '30', 'GW-COTTON', 'INDORAMA', 'PC', 30, 1, 0, '0', '0', "
+            "  '1', 1.25, 1.25, 0, 1.25, 0, 'BENANG UJI')");
+        post4("881", "2025-02-10 08:00", "('30.14698', '30-00000', null, 100, 80, 0, 0)");
+        post4("881", "2025-03-05 08:00", "('30.14698', '30-00000', null, 50, 40, 0, 0)");
+        post4("682", "2025-03-06 08:00", "('30.14698', '50-00000', '30-00000', 0, 0, 20, 16)");
+        post4("689", "2025-03-07 08:00", "('30.14698', '41-00000', '30-00000', 0, 0, 10, 8)");
+        post4("885", "2025-03-20 08:00", "('30.14698', '30-00000', null, 4, 3, 0, 0)");
+        post4("881", "2025-03-31 23:59:59", "('30.14698', '30-00000', null, 6, 5, 0, 0)");
+    }
+    // A posted warehouse document of colour A01, batch W-1: lines (kd_item, kd_sub_lokasi, kd_sub_lokasi2,
+    // qty1, qty6, qty3, qty8).
+    static void post4(const std::string &code, const std::string &time, const std::string &lines) {
+        database->exec("do $$ declare h integer; begin "
+                       "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+                       "values ('" + code + "', timestamp '" + time + "', '0', 'E', '220', 'UJI') returning ibukti "
+                       "into h; "
+                       "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, "
+                       "  kd_warna, no_batch, qty1, qty6, qty3, qty8, rasio) "
+                       "select h, v.kd_item, v.a, v.b, 'A01', 'W-1', v.q1, v.q6, v.q3, v.q8, 1.25 from (values " +
+                       lines + ") as v(kd_item, a, b, q1, q6, q3, q8); "
+                       "update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+                       "where ibukti = h; end $$;");
+    }
+
+protected:
+    TInfoMutasiGWFrm *openScreen() {
+        auto *screen = openEntry<TInfoMutasiGWFrm>("InfoMutasiStok1", "Info &Mutasi Stok");
+        if (screen)
+            screen->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+        return screen;
+    }
+};
+
+TEST_F(WarehouseTest, ThePageOfConstructionsGivesReceiptsIssuesDoublingAndPhysicalStock) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->sortBox()->text(), QStringLiteral("nama_item, warna, no_batch"));
+    click(*screen, "BtnRefresh");
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_TRUE(screen->currentResult().isOpen());
+    struct Case {
+        const char *field;
+        double expected;
+    };
+    for (const Case &c : {Case{"AWAL1", 100}, Case{"AWAL2", 80}, Case{"MASUK1", 56}, Case{"KELUAR2", 20},
+                          Case{"KELUAR7", 10}, Case{"MASUK5", 4}, Case{"AKHIR", 136}, Case{"SISADOUBLING", 6},
+                          Case{"FISIK", 130}}) {
+        SCOPED_TRACE(c.field);
+        EXPECT_NEAR(value(*screen, "30.14698", c.field).value_or(-999), c.expected, 1e-9);
+    }
+    EXPECT_EQ(screen->currentResult().field(QStringLiteral("warna")).asString(), QStringLiteral("MERAH MAROON"));
+    // The physical stock is the stock place's balance.
+    EXPECT_EQ(database->scalar("select sum(qty_in - qty_out) from orvena_db3.gd_stok where kd_item = '30.14698' "
+                               "and kd_sub_lokasi = '30-00000' and tgl < date '2025-04-01'"),
+              "130.0000");
+}
+
+TEST_F(WarehouseTest, ATypedSortThatIsNotAColumnIsRefusedWithoutRunning) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    click(*screen, "BtnRefresh");
+    ASSERT_TRUE(screen->currentResult().isOpen());
+    screen->sortBox()->setText(QStringLiteral("nama_item; delete from orvena_db3.item"));
+    ScriptedPrompt shown;
+    click(*screen, "BtnRefresh");
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("Maaf, tidak bisa Urut menurut nama_item; delete from "
+                                                        "orvena_db3.item !")});
+    EXPECT_TRUE(screen->currentResult().isOpen());
+    screen->sortBox()->setText(QStringLiteral("warna desc, kd_item"));
+    click(*screen, "BtnRefresh");
+    EXPECT_EQ(shown.texts().size(), 1);
+}
+
+TEST_F(WarehouseTest, ThePageOfColoursShowsTheHistoryOfItsRow) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    screen->pages()->setCurrentIndex(1);
+    TInfoMutasiGWWarnaPage *page = screen->colourPage();
+    EXPECT_EQ(page->startDate(), QDate(2025, 3, 1));
+    EXPECT_EQ(page->endDate(), QDate(2025, 3, 31));
+    QTest::mouseClick(page->historyBox(), Qt::LeftButton);
+    EXPECT_TRUE(page->historyPane()->isVisible());
+    click(*page, "BtnRefresh");
+    ASSERT_TRUE(page->currentResult().locate(QStringLiteral("kd_item"), QStringLiteral("30.14698")));
+    for (const auto &[field, expected] : {std::pair{"AWAL", 100.0}, std::pair{"QTY_IN", 60.0},
+                                          std::pair{"QTY_OUT", 30.0}, std::pair{"CQTY_AKHIR", 130.0}}) {
+        SCOPED_TRACE(field);
+        EXPECT_NEAR(page->currentResult().field(QLatin1String(field)).asFloat(), expected, 1e-9);
+    }
+    EXPECT_EQ(page->historyHeading()->text(), QStringLiteral("BW UJI PERIODE - MERAH MAROON"));
+    EXPECT_EQ(page->QRiwayat().rowCount(), 5);
+    EXPECT_EQ(page->historyGrid()->footer(QStringLiteral("QTY_IN")), QStringLiteral("60"));
+    EXPECT_EQ(page->historyGrid()->footer(QStringLiteral("QTY_OUT")), QStringLiteral("30"));
+}
+
+TEST_F(WarehouseTest, InfoMutasiStok2CountsTheLastSecondPerItemButNotPerColour) {
+    auto *screen = openEntry<TInfoMutasiGW2Frm>("InfoMutasiStok21", "Info Mutasi Stok &2");
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    struct Case {
+        const char *grouping;
+        double in, closing;
+    };
+    for (const Case &c : {Case{"PER KONSTRUKSI", 60, 130}, Case{"PER WARNA", 54, 124}}) {
+        SCOPED_TRACE(c.grouping);
+        screen->groupingBox()->setCurrentText(QLatin1String(c.grouping));
+        click(*screen, "BtnRefresh");
+        EXPECT_NEAR(value(*screen, "30.14698", "MASUK1").value_or(-1), c.in, 1e-9);
+        EXPECT_NEAR(value(*screen, "30.14698", "KELUAR1").value_or(-1), 30, 1e-9);
+        EXPECT_NEAR(value(*screen, "30.14698", "AKHIR").value_or(-1), c.closing, 1e-9);
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+TEST_F(WarehouseTest, AnEndBeforeTheStartIsSetBackToTheStart) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    ScriptedPrompt shown;
+    screen->dtpAkhir()->setPickedDate(QDate(2025, 2, 1));
+    EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")});
+    EXPECT_EQ(screen->endDate(), QDate(2025, 3, 1));
+}
