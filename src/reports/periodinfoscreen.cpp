@@ -289,7 +289,14 @@ void PeriodInfoScreen::buildView(int index) {
     state->list->setObjectName(QStringLiteral("List%1").arg(index));
     state->list->grid()->setObjectName(QStringLiteral("wwDBGrid%1").arg(index + 1));
     state->list->setDataset(&result, kOrder);
-    state->list->setColumns(view.columns);
+    // "~" in a title or group breaks the line in the department's grids; the header here has one line per
+    // level, so it reads as a blank.
+    QVector<GridColumn> columns = view.columns;
+    for (GridColumn &column : columns) {
+        column.title.replace(QLatin1Char('~'), QLatin1Char(' '));
+        column.group.replace(QLatin1Char('~'), QLatin1Char(' '));
+    }
+    state->list->setColumns(columns);
     QVector<BrowseFooter> footers;
     for (const PeriodInfoFooter &footer : view.footers)
         footers.append({footer.field, {}, footer.format});
