@@ -123,8 +123,10 @@ begin
         from gerak g
         group by g.kd_dasar)
     select coalesce(b.kd_dasar, a.kd_dasar), coalesce(a.kg, 0),
-           b.m1, b.m2, b.m3, b.m4, b.m5 + greatest(b.sisa, 0), b.m6, b.m7,
-           b.k1, b.k2, b.k3, b.k4, b.k5 + greatest(-b.sisa, 0), b.k6, b.k7,
+           coalesce(b.m1, 0), coalesce(b.m2, 0), coalesce(b.m3, 0), coalesce(b.m4, 0),
+           coalesce(b.m5 + greatest(b.sisa, 0), 0), coalesce(b.m6, 0), coalesce(b.m7, 0),
+           coalesce(b.k1, 0), coalesce(b.k2, 0), coalesce(b.k3, 0), coalesce(b.k4, 0),
+           coalesce(b.k5 + greatest(-b.sisa, 0), 0), coalesce(b.k6, 0), coalesce(b.k7, 0),
            coalesce(a.kg, 0) + coalesce(b.bersih, 0)
     from baris b
     full join awal a on a.kd_dasar = b.kd_dasar
