@@ -19,7 +19,6 @@ create or replace function orvena_db3.flap_kolom(p_laporan varchar, p_kd_transak
     returns varchar
     language sql
     immutable
-    set search_path = pg_catalog, pg_temp
 as $$
     with k as (select replace(regexp_replace(coalesce(p_jns_koreksi, ''), '_(IN|OUT)$', ''), '_', ' ') as jenis,
                       p_bersih >= 0 as masuk)
@@ -94,14 +93,19 @@ begin
         from orvena_db3.fsaldo(p_awal - 1, v_lokasi) s
         where v_sisi is null or s.jns_lokasi = v_sisi
         group by 1),
-    gerak as (
-        select substr(x.kd_item, 4)::varchar as kd_dasar,
-               orvena_db3.flap_kolom(p_laporan, x.kd_transaksi, x.jns_koreksi, x.qty_in - x.qty_out) as kolom,
-               sum(x.qty_in - x.qty_out) as kg
+    kasar as (
+        select substr(x.kd_item, 4)::varchar as kd_dasar, x.kd_transaksi, x.jns_koreksi,
+               x.qty_in - x.qty_out >= 0 as masuk, sum(x.qty_in - x.qty_out) as kg
         from orvena_db3.kartu_stok x
         where x.kd_lokasi = v_lokasi and x.tgl >= p_awal and x.tgl < p_akhir + 1 and x.ikunci is not null
           and (v_sisi is null or x.jns_lokasi = v_sisi)
-        group by 1, 2),
+        group by 1, 2, 3, 4),
+    gerak as (
+        select k.kd_dasar,
+               orvena_db3.flap_kolom(p_laporan, k.kd_transaksi, k.jns_koreksi, case when k.masuk then 1 else -1 end)
+                   as kolom,
+               k.kg
+        from kasar k),
     baris as (
         select g.kd_dasar,
                coalesce(sum(g.kg) filter (where g.kolom = 'X'), 0) as sisa,
