@@ -7,47 +7,56 @@
 -- openings come from the summary (fsaldo) at the end of the day before, so a fill reads one period of
 -- movements and never the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
 
+-- A correction kind without its "_IN"/"_OUT" suffix and with blanks for underscores.
+create or replace function orvena_db3.flap_jenis(p_jns_koreksi varchar)
+    returns varchar
+    language sql
+    immutable
+as $$
+    select replace(regexp_replace(coalesce(p_jns_koreksi, ''), '_(IN|OUT)$', ''), '_', ' ')
+$$;
+
 -- The column of a stock-movement report that a movement of the stage belongs to: 'M1'..'M7' (in, the value
 -- is qty_in - qty_out) or 'K1'..'K7' (out, the value is qty_out - qty_in), chosen by the transaction code
 -- and the correction kind and by the direction of the movement (p_bersih = its kilograms in less out);
 -- 'X' marks the stage's own conversions (a dyeing result takes the softcone yarn out of the process place
 -- and brings the dyed yarn into the stock of the same construction), which the fills net per
 -- construction. A movement no column names goes to the report's corrections, so opening + in - out always
--- equals the closing stock.
+-- equals the closing stock. A correction kind is read without its "_IN"/"_OUT" suffix and with blanks for
+-- underscores (flap_jenis), so "PROSES_ULANG_IN" and the older "PROSES ULANG" are one kind.
 create or replace function orvena_db3.flap_kolom(p_laporan varchar, p_kd_transaksi varchar,
                                                  p_jns_koreksi varchar, p_bersih numeric)
     returns varchar
     language sql
     immutable
 as $$
-    with k as (select replace(regexp_replace(coalesce(p_jns_koreksi, ''), '_(IN|OUT)$', ''), '_', ' ') as jenis,
-                      p_bersih >= 0 as masuk)
     select case p_laporan
         when 'SC' then
-            case when k.masuk then
+            case when p_bersih >= 0 then
                      case when p_kd_transaksi = '791' then 'M1'
-                          when k.jenis = 'PROSES ULANG' then 'M3'
-                          when k.jenis in ('RETUR GD WARNA2', 'RETUR GD WARNA') then 'M4'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'PROSES ULANG' then 'M3'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) in ('RETUR GD WARNA2', 'RETUR GD WARNA')
+                              then 'M4'
                           else 'M2' end
                  else
                      case when p_kd_transaksi = '794' then 'K1'
-                          when k.jenis = 'KELUAR PROSES' then 'K2'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'KELUAR PROSES' then 'K2'
                           else 'K3' end
             end
         when 'CL' then
             case when p_kd_transaksi = '792' then 'X'
-                 when k.masuk then
+                 when p_bersih >= 0 then
                      case when p_kd_transaksi = '794' then 'M1'
                           when p_kd_transaksi = '798' then 'M2'
                           else 'M5' end
                  else
                      case when p_kd_transaksi = '795' then 'K1'
-                          when k.jenis = 'PROSES ULANG' then 'K2'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'PROSES ULANG' then 'K2'
                           when p_kd_transaksi = '797' then 'K3'
                           else 'K5' end
             end
         when 'GW' then
-            case when k.masuk then
+            case when p_bersih >= 0 then
                      case when p_kd_transaksi = '881' then 'M1'
                           when p_kd_transaksi in ('882', '885') then 'M2'
                           when p_kd_transaksi in ('883', '673', '675', '680') then 'M4'
@@ -63,7 +72,6 @@ as $$
                           else 'K7' end
             end
     end
-    from k
 $$;
 
 -- Opening, movements by column and closing per construction of one report's stage ('SC': the softcone
@@ -71,6 +79,9 @@ $$;
 -- coloured-yarn warehouse (30)), kilograms, for the days p_awal to p_akhir. Constructions without any
 -- figure are left out. The stage's conversions ('X') net to nothing per construction; a remainder goes to
 -- the corrections (M5/K5), so akhir is always the stock of the stage at the end of p_akhir.
+-- The opening is the summary's totals less the movements from p_awal on when p_awal lies in the last
+-- three months of the stage's movements (the usual monthly report: a few months of rows), otherwise the
+-- summary's balances at the end of the day before (fsaldo); neither grows with the years of history.
 create or replace function orvena_db3.flap_mutasi_stok(p_laporan varchar, p_awal date, p_akhir date)
     returns table (kd_dasar varchar, awal numeric, m1 numeric, m2 numeric, m3 numeric, m4 numeric, m5 numeric,
                    m6 numeric, m7 numeric, k1 numeric, k2 numeric, k3 numeric, k4 numeric, k5 numeric,
@@ -79,33 +90,52 @@ create or replace function orvena_db3.flap_mutasi_stok(p_laporan varchar, p_awal
     stable
     set search_path = pg_catalog, pg_temp
     set jit = off
+    set plan_cache_mode = force_custom_plan
 as $$
 declare
-    v_lokasi varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' when 'GW' then '30' end;
-    v_sisi   varchar := case p_laporan when 'SC' then 'LOKASI' end;
+    v_lokasi    varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' when 'GW' then '30' end;
+    v_sisi      varchar := case p_laporan when 'SC' then 'LOKASI' end;
+    v_terakhir  timestamp;
+    v_dari_kini boolean;
 begin
     if v_lokasi is null then
         raise exception 'Laporan % tidak dikenal', p_laporan;
     end if;
+    select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = v_lokasi;
+    v_dari_kini := v_terakhir is null or p_awal >= date_trunc('month', v_terakhir) - interval '2 months';
     return query
-    with awal as (
+    with awal_saldo as (
         select substr(s.kd_item, 4)::varchar as kd_dasar, sum(s.qty_in - s.qty_out) as kg
         from orvena_db3.fsaldo(p_awal - 1, v_lokasi) s
-        where v_sisi is null or s.jns_lokasi = v_sisi
+        where not v_dari_kini and (v_sisi is null or s.jns_lokasi = v_sisi)
+        group by 1),
+    total as (
+        select substr(k.kd_item, 4)::varchar as kd_dasar, sum(k.qty_in - k.qty_out) as kg
+        from orvena_db3.stok_kunci k
+        where v_dari_kini and k.kd_lokasi = v_lokasi and (v_sisi is null or k.jns_lokasi = v_sisi)
         group by 1),
     kasar as (
         select substr(x.kd_item, 4)::varchar as kd_dasar, x.kd_transaksi, x.jns_koreksi,
-               x.qty_in - x.qty_out >= 0 as masuk, sum(x.qty_in - x.qty_out) as kg
+               x.qty_in - x.qty_out >= 0 as masuk, x.tgl < p_akhir + 1 as dalam, sum(x.qty_in - x.qty_out) as kg
         from orvena_db3.kartu_stok x
-        where x.kd_lokasi = v_lokasi and x.tgl >= p_awal and x.tgl < p_akhir + 1 and x.ikunci is not null
-          and (v_sisi is null or x.jns_lokasi = v_sisi)
-        group by 1, 2, 3, 4),
+        where x.kd_lokasi = v_lokasi and x.tgl >= p_awal and (v_dari_kini or x.tgl < p_akhir + 1)
+          and x.ikunci is not null and (v_sisi is null or x.jns_lokasi = v_sisi)
+        group by 1, 2, 3, 4, 5),
+    awal as (
+        select coalesce(t.kd_dasar, a.kd_dasar) as kd_dasar,
+               coalesce(t.kg, 0) + coalesce(a.kg, 0) - coalesce(a.sesudah, 0) as kg
+        from total t
+        full join (select k.kd_dasar, null::numeric as kg, sum(k.kg) as sesudah
+                   from kasar k where v_dari_kini group by 1
+                   union all
+                   select s.kd_dasar, s.kg, 0 from awal_saldo s) a on a.kd_dasar = t.kd_dasar),
     gerak as (
         select k.kd_dasar,
                orvena_db3.flap_kolom(p_laporan, k.kd_transaksi, k.jns_koreksi, case when k.masuk then 1 else -1 end)
                    as kolom,
                k.kg
-        from kasar k),
+        from kasar k
+        where k.dalam),
     baris as (
         select g.kd_dasar,
                coalesce(sum(g.kg) filter (where g.kolom = 'X'), 0) as sisa,
@@ -203,6 +233,7 @@ create or replace procedure orvena_db3.proc_lap_produksi(vsysdate date, vsysdate
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
+    set plan_cache_mode = force_custom_plan
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();
@@ -210,21 +241,23 @@ begin
     delete from orvena_db3.lap_produksi_isi where sesi = v_sesi;
     insert into orvena_db3.lap_produksi_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6,
                                              qty7, qty8, qty9, qty10)
-    with gerak as (
-        select substr(x.kd_item, 4) as kd_dasar,
-               case when x.kd_transaksi = '791' and x.kd_lokasi = '10' and x.jns_lokasi = 'LOKASI' then 1
-                    when x.kd_transaksi = '792' and x.jns_lokasi = 'LOKASI'
-                         and h.jenis is not distinct from 'PROSES ULANG' then 9
-                    when x.kd_transaksi = '792' and x.jns_lokasi = 'LOKASI' then 3
-                    when x.kd_transaksi = '793' and x.jns_lokasi = 'LOKASI' then 5
-                    when x.kd_transaksi = '796' then 7
-               end as kolom,
-               case when x.kd_transaksi = '796' then x.qty_out - x.qty_in else x.qty_in - x.qty_out end as kg,
-               case when x.kd_transaksi = '796' then x.qty_out2 - x.qty_in2 else x.qty_in2 - x.qty_out2 end as pcs
+    with kasar as (
+        select substr(x.kd_item, 4) as kd_dasar, x.kd_transaksi,
+               x.kd_transaksi = '792' and exists (select 1 from orvena_db3.bukti h
+                                                  where h.ibukti = x.ibukti and h.jenis = 'PROSES ULANG') as ulang,
+               sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
         from orvena_db3.kartu_stok x
-        left join orvena_db3.bukti h on x.kd_transaksi = '792' and h.ibukti = x.ibukti
-        where x.tgl >= vsysdate and x.tgl < vsysdate2 + 1 and x.sumber = 'P'
-          and x.kd_transaksi in ('791', '792', '793', '796')),
+        where x.kd_lokasi in ('10', '21', '22') and x.tgl >= vsysdate and x.tgl < vsysdate2 + 1
+          and x.sumber = 'P' and x.kd_transaksi in ('791', '792', '793', '796')
+          and (x.jns_lokasi = 'LOKASI' or x.kd_transaksi = '796')
+        group by 1, 2, 3),
+    gerak as (
+        select k.kd_dasar,
+               case k.kd_transaksi when '791' then 1 when '792' then case when k.ulang then 9 else 3 end
+                                   when '793' then 5 else 7 end as kolom,
+               case when k.kd_transaksi = '796' then -k.kg else k.kg end as kg,
+               case when k.kd_transaksi = '796' then -k.pcs else k.pcs end as pcs
+        from kasar k),
     baris as (
         select g.kd_dasar,
                coalesce(sum(g.kg) filter (where g.kolom = 1), 0) as qty1,
@@ -259,6 +292,7 @@ create or replace procedure orvena_db3.proc_lap_keluargw(vsysdate date, vsysdate
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
+    set plan_cache_mode = force_custom_plan
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();

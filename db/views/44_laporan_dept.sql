@@ -31,17 +31,18 @@ from (select k.tgl::date as tgl, k.kd_item,
              (case k.kd_transaksi
                   when '791' then 'SOFTCONE'
                   when '793' then 'PENGERINGAN'
-                  else case when h.jenis = 'PROSES ULANG' then 'CELUP REPROSES' else 'CELUP' end
+                  else case when exists (select 1 from orvena_db3.bukti h
+                                         where h.ibukti = k.ibukti and h.jenis = 'PROSES ULANG')
+                            then 'CELUP REPROSES' else 'CELUP' end
               end)::varchar(20) as proses,
              sum(k.qty_in - k.qty_out) as qty1, sum(k.qty_in2 - k.qty_out2) as qty2
       from orvena_db3.kartu_stok k
-      left join orvena_db3.bukti h on k.kd_transaksi = '792' and h.ibukti = k.ibukti
       where k.kd_transaksi in ('791', '792', '793') and k.jns_lokasi = 'LOKASI' and k.sumber = 'P'
       group by 1, 2, 3) x
 left join orvena_db3.item i on i.kd_item = x.kd_item;
 
 -- Rights: the fills run as the report owner (velmar_laporan); the client calls them and reads the views.
-revoke all on function orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
+revoke all on function orvena_db3.flap_jenis(varchar), orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
     orvena_db3.flap_mutasi_stok(varchar, date, date) from public;
 revoke all on procedure orvena_db3.lap_mut_stok_p1_isi_ulang(varchar, date, date),
     orvena_db3.proc_lap_mut_stok_p1_sc(date, date), orvena_db3.proc_lap_mut_stok_p1_cl(date, date),
@@ -52,7 +53,7 @@ alter procedure orvena_db3.proc_lap_mut_stok_p1_cl(date, date) owner to velmar_l
 alter procedure orvena_db3.proc_lap_mut_stok_p1_gw(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_lap_produksi(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_lap_keluargw(date, date) owner to velmar_laporan;
-grant execute on function orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
+grant execute on function orvena_db3.flap_jenis(varchar), orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
     orvena_db3.flap_mutasi_stok(varchar, date, date) to velmar_laporan;
 grant execute on procedure orvena_db3.lap_mut_stok_p1_isi_ulang(varchar, date, date) to velmar_laporan;
 grant execute on procedure orvena_db3.proc_lap_mut_stok_p1_sc(date, date),
