@@ -100,8 +100,16 @@ Report landscapePairs(const QString &name, const QString &title,
     r.columns.append(rowNumberColumn(QStringLiteral("NO"), 10));
     r.columns.append(itemName(65, QString(), QStringLiteral("TOTAL")));
     for (const auto &[group, fields] : pairs) {
-        r.columns.append(quantity(fields.value(0), QStringLiteral("Kg"), group, 27, PrintedKilograms));
-        r.columns.append(quantity(fields.value(1), QStringLiteral("Pcs"), group, 20, PrintedPieces));
+        // A group's second line ("HASIL DEPT DYEING" / "Serah Terima Ke Gudang Warna") reads across the
+        // heads of its two columns.
+        const QStringList lines = group.split(QLatin1Char('\n'));
+        const QString second = lines.value(1);
+        const int split = second.indexOf(QLatin1String(" Ke "));
+        const QString kgHead = split < 0 ? QString() : second.left(split) + QLatin1Char('\n');
+        const QString pcsHead = split < 0 ? QString() : second.mid(split + 1) + QLatin1Char('\n');
+        r.columns.append(quantity(fields.value(0), kgHead + QStringLiteral("Kg"), lines.value(0), 27, PrintedKilograms));
+        r.columns.append(
+            quantity(fields.value(1), pcsHead + QStringLiteral("Pcs"), lines.value(0), split < 0 ? 20 : 32, PrintedPieces));
     }
     r.tableLeft = qMax(0.0, (width - r.tableWidth()) / 2);
     r.bands.append(titleBand(title, width, true, font(12, true)));

@@ -1,5 +1,6 @@
 #include "reportsscreens.h"
 
+#include "departmentreportscreens.h"
 #include "tinforealisasipofrm.h"
 
 #include "rights/screenregistry.h"
@@ -18,4 +19,5 @@ OpenRoutine routine(PeriodOpener open) {
 
 void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoRealisasiPOFrm"), routine(&openInfoRealisasiPOFrm));
+    registerDepartmentReportScreens(registry);
 }
