@@ -167,7 +167,13 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     connect(mStart, &QDateTimeEdit::dateChanged, this, [this] { StartDateChange(); });
 }
 
-PeriodInfoScreen::~PeriodInfoScreen() = default;
+PeriodInfoScreen::~PeriodInfoScreen() {
+    // The lists go before the results they show.
+    for (const auto &view : mViews) {
+        delete view->list->navigator();
+        delete view->list;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Declaration

@@ -2,6 +2,7 @@
 
 #include "departmentreportscreens.h"
 #include "tinforealisasipofrm.h"
+#include "tinfowipcelupfrm.h"
 
 #include "rights/screenregistry.h"
 
@@ -19,5 +20,7 @@ OpenRoutine routine(PeriodOpener open) {
 
 void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoRealisasiPOFrm"), routine(&openInfoRealisasiPOFrm));
+    registry.registerScreen(QStringLiteral("TInfoWIPCelupFrm"), routine(&openInfoWIPCelupFrm));
+    registry.registerScreen(QStringLiteral("TInfoWIPPengeringanFrm"), routine(&openInfoWIPPengeringanFrm));
     registerDepartmentReportScreens(registry);
 }
