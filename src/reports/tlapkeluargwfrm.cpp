@@ -4,8 +4,11 @@
 
 namespace {
 
+// The footers' pictures, and the cells'.
 const QString Kg = QStringLiteral("0.00,0;(0.00,0);-");
 const QString Pcs = QStringLiteral("0,0;(0,0);-");
+const QString CellKg = QStringLiteral("#,0.00;(#,0.00);-");
+const QString CellPcs = QStringLiteral("#,0;(#,0);-");
 
 } // namespace
 
@@ -28,8 +31,8 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
     for (const auto &d : destinations) {
         issues.columns.append(GridColumn(d.kg, 15, QStringLiteral("Kg"), true, d.group));
         issues.columns.append(GridColumn(d.pcs, 10, QStringLiteral("Pcs"), true, d.group));
-        issues.cellFormats.append({d.kg, Kg});
-        issues.cellFormats.append({d.pcs, Pcs});
+        issues.cellFormats.append({d.kg, CellKg});
+        issues.cellFormats.append({d.pcs, CellPcs});
         pictures.insert(QString::fromLatin1(d.pcs).toLower(), Pcs);
         kilograms << QString::fromLatin1(d.kg);
         pieces << QString::fromLatin1(d.pcs);
@@ -41,8 +44,8 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
     issues.columns.append(
         GridColumn(QStringLiteral("tot_pcs"), 10, QStringLiteral("PCS"), true, QStringLiteral("TOTAL")));
     issues.closings = {{QStringLiteral("tot_kg"), kilograms, {}}, {QStringLiteral("tot_pcs"), pieces, {}}};
-    issues.cellFormats.append({QStringLiteral("tot_kg"), Kg});
-    issues.cellFormats.append({QStringLiteral("tot_pcs"), Pcs});
+    issues.cellFormats.append({QStringLiteral("tot_kg"), CellKg});
+    issues.cellFormats.append({QStringLiteral("tot_pcs"), CellPcs});
     sums << QStringLiteral("sum(qty1 + qty3 + qty5 + qty7) as tot_kg")
          << QStringLiteral("sum(qty2 + qty4 + qty6 + qty8) as tot_pcs");
     pictures.insert(QStringLiteral("tot_pcs"), Pcs);

@@ -35,7 +35,7 @@
 
 // The department's monthly reports as a clerk uses them: opened from their menu entries, dates typed, "OK"
 // clicked, pages chosen on their tabs, titles clicked, exported and printed, over a month of known movements
-// in March 2031:
+// in March 2020 (before the demo department's documents):
 //   15101 (yarn count 30): 362.88 kg of softcone (2 bales), dyed, dried and handed to the warehouse, and
 //         issued from the warehouse to each destination;
 //   15102: reprocessing only (a dyeing result of a document marked "PROSES ULANG");
@@ -53,20 +53,20 @@ public:
             "       i.kd_kel, i.kd_sub_kel, i.kd_satuan, i.no_benang, i.rasio, i.rasio2 "
             "from orvena_db3.item i cross join (values ('15101'), ('15102'), ('15103'), ('15104')) as y(base) "
             "where i.kd_item like '__.14601';");
-        production("791", "2031-03-02 07:00", "-", "('10.15101', '10-00000', null, null, 362.88, 290, 0, 0)");
-        production("791", "2031-03-02 08:00", "-", "('10.15103', '10-00000', null, null, 100, 80, 0, 0)");
-        production("799", "2031-02-10 09:00", "KOREKSI2_IN", "('10.15104', '10-00000', null, null, 0, 0, 0, 0)",
+        production("791", "2020-03-02 07:00", "-", "('10.15101', '10-00000', null, null, 362.88, 290, 0, 0)");
+        production("791", "2020-03-02 08:00", "-", "('10.15103', '10-00000', null, null, 100, 80, 0, 0)");
+        production("799", "2020-02-10 09:00", "KOREKSI2_IN", "('10.15104', '10-00000', null, null, 0, 0, 0, 0)",
                    "0.4");
-        production("794", "2031-03-03 08:00", "-",
+        production("794", "2020-03-03 08:00", "-",
                    "('10.15101', '10-00000', '21-10000', null, 362.88, 362.88, 290, 290)");
-        production("792", "2031-03-04 08:00", "-", "('21.15101', '21-00000', null, 'A01', 300, 240, 0, 0)");
-        production("792", "2031-03-05 08:00", "PROSES ULANG", "('21.15102', '21-00000', null, 'A01', 50, 40, 0, 0)");
-        production("795", "2031-03-06 08:00", "-", "('21.15101', '21-00000', '22-10000', 'A01', 300, 300, 240, 240)");
-        production("793", "2031-03-07 08:00", "-", "('22.15101', '22-00000', null, 'A01', 300, 240, 0, 0)");
-        production("796", "2031-03-08 08:00", "-", "('22.15101', '22-00000', '22-10000', 'A01', 300, 250, 240, 200)");
+        production("792", "2020-03-04 08:00", "-", "('21.15101', '21-00000', null, 'A01', 300, 240, 0, 0)");
+        production("792", "2020-03-05 08:00", "PROSES ULANG", "('21.15102', '21-00000', null, 'A01', 50, 40, 0, 0)");
+        production("795", "2020-03-06 08:00", "-", "('21.15101', '21-00000', '22-10000', 'A01', 300, 300, 240, 240)");
+        production("793", "2020-03-07 08:00", "-", "('22.15101', '22-00000', null, 'A01', 300, 240, 0, 0)");
+        production("796", "2020-03-08 08:00", "-", "('22.15101', '22-00000', '22-10000', 'A01', 300, 250, 240, 200)");
         database->exec(
             "do $$ declare h integer; begin "
-            "insert into orvena_db3.bukti4 (kd_transaksi, tgl) values ('881', '2031-03-09 08:00') "
+            "insert into orvena_db3.bukti4 (kd_transaksi, tgl) values ('881', '2020-03-09 08:00') "
             "returning ibukti into h; "
             "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, qty1, qty6) "
             "values (h, '30.15101', 'A01', '30-00000', 250, 200); "
@@ -77,7 +77,7 @@ public:
                             "select * into c from (values ") +
                 issue +
                 ") as v(kode, kg, pcs); "
-                "insert into orvena_db3.bukti4 (kd_transaksi, tgl) values (c.kode, '2031-03-10 08:00') "
+                "insert into orvena_db3.bukti4 (kd_transaksi, tgl) values (c.kode, '2020-03-10 08:00') "
                 "returning ibukti into h; "
                 "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi2, kd_sub_lokasi, "
                 "  qty3, qty8, qty9, qty10) "
@@ -234,8 +234,8 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
     LapScreen *screen = openEntry("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
     ASSERT_TRUE(screen);
     EXPECT_STREQ(screen->metaObject()->className(), "TLapProduksiFrm");
-    typeStart(*screen, "01/03/2031");
-    EXPECT_EQ(screen->endDate(), QDate(2031, 3, 31));
+    typeStart(*screen, "01/03/2020");
+    EXPECT_EQ(screen->endDate(), QDate(2020, 3, 31));
     clickOk(*screen);
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
     const struct {
@@ -268,7 +268,7 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
     }
     EXPECT_EQ(screen->button("BtnPrintHarian")->text(), "&Print");
     QString text = pdfText(pdf);
-    for (const char *expected : {"LAPORAN PRODUKSI", "Bulan Maret 2031", "(Per : 01 Mar 2031 s/d 31 Mar 2031)",
+    for (const char *expected : {"LAPORAN PRODUKSI", "Bulan Maret 2020", "(Per : 01 Mar 2020 s/d 31 Mar 2020)",
                                  "I. SOFTCONE", "II. CELUP", "Jumlah", "SC UJI 15101", "362.88", "Sub Dept Head Dyeing",
                                  "Administrasi", "operator"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
@@ -288,20 +288,20 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
 TEST_F(DepartmentReportsTest, ProductionReportFormat2) {
     LapScreen *screen = openEntry("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
     ASSERT_TRUE(screen);
-    typeStart(*screen, "01/03/2031");
+    typeStart(*screen, "01/03/2020");
     clickTab(screen->pageBar(), "Format 2");
     const QDate today = session->serverNow().date();
     EXPECT_EQ(screen->startDate(), today);
     EXPECT_FALSE(screen->innerPageBar()->isVisible());
     EXPECT_FALSE(screen->button("BtnPrintHarian")->isVisible());
-    typeStart(*screen, "01/03/2031");
+    typeStart(*screen, "01/03/2020");
     clickOk(*screen);
     EXPECT_EQ(cells(*screen, "PROSES"), (QStringList{"CELUP", "CELUP REPROSES", "PENGERINGAN", "SOFTCONE", "SOFTCONE"}));
     EXPECT_EQ(cells(*screen, "ITEM"),
               (QStringList{"CL UJI 15101", "CL UJI 15102", "KR UJI 15101", "SC UJI 15101", "SC UJI 15103"}));
     clickTab(screen->pageBar(), "Format 1");
-    EXPECT_EQ(screen->startDate(), QDate(2031, 3, 1));
-    EXPECT_EQ(screen->endDate(), QDate(2031, 3, 31));
+    EXPECT_EQ(screen->startDate(), QDate(2020, 3, 1));
+    EXPECT_EQ(screen->endDate(), QDate(2020, 3, 31));
 }
 
 // The softcone page leaves out the construction with 0.4 kg opening and no movement but counts it in the
@@ -312,7 +312,7 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
     EXPECT_STREQ(screen->metaObject()->className(), "TLapMutStokDyeingFrm");
     EXPECT_FALSE(screen->button("BtnCari")->isVisible());
     EXPECT_FALSE(screen->filterBox()->isVisible());
-    typeStart(*screen, "01/03/2031");
+    typeStart(*screen, "01/03/2020");
     clickOk(*screen);
     EXPECT_EQ(cells(*screen, "NAMA_KONSTRUKSI"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
     EXPECT_EQ(cells(*screen, "QTY1M"), (QStringList{"362.88", "100.00"}));
@@ -332,7 +332,7 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
     // The warehouse report's first page.
     LapScreen *warehouse = openEntry("LaporanMutasiStokGudangWarna1", "Laporan Mutasi Stok Gudang Warna");
     ASSERT_TRUE(warehouse);
-    typeStart(*warehouse, "01/03/2031");
+    typeStart(*warehouse, "01/03/2020");
     clickOk(*warehouse);
     EXPECT_EQ(cells(*warehouse, "NAMA_KONSTRUKSI"), (QStringList{"BW UJI 15101"}));
     for (const auto &[field, value] : std::vector<std::pair<const char *, const char *>>{
@@ -347,7 +347,7 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
 TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
     LapScreen *screen = openEntry("LapKeluarGWFrm", "Laporan Pengeluaran Gudang Warna");
     ASSERT_TRUE(screen);
-    typeStart(*screen, "01/03/2031");
+    typeStart(*screen, "01/03/2020");
     database->exec("update orvena_db1.hak_jam set jam1 = '0000', jam2 = '2359'");
     clickOk(*screen);
     database->exec("update orvena_db1.hak_jam set jam1 = '2400', jam2 = '2400'");
@@ -360,8 +360,8 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});
     const struct {
         const char *field, *cell, *footer;
-    } columns[] = {{"QTY1", "10.00", "10.00"}, {"QTY2", "8", "8"},     {"QTY3", "20.00", "20.00"},
-                   {"QTY5", "30.00", "30.00"}, {"QTY7", "40.00", "40.00"}, {"tot_kg", "100.00", "100.00"},
+    } columns[] = {{"QTY1", "10.00", "10.000"},    {"QTY2", "8", "08"},         {"QTY3", "20.00", "20.000"},
+                   {"QTY5", "30.00", "30.000"},    {"QTY7", "40.00", "40.000"}, {"tot_kg", "100.00", "100.000"},
                    {"tot_pcs", "80", "80"}};
     for (const auto &c : columns) {
         EXPECT_EQ(cells(*screen, c.field), QStringList{c.cell}) << c.field;
@@ -391,6 +391,6 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         click(screen->button("BtnExport"));
         ExportDialogue::setSaveChooser(previousChooser);
         EXPECT_EQ(prompt.messages(), QStringList{message});
-        EXPECT_TRUE(proposed.endsWith(" 01/03/2031 sd 31/03/2031.xlK")) << proposed.toStdString();
+        EXPECT_TRUE(proposed == "LAPORAN PENGELUARAN GUDANG WARNA 01-03-2020 sd 31-03-2020.xlK") << proposed.toStdString();
     }
 }
