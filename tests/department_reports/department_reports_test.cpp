@@ -18,6 +18,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -393,4 +395,38 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         EXPECT_EQ(prompt.messages(), QStringList{message});
         EXPECT_TRUE(proposed == "LAPORAN PENGELUARAN GUDANG WARNA 01-03-2020 sd 31-03-2020.xlK") << proposed.toStdString();
     }
+}
+
+// The pictures of the README: the printed production report and the stock-movement report of the dyeing
+// department on screen. Taken only when ZOROVERE_SCREENSHOTS names the folder to write them to (offscreen
+// grab; the print through pdftoppm at 80 dpi).
+TEST_F(DepartmentReportsTest, Screenshots) {
+    const QString target = qEnvironmentVariable("ZOROVERE_SCREENSHOTS");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set ZOROVERE_SCREENSHOTS to the folder to write the pictures to";
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    LapScreen *production = openEntry("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
+    ASSERT_TRUE(production);
+    typeStart(*production, "01/03/2020");
+    clickOk(*production);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("produksi.pdf");
+    {
+        PdfPresenter presenter(pdf);
+        click(production->button("BtnPrintHarian"));
+    }
+    const QString stem = QDir(target).filePath("laporan-produksi");
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                   QStringLiteral("-singlefile"), pdf, stem});
+    EXPECT_TRUE(QFile::exists(stem + QStringLiteral(".png")));
+
+    LapScreen *stock = openEntry("LaporanMutasiStokDeptDyeing1", "Laporan Mutasi Stok Dept Dyeing");
+    ASSERT_TRUE(stock);
+    stock->resize(1500, 420);
+    typeStart(*stock, "01/03/2020");
+    clickTab(stock->pageBar(), "Laporan Mutasi Stok CELUP");
+    clickOk(*stock);
+    QApplication::processEvents();
+    ASSERT_TRUE(stock->grab().save(QDir(target).filePath("laporan-mutasi-stok.png")));
 }
