@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -221,8 +222,8 @@ TEST_F(DepartmentReports, RowsArePerSession) {
 }
 
 // One stock figure: per construction, each stock-movement report's opening and closing equal the stock
-// views' sums over the same stage up to the day before the start and up to the end of the last day, on
-// the demo department and on a generated year.
+// views' sums over the same stage up to the day before the start and up to the end of the last day, and
+// the period screens' figures of the stage, on the demo department and on a generated year.
 TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
     const struct {
         const char *procedure, *stage, *view;
@@ -257,9 +258,63 @@ TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
             EXPECT_NE(op.scalar("select count(*) from orvena_db3.lap_mut_stok_p1"), "0");
         }
     };
+    // The same figures as the period screens of the stages: the softcone stock as "Info WIP SoftCones"
+    // (Hasil Proses) shows it, the dyeing stage as "Info WIP Celup" shows it in its two views together.
+    auto perBase = [](PgSession &on, const std::string &sql) {
+        std::map<std::string, std::pair<double, double>> figures;
+        for (const auto &row : on.rows(sql)) {
+            auto &f = figures[row.at(0)];
+            f.first += num(row.at(1));
+            f.second += num(row.at(2));
+        }
+        return figures;
+    };
+    auto samePeriodScreens = [&](const std::string &from, const std::string &to) {
+        PgSession op(db.conninfoAs("operator", "operator"));
+        op.exec("call orvena_db3.proc_lap_mut_stok_p1_sc($1, $2)", {from, to});
+        const auto softcone = perBase(op, "select substr(i.kd_item, 4), l.qtyawal, l.qtyakhir from "
+                                          "orvena_db3.lap_mut_stok_p1 l join orvena_db3.item i on "
+                                          "i.nama_item = l.nama_konstruksi and i.kd_jns_item = '10'");
+        op.exec("call orvena_db3.proc_temp_mutasi_softcone1($1, $2)", {from, to});
+        const auto softconeScreen = perBase(
+            op, "select substr(kd_item, 4), awal, awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg "
+                "- out_st_kg - out_proses_kg - out_koreksi_kg from orvena_db3.vmutasisoft1");
+        op.exec("call orvena_db3.proc_lap_mut_stok_p1_cl($1, $2)", {from, to});
+        const auto dyeing = perBase(op, "select substr(i.kd_item, 4), l.qtyawal, l.qtyakhir from "
+                                        "orvena_db3.lap_mut_stok_p1 l join orvena_db3.item i on "
+                                        "i.nama_item = l.nama_konstruksi and i.kd_jns_item = '21'");
+        const std::string celup = "select substr(kd_item, 4), awal1, awal1 + masuk1 + repro1 + koreksi1 - keluar1 "
+                                  "+ keluar5 from orvena_db3.vinfomutasicelup";
+        op.exec("call orvena_db3.proc_celup($1, $2, '21', 1)", {from, to});
+        auto dyeingScreen = perBase(op, celup);
+        op.exec("call orvena_db3.proc_celup2($1, $2, '21', '10', 1)", {from, to});
+        for (const auto &[base, f] : perBase(op, celup)) {
+            dyeingScreen[base].first += f.first;
+            dyeingScreen[base].second += f.second;
+        }
+        using Figures = std::map<std::string, std::pair<double, double>>;
+        const auto compare = [&](const char *name, const Figures &mine, const Figures &theirs) {
+            Figures bases = mine;
+            bases.insert(theirs.begin(), theirs.end());
+            for (const auto &entry : bases) {
+                const std::string &base = entry.first;
+                SCOPED_TRACE(std::string(name) + " " + base + " " + from + " " + to);
+                const auto a = mine.count(base) ? mine.at(base) : std::pair{0.0, 0.0};
+                const auto b = theirs.count(base) ? theirs.at(base) : std::pair{0.0, 0.0};
+                EXPECT_NEAR(a.first, b.first, 1e-6);
+                EXPECT_NEAR(a.second, b.second, 1e-6);
+            }
+        };
+        compare("softcone", softcone, softconeScreen);
+        compare("dyeing", dyeing, dyeingScreen);
+        EXPECT_FALSE(softcone.empty());
+        EXPECT_FALSE(dyeing.empty());
+    };
+
     const std::string demoFrom = s.scalar("select current_date - 20");
     const std::string demoTo = s.scalar("select current_date - 6");
     check(demoFrom, demoTo);
+    samePeriodScreens(demoFrom, demoTo);
 
     // A generated year of a department with its own yarns, lots every working day.
     const char *source = std::getenv("ZOROVERE_SOURCE_DIR");
@@ -272,4 +327,5 @@ TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
     db.exec("call bench.generate('2024-01-01', 12, 3)");
     check("2024-05-01", "2024-05-31");
     check("2024-11-15", "2024-12-31");
+    samePeriodScreens("2024-05-01", "2024-05-31");
 }
