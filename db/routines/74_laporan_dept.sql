@@ -243,8 +243,10 @@ begin
                                              qty7, qty8, qty9, qty10)
     with kasar as (
         select substr(x.kd_item, 4) as kd_dasar, x.kd_transaksi,
-               x.kd_transaksi = '792' and exists (select 1 from orvena_db3.bukti h
-                                                  where h.ibukti = x.ibukti and h.jenis = 'PROSES ULANG') as ulang,
+               x.kd_transaksi = '792' and x.ibukti in (select h.ibukti from orvena_db3.bukti h
+                                                       where h.kd_transaksi = '792' and h.tgl >= vsysdate
+                                                         and h.tgl < vsysdate2 + 1 and h.jenis = 'PROSES ULANG')
+                   as ulang,
                sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
         from orvena_db3.kartu_stok x
         where x.kd_lokasi in ('10', '21', '22') and x.tgl >= vsysdate and x.tgl < vsysdate2 + 1
