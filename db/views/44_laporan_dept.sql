@@ -23,7 +23,7 @@ where t.sesi = (select orvena_db3.fsesi_aktif());
 -- Production per day, item and process: the results of softcone winding (791, "SOFTCONE"), dyeing (792,
 -- "CELUP", or "CELUP REPROSES" on documents marked "PROSES ULANG") and drying (793, "PENGERINGAN"),
 -- kilograms (QTY1) and pieces (QTY2). TGL is the document's day; a condition on TGL reads only the rows
--- of those days.
+-- of those days (the header of each dyeing result is looked up by its key, never all headers).
 drop view if exists orvena_db3.vlap_prod_dyeing cascade;
 create view orvena_db3.vlap_prod_dyeing as
 select x.tgl, i.nama_item as item, x.proses, x.qty1, x.qty2
@@ -31,8 +31,7 @@ from (select k.tgl::date as tgl, k.kd_item,
              (case k.kd_transaksi
                   when '791' then 'SOFTCONE'
                   when '793' then 'PENGERINGAN'
-                  else case when exists (select 1 from orvena_db3.bukti h
-                                         where h.ibukti = k.ibukti and h.jenis = 'PROSES ULANG')
+                  else case when (select h.jenis from orvena_db3.bukti h where h.ibukti = k.ibukti) = 'PROSES ULANG'
                             then 'CELUP REPROSES' else 'CELUP' end
               end)::varchar(20) as proses,
              sum(k.qty_in - k.qty_out) as qty1, sum(k.qty_in2 - k.qty_out2) as qty2
