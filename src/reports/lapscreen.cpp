@@ -43,14 +43,6 @@ std::function<void(PeriodInfoScreen &, Connection &)> LapScreen::orderedRead() {
     return [](PeriodInfoScreen &screen, Connection &) { keepOwnOrder(screen); };
 }
 
-void LapScreen::breakTitles(QVector<PeriodInfoView> &views) {
-    for (PeriodInfoView &view : views)
-        for (GridColumn &column : view.columns) {
-            column.title.replace(QLatin1Char('~'), QLatin1Char(' '));
-            column.group.replace(QLatin1Char('~'), QLatin1Char(' '));
-        }
-}
-
 void LapScreen::declarePages(const QVector<Page> &pages, const QString &firstPrint, const QString &secondPrint) {
     mPageList = pages;
     button(QStringLiteral("BtnRefresh"))->setText(QStringLiteral("OK"));

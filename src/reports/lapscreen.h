@@ -34,9 +34,6 @@ public:
     static std::function<void(PeriodInfoScreen &, Connection &)> orderedFill(const QString &procedure);
     // A fill that only makes the next read keep the page's own order (for a page read straight from a view).
     static std::function<void(PeriodInfoScreen &, Connection &)> orderedRead();
-    // Column titles and group captions are declared with "~" where the title may break; the grid's header
-    // shows one line under a group caption, so the break becomes a blank.
-    static void breakTitles(QVector<PeriodInfoView> &views);
 
 protected:
     // A page of the report: the frame's view `views` (one, or several shown as inner pages) under `name`.

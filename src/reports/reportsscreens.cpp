@@ -2,6 +2,7 @@
 
 #include "departmentreportscreens.h"
 #include "tinforealisasipofrm.h"
+#include "tinfomutasigwfrm.h"
 #include "tinfowipcelupfrm.h"
 
 #include "rights/screenregistry.h"
@@ -22,5 +23,7 @@ void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoRealisasiPOFrm"), routine(&openInfoRealisasiPOFrm));
     registry.registerScreen(QStringLiteral("TInfoWIPCelupFrm"), routine(&openInfoWIPCelupFrm));
     registry.registerScreen(QStringLiteral("TInfoWIPPengeringanFrm"), routine(&openInfoWIPPengeringanFrm));
+    registry.registerScreen(QStringLiteral("TInfoMutasiGWFrm"), routine(&openInfoMutasiGWFrm));
+    registry.registerScreen(QStringLiteral("TInfoMutasiGW2Frm"), routine(&openInfoMutasiGW2Frm));
     registerDepartmentReportScreens(registry);
 }

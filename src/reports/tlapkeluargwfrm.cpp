@@ -63,7 +63,6 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
             QStringLiteral("Waktunya input data !!! Silahkan Browse lagi Setelah Jam 11"));
     };
     d.printParameters = [this](PeriodInfoScreen &, report::ReportData &data) { addReportParameters(data); };
-    breakTitles(d.views);
     declare(d);
     setTableTotals(0, QStringLiteral("select ") + sums.join(QStringLiteral(", ")) +
                           QStringLiteral(" from orvena_db3.lap_keluargw"),

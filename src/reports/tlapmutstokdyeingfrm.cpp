@@ -46,7 +46,6 @@ TLapMutStokDyeingFrm::TLapMutStokDyeingFrm(DocumentSession &session, QWidget *pa
     d.componentName = QStringLiteral("LapMutStokDyeingFrm");
     d.views = {LapMutStokPages::view(softcone), LapMutStokPages::view(dyeing)};
     d.filterInitiallyOn = false;
-    breakTitles(d.views);
     declare(d);
     setTableTotals(0, LapMutStokPages::totalsSql(softcone), LapMutStokPages::Quantity);
     setTableTotals(1, LapMutStokPages::totalsSql(dyeing), LapMutStokPages::Quantity);

@@ -43,7 +43,6 @@ TLapMutStokGWFrm::TLapMutStokGWFrm(DocumentSession &session, QWidget *parent) : 
     d.componentName = QStringLiteral("LapMutStokGWFrm");
     d.views = {LapMutStokPages::view(warehouse), LapMutStokPages::view(dyeing)};
     d.filterInitiallyOn = false;
-    breakTitles(d.views);
     declare(d);
     setTableTotals(0, LapMutStokPages::totalsSql(warehouse), LapMutStokPages::Quantity);
     setTableTotals(1, LapMutStokPages::totalsSql(dyeing), LapMutStokPages::Quantity);

@@ -99,7 +99,6 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     d.views = {production, bales, daily};
     d.filterInitiallyOn = false;
     d.printParameters = [this](PeriodInfoScreen &, report::ReportData &data) { addReportParameters(data); };
-    breakTitles(d.views);
     declare(d);
     list(2)->bindParameters = [this](Dataset &rows) {
         rows.setParam(QStringLiteral("pawal"), startDate());

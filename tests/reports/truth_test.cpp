@@ -18,17 +18,18 @@ public:
     }
 
 protected:
-    // A fill and how its rows close: the stage and side whose balance the closing is, the item the ledger
-    // rows count for (the dyeing supply counts the dyed twin's rows for its softcone item).
+    // A fill and how its rows close: the ledger rows whose balance the closing is (stage and side, or the
+    // place), the row a ledger row counts for (the dyeing supply counts the dyed twin's rows for its softcone
+    // item; the warehouse per item and colour).
     struct Fill {
         const char *name;
         const char *call;    // $1 start, $2 end
         const char *view;
         const char *opening; // SQL over the view's row
         const char *closing;
-        const char *stage;
-        const char *side;
+        const char *rows;      // SQL condition over a ledger row k
         const char *itemOfRow; // SQL over a ledger row k
+        const char *keyOfRow = "kd_item"; // SQL over the view's row
     };
 
     // Rows whose closing differs from the balance or from the card, or whose opening differs from the
@@ -36,18 +37,18 @@ protected:
     std::pair<int, int> mismatches(const Fill &fill, const QDate &start, const QDate &end, QHash<QString, double> &carried) {
         connection->exec(QString::fromLatin1(fill.call), {start, end});
         const QString sql = QStringLiteral(
-            "with r as (select kd_item, %1 as awal, %2 as akhir from %3), "
+            "with r as (select %6 as kd_item, %1 as awal, %2 as akhir from %3), "
             "b as (select %4 as kd_item, sum(k.qty_in - k.qty_out) as saldo from orvena_db3.gd_stok k "
-            "      where k.kd_lokasi = $1 and k.jns_lokasi = $2 and k.tgl < $4::date + 1 group by 1), "
+            "      where %5 and k.tgl < $2::date + 1 group by 1), "
             "c as (select %4 as kd_item, sum(k.qty_in - k.qty_out) as gerak from orvena_db3.vkartu_stok4 k "
-            "      where k.kd_lokasi = $1 and k.jns_lokasi = $2 and k.tgl >= $3::date and k.tgl < $4::date + 1 "
+            "      where %5 and k.tgl >= $1::date and k.tgl < $2::date + 1 "
             "      group by 1) "
             "select r.kd_item, r.awal, r.akhir, coalesce(b.saldo, 0) as saldo, r.awal + coalesce(c.gerak, 0) as kartu "
             "from r left join b on b.kd_item = r.kd_item left join c on c.kd_item = r.kd_item")
                                 .arg(QLatin1String(fill.opening), QLatin1String(fill.closing),
-                                     QLatin1String(fill.view), QLatin1String(fill.itemOfRow));
-        const QueryResult rows = connection->exec(
-            sql, {QLatin1String(fill.stage), QLatin1String(fill.side), start, end});
+                                     QLatin1String(fill.view), QLatin1String(fill.itemOfRow), QLatin1String(fill.rows),
+                                     QLatin1String(fill.keyOfRow));
+        const QueryResult rows = connection->exec(sql, {start, end});
         int bad = 0;
         for (int i = 0; i < rows.rowCount(); ++i) {
             const QString item = rows.value("kd_item", i).toString();
@@ -73,17 +74,28 @@ TEST_F(TruthTest, EveryClosingIsTheBalanceTheCardAndTheNextOpening) {
     const QVector<Fill> fills = {
         {"softcone results", "call orvena_db3.proc_temp_mutasi_softcone1($1, $2)", "orvena_db3.vmutasisoft1",
          "awal", "awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg - out_st_kg - out_proses_kg - "
-         "out_koreksi_kg", "10", "LOKASI", "k.kd_item"},
+         "out_koreksi_kg", "k.kd_lokasi = '10' and k.jns_lokasi = 'LOKASI'", "k.kd_item"},
         {"dyeing results", "call orvena_db3.proc_celup($1, $2, '21', 1)", "orvena_db3.vinfomutasicelup", "awal1",
-         "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5", "21", "LOKASI", "k.kd_item"},
-        {"dyeing supply", "call orvena_db3.proc_celup2($1, $2, '21', '10', 1)", "orvena_db3.vinfomutasicelup",
-         "awal1", "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5", "21", "PROSES",
-         "'10.' || substr(k.kd_item, 4)"},
-        {"drying supply", "call orvena_db3.proc_temp_mutasi_pengering0($1, $2)", "orvena_db3.vmutasikering0",
-         "awal_kg", "awal_kg + in_st_kg + in_repro_kg - out_hp_kg - out_koreksi_kg", "22", "PROSES", "k.kd_item"},
-        {"drying results", "call orvena_db3.proc_temp_mutasi_pengering1($1, $2)", "orvena_db3.vmutasikering1",
-         "awal_kg", "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg", "22", "LOKASI",
+         "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5", "k.kd_lokasi = '21' and k.jns_lokasi = 'LOKASI'",
          "k.kd_item"},
+        {"dyeing supply", "call orvena_db3.proc_celup2($1, $2, '21', '10', 1)", "orvena_db3.vinfomutasicelup",
+         "awal1", "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5",
+         "k.kd_lokasi = '21' and k.jns_lokasi = 'PROSES'", "'10.' || substr(k.kd_item, 4)"},
+        {"drying supply", "call orvena_db3.proc_temp_mutasi_pengering0($1, $2)", "orvena_db3.vmutasikering0",
+         "awal_kg", "awal_kg + in_st_kg + in_repro_kg - out_hp_kg - out_koreksi_kg",
+         "k.kd_lokasi = '22' and k.jns_lokasi = 'PROSES'", "k.kd_item"},
+        {"drying results", "call orvena_db3.proc_temp_mutasi_pengering1($1, $2)", "orvena_db3.vmutasikering1",
+         "awal_kg", "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg",
+         "k.kd_lokasi = '22' and k.jns_lokasi = 'LOKASI'", "k.kd_item"},
+        // The warehouse's physical stock per item and colour is its stock place's balance.
+        {"warehouse", "call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')",
+         "orvena_db3.vinfomutasigw1_detail", "awal1",
+         "awal1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 + masuk7 - keluar1 - keluar2 - keluar3 - "
+         "keluar4 - keluar5 - keluar6 - keluar7 - keluar8 - keluar9",
+         "k.kd_lokasi = '30' and k.kd_sub_lokasi = '30-00000'",
+         "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
+         "k.kd_warna, '')",
+         "kd_item || '/' || coalesce(warna, '')"},
     };
     // Consecutive periods over the generated year, the fixture's months and the demo's present.
     const QDate today = session->serverNow().date();
