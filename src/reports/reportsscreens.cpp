@@ -1,5 +1,6 @@
 #include "reportsscreens.h"
 
+#include "departmentreportscreens.h"
 #include "tinforealisasipofrm.h"
 #include "tinfomutasigwfrm.h"
 #include "tinfowipcelupfrm.h"
@@ -24,4 +25,5 @@ void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoWIPPengeringanFrm"), routine(&openInfoWIPPengeringanFrm));
     registry.registerScreen(QStringLiteral("TInfoMutasiGWFrm"), routine(&openInfoMutasiGWFrm));
     registry.registerScreen(QStringLiteral("TInfoMutasiGW2Frm"), routine(&openInfoMutasiGW2Frm));
+    registerDepartmentReportScreens(registry);
 }

@@ -1,0 +1,325 @@
+-- The department's monthly reports: production per yarn, stock movements per construction of the softcone
+-- stage, the dyeing stage and the coloured-yarn warehouse, and the warehouse's issues per destination.
+-- Each fill stores its rows for the calling session (70_laporan.sql), replacing that session's previous
+-- rows of the same table. A construction is a yarn through the stages: the base number of its item codes
+-- ("21.14601" and "10.14601" are the construction 14601 at the dyeing stage), named after the stage's own
+-- item. Period figures are the ledger rows dated from the first day 00:00 to the end of the last day;
+-- openings come from the summary (fsaldo) at the end of the day before, so a fill reads one period of
+-- movements and never the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
+
+-- A correction kind without its "_IN"/"_OUT" suffix and with blanks for underscores.
+create or replace function orvena_db3.flap_jenis(p_jns_koreksi varchar)
+    returns varchar
+    language sql
+    immutable
+as $$
+    select replace(regexp_replace(coalesce(p_jns_koreksi, ''), '_(IN|OUT)$', ''), '_', ' ')
+$$;
+
+-- The column of a stock-movement report that a movement of the stage belongs to: 'M1'..'M7' (in, the value
+-- is qty_in - qty_out) or 'K1'..'K7' (out, the value is qty_out - qty_in), chosen by the transaction code
+-- and the correction kind and by the direction of the movement (p_bersih = its kilograms in less out);
+-- 'X' marks the stage's own conversions (a dyeing result takes the softcone yarn out of the process place
+-- and brings the dyed yarn into the stock of the same construction), which the fills net per
+-- construction. A movement no column names goes to the report's corrections, so opening + in - out always
+-- equals the closing stock. A correction kind is read without its "_IN"/"_OUT" suffix and with blanks for
+-- underscores (flap_jenis), so "PROSES_ULANG_IN" and the older "PROSES ULANG" are one kind.
+create or replace function orvena_db3.flap_kolom(p_laporan varchar, p_kd_transaksi varchar,
+                                                 p_jns_koreksi varchar, p_bersih numeric)
+    returns varchar
+    language sql
+    immutable
+as $$
+    select case p_laporan
+        when 'SC' then
+            case when p_bersih >= 0 then
+                     case when p_kd_transaksi = '791' then 'M1'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'PROSES ULANG' then 'M3'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) in ('RETUR GD WARNA2', 'RETUR GD WARNA')
+                              then 'M4'
+                          else 'M2' end
+                 else
+                     case when p_kd_transaksi = '794' then 'K1'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'KELUAR PROSES' then 'K2'
+                          else 'K3' end
+            end
+        when 'CL' then
+            case when p_kd_transaksi = '792' then 'X'
+                 when p_bersih >= 0 then
+                     case when p_kd_transaksi = '794' then 'M1'
+                          when p_kd_transaksi = '798' then 'M2'
+                          else 'M5' end
+                 else
+                     case when p_kd_transaksi = '795' then 'K1'
+                          when orvena_db3.flap_jenis(p_jns_koreksi) = 'PROSES ULANG' then 'K2'
+                          when p_kd_transaksi = '797' then 'K3'
+                          else 'K5' end
+            end
+        when 'GW' then
+            case when p_bersih >= 0 then
+                     case when p_kd_transaksi = '881' then 'M1'
+                          when p_kd_transaksi in ('882', '885') then 'M2'
+                          when p_kd_transaksi in ('883', '673', '675', '680') then 'M4'
+                          when p_kd_transaksi = '886' then 'M5'
+                          else 'M6' end
+                 else
+                     case when p_kd_transaksi = '681' then 'K1'
+                          when p_kd_transaksi = '682' then 'K2'
+                          when p_kd_transaksi = '688' then 'K3'
+                          when p_kd_transaksi = '684' then 'K4'
+                          when p_kd_transaksi in ('683', '689') then 'K5'
+                          when p_kd_transaksi = '687' then 'K6'
+                          else 'K7' end
+            end
+    end
+$$;
+
+-- Opening, movements by column and closing per construction of one report's stage ('SC': the softcone
+-- stage's stock (stage 10, LOKASI), 'CL': the dyeing stage (21) with its process places, 'GW': the
+-- coloured-yarn warehouse (30)), kilograms, for the days p_awal to p_akhir. Constructions without any
+-- figure are left out. The stage's conversions ('X') net to nothing per construction; a remainder goes to
+-- the corrections (M5/K5), so akhir is always the stock of the stage at the end of p_akhir.
+-- The opening is the summary's totals less the movements from p_awal on when p_awal lies in the last
+-- three months of the stage's movements (the usual monthly report: a few months of rows), otherwise the
+-- summary's balances at the end of the day before (fsaldo); neither grows with the years of history.
+create or replace function orvena_db3.flap_mutasi_stok(p_laporan varchar, p_awal date, p_akhir date)
+    returns table (kd_dasar varchar, awal numeric, m1 numeric, m2 numeric, m3 numeric, m4 numeric, m5 numeric,
+                   m6 numeric, m7 numeric, k1 numeric, k2 numeric, k3 numeric, k4 numeric, k5 numeric,
+                   k6 numeric, k7 numeric, akhir numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+    set plan_cache_mode = force_custom_plan
+as $$
+declare
+    v_lokasi    varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' when 'GW' then '30' end;
+    v_sisi      varchar := case p_laporan when 'SC' then 'LOKASI' end;
+    v_terakhir  timestamp;
+    v_dari_kini boolean;
+begin
+    if v_lokasi is null then
+        raise exception 'Laporan % tidak dikenal', p_laporan;
+    end if;
+    select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = v_lokasi;
+    v_dari_kini := v_terakhir is null or p_awal >= date_trunc('month', v_terakhir) - interval '2 months';
+    return query
+    with awal_saldo as (
+        select substr(s.kd_item, 4)::varchar as kd_dasar, sum(s.qty_in - s.qty_out) as kg
+        from orvena_db3.fsaldo(p_awal - 1, v_lokasi) s
+        where not v_dari_kini and (v_sisi is null or s.jns_lokasi = v_sisi)
+        group by 1),
+    total as (
+        select substr(k.kd_item, 4)::varchar as kd_dasar, sum(k.qty_in - k.qty_out) as kg
+        from orvena_db3.stok_kunci k
+        where v_dari_kini and k.kd_lokasi = v_lokasi and (v_sisi is null or k.jns_lokasi = v_sisi)
+        group by 1),
+    kasar as (
+        select substr(x.kd_item, 4)::varchar as kd_dasar, x.kd_transaksi, x.jns_koreksi,
+               x.qty_in - x.qty_out >= 0 as masuk, x.tgl < p_akhir + 1 as dalam, sum(x.qty_in - x.qty_out) as kg
+        from orvena_db3.kartu_stok x
+        where x.kd_lokasi = v_lokasi and x.tgl >= p_awal and (v_dari_kini or x.tgl < p_akhir + 1)
+          and x.ikunci is not null and (v_sisi is null or x.jns_lokasi = v_sisi)
+        group by 1, 2, 3, 4, 5),
+    awal as (
+        select coalesce(t.kd_dasar, a.kd_dasar) as kd_dasar,
+               coalesce(t.kg, 0) + coalesce(a.kg, 0) - coalesce(a.sesudah, 0) as kg
+        from total t
+        full join (select k.kd_dasar, null::numeric as kg, sum(k.kg) as sesudah
+                   from kasar k where v_dari_kini group by 1
+                   union all
+                   select s.kd_dasar, s.kg, 0 from awal_saldo s) a on a.kd_dasar = t.kd_dasar),
+    gerak as (
+        select k.kd_dasar,
+               orvena_db3.flap_kolom(p_laporan, k.kd_transaksi, k.jns_koreksi, case when k.masuk then 1 else -1 end)
+                   as kolom,
+               k.kg
+        from kasar k
+        where k.dalam),
+    baris as (
+        select g.kd_dasar,
+               coalesce(sum(g.kg) filter (where g.kolom = 'X'), 0) as sisa,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M1'), 0) as m1,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M2'), 0) as m2,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M3'), 0) as m3,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M4'), 0) as m4,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M5'), 0) as m5,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M6'), 0) as m6,
+               coalesce(sum(g.kg) filter (where g.kolom = 'M7'), 0) as m7,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K1'), 0) as k1,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K2'), 0) as k2,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K3'), 0) as k3,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K4'), 0) as k4,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K5'), 0) as k5,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K6'), 0) as k6,
+               coalesce(-sum(g.kg) filter (where g.kolom = 'K7'), 0) as k7,
+               sum(g.kg) as bersih
+        from gerak g
+        group by g.kd_dasar)
+    select coalesce(b.kd_dasar, a.kd_dasar), coalesce(a.kg, 0),
+           coalesce(b.m1, 0), coalesce(b.m2, 0), coalesce(b.m3, 0), coalesce(b.m4, 0),
+           coalesce(b.m5 + greatest(b.sisa, 0), 0), coalesce(b.m6, 0), coalesce(b.m7, 0),
+           coalesce(b.k1, 0), coalesce(b.k2, 0), coalesce(b.k3, 0), coalesce(b.k4, 0),
+           coalesce(b.k5 + greatest(-b.sisa, 0), 0), coalesce(b.k6, 0), coalesce(b.k7, 0),
+           coalesce(a.kg, 0) + coalesce(b.bersih, 0)
+    from baris b
+    full join awal a on a.kd_dasar = b.kd_dasar
+    where coalesce(a.kg, 0) <> 0 or b.kd_dasar is not null;
+end
+$$;
+
+-- Replaces the session's rows of lap_mut_stok_p1 with one report's constructions; called by the three
+-- fills below, with their owner's rights.
+create or replace procedure orvena_db3.lap_mut_stok_p1_isi_ulang(p_laporan varchar, p_awal date, p_akhir date)
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+declare
+    v_sesi   bigint := orvena_db3.fsesi();
+    v_lokasi varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' else '30' end;
+begin
+    delete from orvena_db3.lap_mut_stok_p1_isi where sesi = v_sesi;
+    insert into orvena_db3.lap_mut_stok_p1_isi (sesi, no_benang, nama_konstruksi, satuan, qtyawal, qty1m, qty2m,
+                                                qty3m, qty4m, qty5m, qty6m, qty7m, qty1k, qty2k, qty3k, qty4k,
+                                                qty5k, qty6k, qty7k, qtyakhir)
+    select v_sesi, i.no_benang, coalesce(i.nama_item, m.kd_dasar), 'KG', m.awal, m.m1, m.m2, m.m3, m.m4, m.m5,
+           m.m6, m.m7, m.k1, m.k2, m.k3, m.k4, m.k5, m.k6, m.k7, m.akhir
+    from orvena_db3.flap_mutasi_stok(p_laporan, p_awal, p_akhir) m
+    left join orvena_db3.item i on i.kd_item = v_lokasi || '.' || m.kd_dasar
+    order by 3;
+end
+$$;
+
+-- Stock movements of the softcone stage's stock for the days vsysdate to vsysdate2.
+create or replace procedure orvena_db3.proc_lap_mut_stok_p1_sc(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    call orvena_db3.lap_mut_stok_p1_isi_ulang('SC', vsysdate, vsysdate2);
+end
+$$;
+
+-- Stock movements of the dyeing stage (softcone yarn waiting at its process places and dyed stock).
+create or replace procedure orvena_db3.proc_lap_mut_stok_p1_cl(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    call orvena_db3.lap_mut_stok_p1_isi_ulang('CL', vsysdate, vsysdate2);
+end
+$$;
+
+-- Stock movements of the coloured-yarn warehouse.
+create or replace procedure orvena_db3.proc_lap_mut_stok_p1_gw(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    call orvena_db3.lap_mut_stok_p1_isi_ulang('GW', vsysdate, vsysdate2);
+end
+$$;
+
+-- Production of the days vsysdate to vsysdate2 per yarn (base number), named after its softcone item:
+-- softcone results 791 (qty1/qty2), dyeing results 792 (qty3/qty4; those of documents marked "PROSES
+-- ULANG" in qty9/qty10 instead), drying results 793 (qty5/qty6) and the hand-overs of dried yarn to the
+-- coloured-yarn warehouse 796 (qty7/qty8). Yarns without production in the range are left out.
+create or replace procedure orvena_db3.proc_lap_produksi(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+    set plan_cache_mode = force_custom_plan
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.lap_produksi_isi where sesi = v_sesi;
+    insert into orvena_db3.lap_produksi_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6,
+                                             qty7, qty8, qty9, qty10)
+    with kasar as (
+        select substr(x.kd_item, 4) as kd_dasar, x.kd_transaksi,
+               x.kd_transaksi = '792' and x.ibukti in (select h.ibukti from orvena_db3.bukti h
+                                                       where h.kd_transaksi = '792' and h.tgl >= vsysdate
+                                                         and h.tgl < vsysdate2 + 1 and h.jenis = 'PROSES ULANG')
+                   as ulang,
+               sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
+        from orvena_db3.kartu_stok x
+        where x.kd_lokasi in ('10', '21', '22') and x.tgl >= vsysdate and x.tgl < vsysdate2 + 1
+          and x.sumber = 'P' and x.kd_transaksi in ('791', '792', '793', '796')
+          and (x.jns_lokasi = 'LOKASI' or x.kd_transaksi = '796')
+        group by 1, 2, 3),
+    gerak as (
+        select k.kd_dasar,
+               case k.kd_transaksi when '791' then 1 when '792' then case when k.ulang then 9 else 3 end
+                                   when '793' then 5 else 7 end as kolom,
+               case when k.kd_transaksi = '796' then -k.kg else k.kg end as kg,
+               case when k.kd_transaksi = '796' then -k.pcs else k.pcs end as pcs
+        from kasar k),
+    baris as (
+        select g.kd_dasar,
+               coalesce(sum(g.kg) filter (where g.kolom = 1), 0) as qty1,
+               coalesce(sum(g.pcs) filter (where g.kolom = 1), 0) as qty2,
+               coalesce(sum(g.kg) filter (where g.kolom = 3), 0) as qty3,
+               coalesce(sum(g.pcs) filter (where g.kolom = 3), 0) as qty4,
+               coalesce(sum(g.kg) filter (where g.kolom = 5), 0) as qty5,
+               coalesce(sum(g.pcs) filter (where g.kolom = 5), 0) as qty6,
+               coalesce(sum(g.kg) filter (where g.kolom = 7), 0) as qty7,
+               coalesce(sum(g.pcs) filter (where g.kolom = 7), 0) as qty8,
+               coalesce(sum(g.kg) filter (where g.kolom = 9), 0) as qty9,
+               coalesce(sum(g.pcs) filter (where g.kolom = 9), 0) as qty10
+        from gerak g
+        where g.kolom is not null
+        group by g.kd_dasar)
+    select v_sesi, coalesce(i10.nama_item, i21.nama_item, i22.nama_item, b.kd_dasar),
+           coalesce(i10.no_benang, i21.no_benang, i22.no_benang), b.qty1, b.qty2, b.qty3, b.qty4, b.qty5, b.qty6,
+           b.qty7, b.qty8, b.qty9, b.qty10
+    from baris b
+    left join orvena_db3.item i10 on i10.kd_item = '10.' || b.kd_dasar
+    left join orvena_db3.item i21 on i21.kd_item = '21.' || b.kd_dasar
+    left join orvena_db3.item i22 on i22.kd_item = '22.' || b.kd_dasar
+    order by 2;
+end
+$$;
+
+-- Issues of the coloured-yarn warehouse in the days vsysdate to vsysdate2 per yarn, kilograms and pieces
+-- by destination: preparation 681 (qty1/qty2), weaving 682 (qty3/qty4), partners 688 (qty5/qty6), sewing
+-- and finishing 683 (qty7/qty8). Yarns without such issues are left out.
+create or replace procedure orvena_db3.proc_lap_keluargw(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+    set plan_cache_mode = force_custom_plan
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.lap_keluargw_isi where sesi = v_sesi;
+    insert into orvena_db3.lap_keluargw_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6, qty7,
+                                             qty8)
+    with baris as (
+        select substr(x.kd_item, 4) as kd_dasar,
+               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '681'), 0) as qty1,
+               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '681'), 0) as qty2,
+               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '682'), 0) as qty3,
+               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '682'), 0) as qty4,
+               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '688'), 0) as qty5,
+               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '688'), 0) as qty6,
+               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '683'), 0) as qty7,
+               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '683'), 0) as qty8
+        from orvena_db3.kartu_stok x
+        where x.tgl >= vsysdate and x.tgl < vsysdate2 + 1 and x.kd_lokasi = '30'
+          and x.kd_transaksi in ('681', '682', '683', '688') and x.ikunci is not null
+        group by 1)
+    select v_sesi, coalesce(i.nama_item, b.kd_dasar), i.no_benang, b.qty1, b.qty2, b.qty3, b.qty4, b.qty5, b.qty6,
+           b.qty7, b.qty8
+    from baris b
+    left join orvena_db3.item i on i.kd_item = '30.' || b.kd_dasar
+    order by 2;
+end
+$$;

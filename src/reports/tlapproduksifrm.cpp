@@ -1,0 +1,137 @@
+#include "tlapproduksifrm.h"
+
+#include "lapreports.h"
+
+#include "core/dataset.h"
+#include "rights/screenopening.h"
+#include "widgets/browselist.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString GridKg = QStringLiteral("#,0.0000;(#,0.0000);-");
+const QString GridPcs = QStringLiteral("#,0;(#,0);-");
+const QString FooterKg = QStringLiteral("0.00,0;(0.00,0);-");
+const QString FooterPcs = QStringLiteral("0,0;(0,0);-");
+const QString Bales = QStringLiteral("#,0.0000;(#,0.0000);-");
+
+const QString ListedRows = QStringLiteral(
+    "(select * from orvena_db3.lap_produksi where qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or "
+    "qty6 <> 0 or qty7 <> 0 or qty8 <> 0 ORDER BY NAMA_ITEM)");
+
+LapReports::SoftconeBales balesOf(Dataset &row) {
+    return LapReports::softconeBales(row.field(QStringLiteral("qty1")).asFloat(),
+                                     row.field(QStringLiteral("no_benang")).asFloat());
+}
+
+void prints(PeriodInfoView &view) {
+    view.daily = {QStringLiteral("LapProduksiFrm.print"), [] { return LapReports::productionReport(); }};
+    view.monthly = {QStringLiteral("LapProduksiFrm.print2"), [] { return LapReports::productionReport2(); }};
+    view.exportForcesHtml = true;
+    view.exportTitle = QStringLiteral("LAPORAN ZOROVERE DEPT DYEING");
+}
+
+} // namespace
+
+TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : LapScreen(session, parent) {
+    setWindowTitle(QStringLiteral("Laporan Produksi Dept Dyeing"));
+
+    PeriodInfoView production;
+    production.table = ListedRows;
+    production.fill = orderedFill(QStringLiteral("orvena_db3.proc_lap_produksi"));
+    production.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
+    const struct {
+        const char *kg, *pcs, *group;
+        int kgWidth, pcsWidth;
+    } pairs[] = {{"QTY1", "QTY2", "HASIL SOFTCONE", 15, 10},
+                 {"QTY3", "QTY4", "HASIL MESIN~CELUP", 15, 10},
+                 {"QTY9", "QTY10", "HSL CELUP~REPROSES", 12, 12},
+                 {"QTY5", "QTY6", "HASIL MESIN~PENGERING", 15, 10},
+                 {"QTY7", "QTY8", "HASIL DEPT DYEING~(Serah Terima ke Gudang Warna)", 15, 10}};
+    for (const auto &p : pairs) {
+        production.columns.append(GridColumn(p.kg, p.kgWidth, QStringLiteral("Kg"), true, p.group));
+        production.columns.append(GridColumn(p.pcs, p.pcsWidth, QStringLiteral("Pcs"), true, p.group));
+        production.footers.append({p.kg, FooterKg});
+        production.footers.append({p.pcs, FooterPcs});
+        production.cellFormats.append({p.kg, GridKg});
+        production.cellFormats.append({p.pcs, GridPcs});
+    }
+    prints(production);
+
+    PeriodInfoView bales;
+    bales.table = ListedRows;
+    bales.fill = production.fill;
+    bales.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true},
+                     {QStringLiteral("QTY1"), 15, QStringLiteral("Kg"), true},
+                     {QStringLiteral("sc_bale"), 10, QStringLiteral("Ball"), true},
+                     {QStringLiteral("sc_bale_mtr"), 10, QStringLiteral("Ball~per Meter"), true},
+                     {QStringLiteral("sc_prod_bale_mtr"), 12, QStringLiteral("Produksi~per Meter"), true}};
+    bales.calculated = {
+        {QStringLiteral("sc_bale"), [](Dataset &row) { return QVariant(balesOf(row).bales); }, FieldType::Numeric},
+        {QStringLiteral("sc_bale_mtr"), [](Dataset &row) { return QVariant(balesOf(row).metresPerBale); },
+         FieldType::Numeric},
+        {QStringLiteral("sc_prod_bale_mtr"), [](Dataset &row) { return QVariant(balesOf(row).productionMetres); },
+         FieldType::Numeric}};
+    bales.footers = {{QStringLiteral("sc_bale"), Bales}, {QStringLiteral("sc_prod_bale_mtr"), Bales}};
+    bales.cellFormats = {{QStringLiteral("QTY1"), GridKg},
+                         {QStringLiteral("sc_bale"), Bales},
+                         {QStringLiteral("sc_bale_mtr"), QStringLiteral("#,0.00;(#,0.00);-")},
+                         {QStringLiteral("sc_prod_bale_mtr"), QStringLiteral("#,0.000;(#,0.000);-")}};
+    prints(bales);
+
+    PeriodInfoView daily;
+    daily.table = QStringLiteral("(select * from orvena_db3.vlap_prod_dyeing where tgl between :pawal and :pakhir "
+                                 "order by proses, tgl, item)");
+    daily.fill = orderedRead();
+    daily.columns = {{QStringLiteral("TGL"), 18, QStringLiteral("TGL"), true},
+                     {QStringLiteral("ITEM"), 32, QStringLiteral("ITEM"), true},
+                     {QStringLiteral("PROSES"), 15, QStringLiteral("PROSES"), true},
+                     {QStringLiteral("QTY1"), 10, QStringLiteral("KG"), true, QStringLiteral("QTY")},
+                     {QStringLiteral("QTY2"), 10, QStringLiteral("PCS"), true, QStringLiteral("QTY")}};
+    daily.cellFormats = {{QStringLiteral("QTY1"), GridKg}, {QStringLiteral("QTY2"), GridPcs}};
+    daily.exportForcesHtml = true;
+    daily.exportTitle = QStringLiteral("LAPORAN ZOROVERE DEPT DYEING (FORMAT 2)");
+
+    PeriodInfoDeclaration d;
+    d.componentName = QStringLiteral("LapProduksiFrm");
+    d.reportCode = QStringLiteral("L02");
+    d.views = {production, bales, daily};
+    d.filterInitiallyOn = false;
+    d.printParameters = [this](PeriodInfoScreen &, report::ReportData &data) { addReportParameters(data); };
+    declare(d);
+    list(2)->bindParameters = [this](Dataset &rows) {
+        rows.setParam(QStringLiteral("pawal"), startDate());
+        rows.setParam(QStringLiteral("pakhir"), endDate());
+    };
+    setTableTotals(1, QStringLiteral("select sum(qty1) as qty1 from orvena_db3.lap_produksi"), Bales);
+    for (int view : {0, 1})
+        connect(list(view), &BrowseList::refreshed, this,
+                [this, view] { runGuarded([this, view] { readSiblingPage(view); }); });
+    declarePages({{QStringLiteral("Format 1"), {0, 1}, {QStringLiteral("Lap Produksi"), QStringLiteral("BOP Softcone")}},
+                  {QStringLiteral("Format 2"), {2}, {}, true}},
+                 QStringLiteral("&Print"), QStringLiteral("&Print2"));
+}
+
+void TLapProduksiFrm::viewChosen(int view) {
+    LapScreen::viewChosen(view);
+    for (const char *name : {"BtnPrintHarian", "BtnPrintBulanan"})
+        button(QString::fromLatin1(name))->setVisible(view != 2);
+}
+
+void TLapProduksiFrm::readSiblingPage(int view) {
+    if (mReadingSibling)
+        return;
+    BrowseList *other = list(1 - view);
+    mReadingSibling = true;
+    const auto fill = other->canRefresh;
+    other->canRefresh = nullptr;
+    other->refresh();
+    other->canRefresh = fill;
+    mReadingSibling = false;
+}
+
+PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes) {
+    return openPeriodInfoScreen([](DocumentSession &session) { return new TLapProduksiFrm(session); }, menuItem,
+                                caption, codes);
+}

@@ -1,0 +1,331 @@
+#include "documents.h"
+#include "pgsession.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <fstream>
+#include <sstream>
+
+// The department's monthly report fills: which movement lands in which column, the period's edges, the
+// rows left out of a list but kept in its totals, and one stock figure with the stock views.
+
+namespace {
+
+using Documents::Columns;
+
+class DepartmentReports : public ::testing::Test {
+protected:
+    DepartmentReports() : db("test_db_department_reports"), s(db.conninfo()) {
+        // Two yarns of their own at every stage, like the demo's COTTON 30S/1.
+        for (const char *base : {"15101", "15102"})
+            s.exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, "
+                   "kd_satuan, no_benang, rasio, rasio2) "
+                   "select kd_jns_item || '.' || $1, kd_jns_item, replace(nama_item, 'COTTON 30S/1', 'UJI ' || $1), "
+                   "kd_kel, kd_sub_kel, kd_satuan, no_benang, rasio, rasio2 "
+                   "from orvena_db3.item where kd_item like '__.14601'",
+                   {std::string(base)});
+    }
+
+    void production(const std::string &code, const std::string &tgl, const std::string &jenis, const Columns &line) {
+        Documents::posted(s, "bukti", code, tgl, {{"jenis", jenis}}, {line});
+    }
+    void correction(const std::string &code, const std::string &tgl, const std::string &kind,
+                    const std::string &item, const std::string &place, const std::string &kg) {
+        Documents::posted(s, "bukti", code, tgl, {{"no_resep", kind}},
+                          {{{"kd_item", item}, {"kd_sub_lokasi", place}, {"qty4", kg}, {"qty5", "0"}}});
+    }
+    void receipt(const std::string &code, const std::string &tgl, const std::string &kg) {
+        Documents::posted(s, "bukti4", code, tgl, {},
+                          {{{"kd_item", "30.15101"},
+                            {"kd_warna", "A01"},
+                            {"kd_sub_lokasi", "30-00000"},
+                            {"qty1", kg},
+                            {"qty6", "0"}}});
+    }
+    void issue(const std::string &code, const std::string &tgl, const std::string &kg, const std::string &pcs) {
+        const bool partner = code == "688";
+        Documents::posted(s, "bukti4", code, tgl, {},
+                          {{{"kd_item", "30.15101"},
+                            {"kd_warna", "A01"},
+                            {"kd_sub_lokasi2", "30-00000"},
+                            {"kd_sub_lokasi", "30-10000"},
+                            {partner ? "qty9" : "qty3", kg},
+                            {partner ? "qty10" : "qty8", pcs}}});
+    }
+
+    // One row of the session's lap_mut_stok_p1 as "column=value" of its non-zero quantities.
+    std::string movements(PgSession &on, const std::string &construction) {
+        return on.scalar(
+            "select string_agg(k || '=' || v::float8, ' ' order by n) "
+            "from orvena_db3.lap_mut_stok_p1 l, "
+            "lateral (values (1, 'awal', l.qtyawal), (2, '1m', l.qty1m), (3, '2m', l.qty2m), (4, '3m', l.qty3m), "
+            "(5, '4m', l.qty4m), (6, '5m', l.qty5m), (7, '6m', l.qty6m), (8, '7m', l.qty7m), (9, '1k', l.qty1k), "
+            "(10, '2k', l.qty2k), (11, '3k', l.qty3k), (12, '4k', l.qty4k), (13, '5k', l.qty5k), "
+            "(14, '6k', l.qty6k), (15, '7k', l.qty7k), (16, 'akhir', l.qtyakhir)) as q(n, k, v) "
+            "where l.nama_konstruksi = $1 and v <> 0",
+            {construction});
+    }
+
+    TestDatabase db;
+    PgSession s;
+};
+
+} // namespace
+
+// Production per yarn: softcone, dyeing, drying results and the hand-over to the warehouse of the range,
+// with the dyeing results of reprocessing apart; the last second of the end day is inside, the next day
+// outside. A yarn with reprocessing only is filled but not listed, so its figures are not in the list.
+TEST_F(DepartmentReports, ProductionPerYarnAndDay) {
+    production("791", "2031-03-02 07:00", "-",
+               {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "362.88"}, {"qty2", "290"}});
+    production("791", "2031-02-28 23:59:59", "-",
+               {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "10"}, {"qty2", "8"}});
+    production("792", "2031-03-03 08:00", "-",
+               {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "187.5"},
+                {"qty2", "150"}});
+    production("792", "2031-03-04 08:00", "PROSES ULANG",
+               {{"kd_item", "21.15102"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "50"},
+                {"qty2", "40"}});
+    production("793", "2031-03-31 23:59:59", "-",
+               {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_warna", "A01"}, {"qty1", "162.5"},
+                {"qty2", "130"}});
+    production("793", "2031-04-01 00:00", "-",
+               {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_warna", "A01"}, {"qty1", "100"},
+                {"qty2", "80"}});
+    production("796", "2031-03-20 14:00", "-",
+               {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_sub_lokasi2", "22-10000"},
+                {"kd_warna", "A01"}, {"qty1", "162.5"}, {"qty6", "130"}, {"qty2", "120"}, {"qty7", "96"}});
+
+    PgSession op(db.conninfoAs("operator", "operator"));
+    op.exec("call orvena_db3.proc_lap_produksi($1, $2)", {"2031-03-01", "2031-03-31"});
+    const std::string row = "select no_benang::float8 || ' ' || qty1::float8 || ' ' || qty2::float8 || ' ' || "
+                            "qty3::float8 || ' ' || qty4::float8 || ' ' || qty5::float8 || ' ' || qty6::float8 || "
+                            "' ' || qty7::float8 || ' ' || qty8::float8 || ' ' || qty9::float8 || ' ' || "
+                            "qty10::float8 from orvena_db3.lap_produksi where nama_item = $1";
+    EXPECT_EQ(op.scalar(row, {"SC UJI 15101"}), "30 362.88 290 187.5 150 162.5 130 120 96 0 0");
+    EXPECT_EQ(op.scalar(row, {"SC UJI 15102"}), "30 0 0 0 0 0 0 0 0 50 40");
+    const std::string listed =
+        "select string_agg(nama_item, ',' order by nama_item) from orvena_db3.lap_produksi where (qty1 <> 0 or "
+        "qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or qty6 <> 0 or qty7 <> 0 or qty8 <> 0) "
+        "and nama_item like '%UJI%'";
+    EXPECT_EQ(op.scalar(listed), "SC UJI 15101");
+
+    // The dated list over the same days: one row per day, item and process.
+    EXPECT_EQ(op.scalar("select string_agg(tgl || ' ' || item || ' ' || proses || ' ' || qty1::float8 || ' ' || "
+                        "qty2::float8, '; ' order by proses, tgl, item) "
+                        "from orvena_db3.vlap_prod_dyeing where tgl between $1 and $2 and item like '%UJI%'",
+                        {"2031-03-01", "2031-03-31"}),
+              "2031-03-03 CL UJI 15101 CELUP 187.5 150; 2031-03-04 CL UJI 15102 CELUP REPROSES 50 40; "
+              "2031-03-31 KR UJI 15101 PENGERINGAN 162.5 130; 2031-03-02 SC UJI 15101 SOFTCONE 362.88 290");
+}
+
+// Each kind of movement of a stage lands in its column; opening + in - out is the closing stock; a
+// construction with 0.4 kg opening and no movement is filled (and so in the totals) but the softcone
+// page's list leaves it out.
+TEST_F(DepartmentReports, StockMovementsPerConstruction) {
+    // Softcone stock of 15101: 50 kg before the month; in the month every kind once.
+    production("791", "2031-02-10 07:00", "-",
+               {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "50"}, {"qty2", "40"}});
+    production("791", "2031-03-02 07:00", "-",
+               {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "100"}, {"qty2", "80"}});
+    correction("799", "2031-03-02 09:00", "KOREKSI2_IN", "10.15101", "10-00000", "5");
+    correction("799", "2031-03-02 09:10", "KOREKSI2", "10.15101", "10-00000", "-2.5");
+    correction("799", "2031-03-02 09:20", "PROSES_ULANG_IN", "10.15101", "10-00000", "3");
+    correction("799", "2031-03-02 09:30", "RETUR_GD_WARNA2_IN", "10.15101", "10-00000", "4");
+    correction("799", "2031-03-02 09:40", "KELUAR_PROSES_OUT", "10.15101", "10-00000", "2");
+    correction("799", "2031-03-02 09:50", "KOREKSI2_OUT", "10.15101", "10-00000", "1");
+    // Grey yarn in process is not the softcone stock.
+    correction("799", "2031-03-02 10:00", "KOREKSI1_IN", "10.15101", "10-00000", "7");
+    correction("799", "2031-02-11 09:00", "KOREKSI2_IN", "10.15102", "10-00000", "0.4");
+    production("794", "2031-03-03 08:00", "-",
+               {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"kd_sub_lokasi2", "21-10000"},
+                {"qty1", "100"}, {"qty6", "80"}, {"qty2", "60"}, {"qty7", "48"}});
+    // Dyeing: the 60 kg handed over, 50 dyed (a conversion inside the stage), corrections, 40 on to
+    // drying, 5 to the toll dyer and back.
+    production("792", "2031-03-04 08:00", "-",
+               {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "50"},
+                {"qty2", "40"}});
+    correction("804", "2031-03-05 09:00", "KOREKSI2", "21.15101", "21-00000", "2");
+    correction("804", "2031-03-05 09:10", "KOREKSI2", "21.15101", "21-00000", "-0.5");
+    correction("804", "2031-03-05 09:20", "PROSES ULANG", "21.15101", "21-00000", "-1.5");
+    production("795", "2031-03-06 08:00", "-",
+               {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_sub_lokasi2", "22-10000"},
+                {"kd_warna", "A01"}, {"qty1", "50"}, {"qty6", "40"}, {"qty2", "40"}, {"qty7", "32"}});
+    Documents::posted(s, "bukti_mkl", "797", "2031-03-07 08:00", {},
+                      {{{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_sub_lokasi2", "40-10000"},
+                        {"kd_warna", "A01"}, {"qty2", "5"}, {"qty7", "4"}}});
+    Documents::posted(s, "bukti_mkl", "798", "2031-03-08 08:00", {},
+                      {{{"kd_item", "21.15101"}, {"kd_sub_lokasi", "40-10000"}, {"kd_sub_lokasi2", "21-00000"},
+                        {"kd_warna", "A01"}, {"qty2", "5"}, {"qty7", "4"}}});
+    // Warehouse: every receipt and issue kind once.
+    receipt("881", "2031-02-20 10:00", "30");
+    for (const auto &[code, kg] : std::vector<std::pair<const char *, const char *>>{
+             {"881", "100"}, {"882", "20"}, {"885", "1"}, {"883", "3"}, {"886", "4"}, {"884", "1.5"}})
+        receipt(code, "2031-03-10 10:00", kg);
+    for (const auto &[code, kg] : std::vector<std::pair<const char *, const char *>>{
+             {"681", "10"}, {"682", "11"}, {"688", "12"}, {"684", "2"}, {"683", "6"}, {"689", "0.5"},
+             {"687", "7"}, {"686", "1"}})
+        issue(code, "2031-03-11 10:00", kg, "1");
+
+    PgSession op(db.conninfoAs("operator", "operator"));
+    const struct {
+        const char *procedure, *construction, *expected;
+    } cases[] = {
+        {"sc", "SC UJI 15101", "awal=50 1m=100 2m=5 3m=3 4m=4 1k=60 2k=2 3k=3.5 akhir=96.5"},
+        {"sc", "SC UJI 15102", "awal=0.4 akhir=0.4"},
+        {"cl", "CL UJI 15101", "1m=60 2m=5 5m=2 1k=40 2k=1.5 3k=5 5k=0.5 akhir=20"},
+        {"gw", "BW UJI 15101",
+         "awal=30 1m=100 2m=21 4m=3 5m=4 6m=1.5 1k=10 2k=11 3k=12 4k=2 5k=6.5 6k=7 7k=1 akhir=110"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.construction);
+        op.exec(std::string("call orvena_db3.proc_lap_mut_stok_p1_") + c.procedure + "($1, $2)",
+                {"2031-03-01", "2031-03-31"});
+        EXPECT_EQ(movements(op, c.construction), c.expected);
+    }
+
+    // The softcone page lists by the integer part of the opening and closing; its totals read the table.
+    op.exec("call orvena_db3.proc_lap_mut_stok_p1_sc($1, $2)", {"2031-03-01", "2031-03-31"});
+    EXPECT_EQ(op.scalar("select count(*) from orvena_db3.lap_mut_stok_p1 where nama_konstruksi like '%UJI%' and "
+                        "(trunc(qtyawal) <> 0 or qty1m <> 0 or qty2m <> 0 or qty3m <> 0 or qty4m <> 0 or "
+                        "qty1k <> 0 or qty2k <> 0 or qty3k <> 0 or trunc(qtyakhir) <> 0)"),
+              "1");
+    EXPECT_EQ(op.scalar("select sum(qtyawal)::float8 from orvena_db3.lap_mut_stok_p1 "
+                        "where nama_konstruksi like '%UJI%'"),
+              "50.4");
+
+    // Issues per destination, from the same documents.
+    op.exec("call orvena_db3.proc_lap_keluargw($1, $2)", {"2031-03-01", "2031-03-31"});
+    EXPECT_EQ(op.scalar("select qty1::float8 || ' ' || qty2::float8 || ' ' || qty3::float8 || ' ' || "
+                        "qty4::float8 || ' ' || qty5::float8 || ' ' || qty6::float8 || ' ' || qty7::float8 || ' ' "
+                        "|| qty8::float8 from orvena_db3.lap_keluargw where nama_item = 'BW UJI 15101'"),
+              "10 1 11 1 12 1 6 1");
+}
+
+// Report rows belong to the filling session; the raw rows are the fills' alone.
+TEST_F(DepartmentReports, RowsArePerSession) {
+    PgSession a(db.conninfoAs("operator", "operator"));
+    PgSession b(db.conninfoAs("operator", "operator"));
+    for (const char *fill : {"proc_lap_produksi", "proc_lap_keluargw", "proc_lap_mut_stok_p1_cl"})
+        a.exec(std::string("call orvena_db3.") + fill + "(current_date - 30, current_date)");
+    for (const char *view : {"lap_produksi", "lap_keluargw", "lap_mut_stok_p1"}) {
+        SCOPED_TRACE(view);
+        EXPECT_NE(a.scalar(std::string("select count(*) from orvena_db3.") + view), "0");
+        EXPECT_EQ(b.scalar(std::string("select count(*) from orvena_db3.") + view), "0");
+        const auto refused = b.attempt(std::string("select * from orvena_db3.") + view + "_isi");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->sqlstate, "42501");
+    }
+}
+
+// One stock figure: per construction, each stock-movement report's opening and closing equal the stock
+// views' sums over the same stage up to the day before the start and up to the end of the last day, and
+// the period screens' figures of the stage, on the demo department and on a generated year.
+TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
+    const struct {
+        const char *procedure, *stage, *view;
+    } reports[] = {
+        {"sc", "10", "orvena_db3.vkartu_stok_p1 where jns_lokasi = 'LOKASI' and"},
+        {"cl", "21", "orvena_db3.vkartu_stok_p1 where"},
+        {"gw", "30", "orvena_db3.gd_stok4 where"},
+    };
+    auto check = [&](const std::string &from, const std::string &to) {
+        PgSession op(db.conninfoAs("operator", "operator"));
+        for (const auto &r : reports) {
+            SCOPED_TRACE(std::string(r.procedure) + " " + from + " " + to);
+            op.exec(std::string("call orvena_db3.proc_lap_mut_stok_p1_") + r.procedure + "($1, $2)", {from, to});
+            const std::string mismatches = op.scalar(
+                std::string("with r as (select substr(i.kd_item, 4) as base, l.* "
+                            "           from orvena_db3.lap_mut_stok_p1 l "
+                            "           join orvena_db3.item i on i.nama_item = l.nama_konstruksi "
+                            "                                 and i.kd_jns_item = $3), "
+                            "v as (select substr(kd_item, 4) as base, "
+                            "             sum(qty_in - qty_out) filter (where tgl < $1::date) as awal, "
+                            "             sum(qty_in - qty_out) filter (where tgl < $2::date + 1) as akhir "
+                            "      from ") +
+                    r.view +
+                    " kd_lokasi = $3 group by 1) "
+                    "select count(*) || ' of ' || count(r.base) from r full join v using (base) "
+                    "where coalesce(r.qtyawal, 0) <> coalesce(v.awal, 0) "
+                    "   or coalesce(r.qtyakhir, 0) <> coalesce(v.akhir, 0) "
+                    "   or r.qtyawal + r.qty1m + r.qty2m + r.qty3m + r.qty4m + r.qty5m + r.qty6m + r.qty7m "
+                    "      - r.qty1k - r.qty2k - r.qty3k - r.qty4k - r.qty5k - r.qty6k - r.qty7k <> r.qtyakhir",
+                {from, to, std::string(r.stage)});
+            EXPECT_EQ(mismatches.substr(0, mismatches.find(' ')), "0") << mismatches;
+            EXPECT_NE(op.scalar("select count(*) from orvena_db3.lap_mut_stok_p1"), "0");
+        }
+    };
+    // The same figures as the period screens of the stages: the softcone stock as "Info WIP SoftCones"
+    // (Hasil Proses) shows it, the dyeing stage as "Info WIP Celup" shows it in its two views together.
+    auto perBase = [](PgSession &on, const std::string &sql) {
+        std::map<std::string, std::pair<double, double>> figures;
+        for (const auto &row : on.rows(sql)) {
+            auto &f = figures[row.at(0)];
+            f.first += num(row.at(1));
+            f.second += num(row.at(2));
+        }
+        return figures;
+    };
+    auto samePeriodScreens = [&](const std::string &from, const std::string &to) {
+        PgSession op(db.conninfoAs("operator", "operator"));
+        op.exec("call orvena_db3.proc_lap_mut_stok_p1_sc($1, $2)", {from, to});
+        const auto softcone = perBase(op, "select substr(i.kd_item, 4), l.qtyawal, l.qtyakhir from "
+                                          "orvena_db3.lap_mut_stok_p1 l join orvena_db3.item i on "
+                                          "i.nama_item = l.nama_konstruksi and i.kd_jns_item = '10'");
+        op.exec("call orvena_db3.proc_temp_mutasi_softcone1($1, $2)", {from, to});
+        const auto softconeScreen = perBase(
+            op, "select substr(kd_item, 4), awal, awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg "
+                "- out_st_kg - out_proses_kg - out_koreksi_kg from orvena_db3.vmutasisoft1");
+        op.exec("call orvena_db3.proc_lap_mut_stok_p1_cl($1, $2)", {from, to});
+        const auto dyeing = perBase(op, "select substr(i.kd_item, 4), l.qtyawal, l.qtyakhir from "
+                                        "orvena_db3.lap_mut_stok_p1 l join orvena_db3.item i on "
+                                        "i.nama_item = l.nama_konstruksi and i.kd_jns_item = '21'");
+        const std::string celup = "select substr(kd_item, 4), awal1, awal1 + masuk1 + repro1 + koreksi1 - keluar1 "
+                                  "+ keluar5 from orvena_db3.vinfomutasicelup";
+        op.exec("call orvena_db3.proc_celup($1, $2, '21', 1)", {from, to});
+        auto dyeingScreen = perBase(op, celup);
+        op.exec("call orvena_db3.proc_celup2($1, $2, '21', '10', 1)", {from, to});
+        for (const auto &[base, f] : perBase(op, celup)) {
+            dyeingScreen[base].first += f.first;
+            dyeingScreen[base].second += f.second;
+        }
+        using Figures = std::map<std::string, std::pair<double, double>>;
+        const auto compare = [&](const char *name, const Figures &mine, const Figures &theirs) {
+            Figures bases = mine;
+            bases.insert(theirs.begin(), theirs.end());
+            for (const auto &entry : bases) {
+                const std::string &base = entry.first;
+                SCOPED_TRACE(std::string(name) + " " + base + " " + from + " " + to);
+                const auto a = mine.count(base) ? mine.at(base) : std::pair{0.0, 0.0};
+                const auto b = theirs.count(base) ? theirs.at(base) : std::pair{0.0, 0.0};
+                EXPECT_NEAR(a.first, b.first, 1e-6);
+                EXPECT_NEAR(a.second, b.second, 1e-6);
+            }
+        };
+        compare("softcone", softcone, softconeScreen);
+        compare("dyeing", dyeing, dyeingScreen);
+        EXPECT_FALSE(softcone.empty());
+        EXPECT_FALSE(dyeing.empty());
+    };
+
+    const std::string demoFrom = s.scalar("select current_date - 20");
+    const std::string demoTo = s.scalar("select current_date - 6");
+    check(demoFrom, demoTo);
+    samePeriodScreens(demoFrom, demoTo);
+
+    // A generated year of a department with its own yarns, lots every working day.
+    const char *source = std::getenv("ZOROVERE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    std::ifstream file(std::string(source) + "/bench/generate.sql");
+    std::stringstream sql;
+    sql << file.rdbuf();
+    db.exec(sql.str());
+    db.exec("call bench.masters(6, 4)");
+    db.exec("call bench.generate('2024-01-01', 12, 3)");
+    check("2024-05-01", "2024-05-31");
+    check("2024-11-15", "2024-12-31");
+    samePeriodScreens("2024-05-01", "2024-05-31");
+}
