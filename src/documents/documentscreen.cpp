@@ -803,7 +803,9 @@ bool DocumentScreen::inputHoursRefuse()
     if (!okNow || !okFrom || !okTo)
         return false;
     if (from <= now && now <= to) {
-        showMessage(mDeclaration.inputHoursMessage + window.to, Prompt::Icon::Warning);
+        showMessage(mDeclaration.inputHoursMessage +
+                        (mDeclaration.inputHoursMessageNamesEnd ? window.to : QString()),
+                    Prompt::Icon::Warning);
         // The list closes; search mode, if on, stays.
         mBrowse->close();
         mBrowseList->updateSummary();

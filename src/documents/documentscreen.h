@@ -189,6 +189,7 @@ struct DocumentDeclaration {
     bool sopPage = true;
     bool inputHoursRule = true;
     QString inputHoursMessage = QStringLiteral("Waktunya input data !!! Silahkan Browse lagi Setelah Jam ");
+    bool inputHoursMessageNamesEnd = true; // the message is followed by the end of the input hours
     bool numberSearchChecksCode = true;
     // The number search compares with the screen's own transaction code (also with no document open)
     // instead of the open document's.
