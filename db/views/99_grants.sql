@@ -25,8 +25,10 @@ grant usage on schema orvena_db3 to velmar_ledger, velmar_nomor, velmar_laporan,
 grant select on all tables in schema orvena_db1, orvena_db2, orvena_db3, orvena_db4, krdl02, krdl99, rekena
     to velmar_operator;
 -- Report rows are read through their per-session views only.
-revoke select on orvena_db3.temp_lookup_gw_isi, orvena_db3.sesi_laporan, orvena_db3.wip_jetdyeing_isi
-    from velmar_operator;
+revoke select on orvena_db3.temp_lookup_gw_isi, orvena_db3.sesi_laporan from velmar_operator;
+revoke select on orvena_db3.vmutasisoft0_isi, orvena_db3.vmutasisoft1_isi, orvena_db3.vmutasikering0_isi,
+    orvena_db3.vmutasikering1_isi, orvena_db3.vinfomutasicelup_isi from velmar_operator;
+revoke select on orvena_db3.wip_jetdyeing_isi from velmar_operator;
 
 -- Documents.
 grant insert, update, delete on orvena_db3.bukti, orvena_db3.bukti_detail, orvena_db3.bukti_mkl,

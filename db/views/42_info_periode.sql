@@ -1,0 +1,46 @@
+-- The report views of the period information screens: each shows the rows of the calling session's last
+-- fill (routines/72_info_periode.sql). The dyeing report's view takes the client's own fill by position.
+
+drop view if exists orvena_db3.vmutasisoft0 cascade;
+create view orvena_db3.vmutasisoft0 as
+select t.kd_item, t.nama_item, t.awal, t.awal2, t.in_bon_kg, t.in_bon_ball, t.in_retur_kg, t.in_retur_ball,
+       t.in_koreksi_kg, t.in_koreksi_ball, t.out_hasil_kg, t.out_hasil_ball, t.out_retur_kg, t.out_retur_ball,
+       t.out_koreksi_kg, t.out_koreksi_ball
+from orvena_db3.vmutasisoft0_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.vmutasisoft1 cascade;
+create view orvena_db3.vmutasisoft1 as
+select t.kd_item, t.nama_item, t.awal, t.awal2, t.in_hasil_kg, t.in_hasil_pcs, t.in_retur_kg, t.in_retur_pcs,
+       t.in_repro_kg, t.in_repro_pcs, t.in_koreksi_kg, t.in_koreksi_pcs, t.out_st_kg, t.out_st_pcs,
+       t.out_proses_kg, t.out_proses_pcs, t.out_koreksi_kg, t.out_koreksi_pcs
+from orvena_db3.vmutasisoft1_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.vmutasikering0 cascade;
+create view orvena_db3.vmutasikering0 as
+select t.kd_item, t.nama_item, t.awal_kg, t.awal_pcs, t.in_st_kg, t.in_st_pcs, t.in_repro_kg, t.in_repro_pcs,
+       t.out_hp_kg, t.out_hp_pcs, t.out_koreksi_kg, t.out_koreksi_pcs
+from orvena_db3.vmutasikering0_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.vmutasikering1 cascade;
+create view orvena_db3.vmutasikering1 as
+select t.kd_item, t.nama_item, t.awal_kg, t.awal_pcs, t.in_hp_kg, t.in_hp_pcs, t.in_koreksi_kg, t.in_koreksi_pcs,
+       t.out_st_kg, t.out_st_pcs, t.out_repro_kg, t.out_repro_pcs, t.out_koreksi_kg, t.out_koreksi_pcs
+from orvena_db3.vmutasikering1_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.vinfomutasicelup cascade;
+create view orvena_db3.vinfomutasicelup as
+select t.kd_item, t.kd_jns_item, t.nama_item, t.kd_satuan, t.satuan, t.awal1, t.awal2, t.koreksi1, t.koreksi2,
+       t.masuk1, t.masuk2, t.repro1, t.repro2, t.masuk3, t.masuk4, t.keluar1, t.keluar2, t.keluar3, t.keluar4,
+       t.kd_sub_kel, t.warna, t.no_batch, t.keluar5, t.keluar6
+from orvena_db3.vinfomutasicelup_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+grant select on orvena_db3.vmutasisoft0, orvena_db3.vmutasisoft1, orvena_db3.vmutasikering0,
+    orvena_db3.vmutasikering1, orvena_db3.vinfomutasicelup to velmar_operator;
+grant insert on orvena_db3.vinfomutasicelup to velmar_operator;
+-- What the fills read through views.
+grant select on orvena_db3.vitemall, orvena_db3.vkonversi_item_pgd, krdl02.vvbon_barang_nbb to velmar_laporan;

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The information screens and the stock cards they open.
+void registerReportsScreens(ScreenRegistry &registry);
