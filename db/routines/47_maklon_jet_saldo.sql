@@ -69,7 +69,7 @@ create trigger kartu_stok_jet_keluar after delete on orvena_db3.kartu_stok
 -- The open balances of jet dyeing as of now, per construction (with its name, sub-group and ratio), unit,
 -- colour and order: p_saldo "810" the received orders (no colour), "811" the dyed results. The same figures
 -- as sum(qty_in2 - qty_out2) over gd_stok2 rows dated up to now, read from the open balances less the
--- movements dated after now; balances of 0 are left out.
+-- movements dated after now (to the second, as documents are dated); balances of 0 are left out.
 drop function if exists orvena_db3.fsaldo_jetdyeing(varchar);
 create function orvena_db3.fsaldo_jetdyeing(p_saldo varchar)
     returns table (kd_konstruksi varchar, nama_konstruksi varchar, sub_kelompok varchar, rasio numeric,
@@ -86,7 +86,7 @@ as $$
         select coalesce(k.kd_konstruksi, ''), coalesce(k.satuan, ''), coalesce(k.kd_warna, ''),
                coalesce(k.no_order, ''), k.qty_out2 - k.qty_in2
         from orvena_db3.kartu_stok k
-        where k.sumber = 'J' and k.tgl > localtimestamp
+        where k.sumber = 'J' and k.tgl > localtimestamp(0)
           and left(coalesce(k.kd_item1, k.kd_item2), 3) = p_saldo),
     jumlah as (
         select x.kd_konstruksi, x.satuan, x.kd_warna, x.no_order, sum(x.qty) as qty

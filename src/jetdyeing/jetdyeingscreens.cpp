@@ -5,6 +5,7 @@
 #include "tkoreksikeluarjdfrm.h"
 #include "tkoreksimasukjdfrm.h"
 #include "torderjetdyeingfrm.h"
+#include "twip_jetdyeingfrm.h"
 
 #include "rights/screenregistry.h"
 
@@ -28,4 +29,7 @@ void registerJetdyeingScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TKeluarJetDyeingFrm"), routine(&openKeluarJetDyeingFrm));
     registry.registerScreen(QStringLiteral("TKoreksiMasukJDFrm"), routine(&openKoreksiMasukJDFrm));
     registry.registerScreen(QStringLiteral("TKoreksiKeluarJDFrm"), routine(&openKoreksiKeluarJDFrm));
+    registry.registerScreen(QStringLiteral("TWIP_JetDyeingFrm"), [](const ScreenRequest &request) -> QWidget * {
+        return openWIP_JetDyeingFrm(request.menuName, request.caption, request.codes);
+    });
 }

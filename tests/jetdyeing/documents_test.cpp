@@ -42,6 +42,10 @@ TEST_F(JetDocumentsTest, AnOrderIsReceivedDyedAndSentOutThroughTheScreens) {
     click(*order, "BtnSimpan");
     const QString orderNumber = order->QMaster().field("no_nota").asString();
     ASSERT_TRUE(orderNumber.startsWith("810")) << prompt.texts().join(" | ").toStdString();
+    ASSERT_EQ(database->scalar("select ispost || ' ' || (select count(*) from orvena_db3.kartu_stok k where "
+                               "k.ibukti = h.ibukti) from orvena_db3.bukti2 h where no_nota = '" +
+                               orderNumber.toStdString() + "'"),
+              "1 1");
 
     // 811: the order's balance is offered; 120 metres dyed in colour A01.
     DocumentScreen *result = open811();
@@ -254,7 +258,8 @@ TEST_F(JetDocumentsTest, OrdersResultsAndIssuesKeepTheInputHoursWithTheirOwnMess
 }
 
 TEST_F(JetDocumentsTest, EachMemberPrintsItsDocumentStraightToThePreview) {
-    postJet("810", "localtimestamp(0)", "777", "ORD-PRN", "null", 80);
+    postJet("810", "localtimestamp(0) - interval '1 hour'", "777", "ORD-PRN", "null", 80);
+    postJet("811", "localtimestamp(0) - interval '1 hour'", "777", "ORD-PRN", "'A01'", 20, "HASIL");
     QTemporaryDir folder;
     const QString pdf = folder.filePath("print.pdf");
     bool preview = false;
@@ -302,8 +307,7 @@ TEST_F(JetDocumentsTest, EachMemberPrintsItsDocumentStraightToThePreview) {
             ASSERT_TRUE(choose(*screen, "kd_konstruksi", "kd_konstruksi", "777"));
             screen->QDetail().field("no_order").setValue("ORD-PRN-2");
         } else {
-            ASSERT_TRUE(choose(*screen, "kd_konstruksi", "no_order",
-                               screen->transactionCode() == "812" ? "ORD-UJI-1" : "ORD-PRN"));
+            ASSERT_TRUE(choose(*screen, "kd_konstruksi", "no_order", "ORD-PRN"));
         }
         if (screen->transactionCode() == "811")
             ASSERT_TRUE(choose(*screen, "kd_warna", "kd_warna", "A01"));
