@@ -83,6 +83,19 @@ TEST_F(JetDocumentsTest, AnOrderIsReceivedDyedAndSentOutThroughTheScreens) {
     EXPECT_EQ(database->scalar(
                   "select qty::integer from orvena_db3.vlook_keluar_jetdyeing where no_order = 'ORD-UJI-1'"),
               "70");
+    // The work in process of the day shows the order received and the cloth sent out.
+    TWIP_JetDyeingFrm *wip = openWip();
+    ASSERT_TRUE(wip);
+    const QDate today = result->QMaster().field("tgl").asDateTime().date();
+    wip->setPeriod(today, today);
+    QTest::mouseClick(wip->button("BtnRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(wip->currentResult().locate("kd_konstruksi", "777"))
+        << prompt.texts().join(" | ").toStdString();
+    Dataset &row = wip->currentResult();
+    EXPECT_DOUBLE_EQ(row.field("qty2").asFloat(), 120);
+    EXPECT_DOUBLE_EQ(row.field("qty6").asFloat(), 50);
+    EXPECT_DOUBLE_EQ(row.field("qty_akhir2").asFloat(), row.field("qty_awl2").asFloat() + 70);
+    EXPECT_DOUBLE_EQ(row.field("kg1").asFloat(), 60) << "120 m at 0.5 kg";
 }
 
 TEST_F(JetDocumentsTest, ResultsAndIssuesMayTakeTheBalanceAndNoMore) {

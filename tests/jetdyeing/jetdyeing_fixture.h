@@ -8,6 +8,7 @@
 #include "jetdyeing/tkoreksikeluarjdfrm.h"
 #include "jetdyeing/tkoreksimasukjdfrm.h"
 #include "jetdyeing/torderjetdyeingfrm.h"
+#include "jetdyeing/twip_jetdyeingfrm.h"
 #include "rights/dispatchtable.h"
 #include "rights/screenregistry.h"
 
@@ -70,6 +71,28 @@ public:
     DocumentScreen *open812() { return openEntry("Pengeluaran2", "812. Pengeluaran"); }
     DocumentScreen *open813() { return openEntry("KoreksiMasuk1", "813. Koreksi Masuk"); }
     DocumentScreen *open814() { return openEntry("KoreksiKeluar1", "814. Koreksi Keluar"); }
+
+    // Opens "Info WIP Jet Dyeing" from its dispatch entry.
+    TWIP_JetDyeingFrm *openWip() {
+        ScreenRegistry registry;
+        registerJetdyeingScreens(registry);
+        const DispatchEntry *entry = findDispatchEntry(QStringLiteral("WIPJetDyeing1"));
+        if (!entry)
+            return nullptr;
+        ScreenRequest request;
+        request.menuName = entry->name;
+        request.caption = QStringLiteral("Info WIP Jet Dyeing");
+        request.codes = resolvedCodes(*entry, request.caption);
+        auto *screen = qobject_cast<TWIP_JetDyeingFrm *>(registry.open(entry->screenClass, request));
+        periodScreens.append(screen);
+        return screen;
+    }
+    void TearDown() override {
+        for (const QPointer<TWIP_JetDyeingFrm> &screen : std::as_const(periodScreens))
+            delete screen.data();
+        StagesTest::TearDown();
+    }
+    QVector<QPointer<TWIP_JetDyeingFrm>> periodScreens;
 
     static void click(DocumentScreen &screen, const char *button) {
         QPushButton *b = screen.button(QLatin1String(button));

@@ -36,29 +36,10 @@ public:
     }
 
 protected:
-    TWIP_JetDyeingFrm *openWip() {
-        ScreenRegistry registry;
-        registerJetdyeingScreens(registry);
-        const DispatchEntry *entry = findDispatchEntry(QStringLiteral("WIPJetDyeing1"));
-        if (!entry)
-            return nullptr;
-        ScreenRequest request;
-        request.menuName = entry->name;
-        request.caption = QStringLiteral("Info WIP Jet Dyeing");
-        request.codes = resolvedCodes(*entry, request.caption);
-        auto *screen = qobject_cast<TWIP_JetDyeingFrm *>(registry.open(entry->screenClass, request));
-        wip = screen;
-        return screen;
-    }
-    void TearDown() override {
-        delete wip.data();
-        JetDyeingTest::TearDown();
-    }
     // The row of a construction, or nothing when it is not listed.
     static bool row(TWIP_JetDyeingFrm &screen, const char *construction) {
         return screen.currentResult().locate("kd_konstruksi", construction);
     }
-    QPointer<TWIP_JetDyeingFrm> wip;
 };
 
 TEST_F(JetWipTest, TheMonthShowsEachConstructionInItsUnitAndInKilograms) {
