@@ -70,7 +70,7 @@ create trigger kartu_stok_jet_keluar after delete on orvena_db3.kartu_stok
 -- colour and order: p_saldo "810" the received orders (no colour), "811" the dyed results. The same figures
 -- as sum(qty_in2 - qty_out2) over gd_stok2 rows dated up to now, read from the open balances less the
 -- movements dated after now (to the second, as documents are dated); balances of 0 are left out.
-drop function if exists orvena_db3.fsaldo_jetdyeing(varchar);
+drop function if exists orvena_db3.fsaldo_jetdyeing(varchar) cascade; -- the lists of 34_maklon_jet.sql follow
 create function orvena_db3.fsaldo_jetdyeing(p_saldo varchar)
     returns table (kd_konstruksi varchar, nama_konstruksi varchar, sub_kelompok varchar, rasio numeric,
                    satuan varchar, kd_warna varchar, no_order varchar, qty numeric)

@@ -63,6 +63,7 @@ TEST_F(JetDocumentsTest, AnOrderIsReceivedDyedAndSentOutThroughTheScreens) {
     click(*result, "BtnBatal"); // leaves the empty new line
     result->postingBox()->setChecked(true);
     ASSERT_TRUE(result->BtnSimpanClick()) << prompt.texts().join(" | ").toStdString();
+    keepPicture(*result, QStringLiteral("811-input"));
 
     // 812: 50 metres of the dyed results go to the garment department; the list's statement is shown.
     DocumentScreen *issue = open812();
@@ -96,6 +97,7 @@ TEST_F(JetDocumentsTest, AnOrderIsReceivedDyedAndSentOutThroughTheScreens) {
     EXPECT_DOUBLE_EQ(row.field("qty6").asFloat(), 50);
     EXPECT_DOUBLE_EQ(row.field("qty_akhir2").asFloat(), row.field("qty_awl2").asFloat() + 70);
     EXPECT_DOUBLE_EQ(row.field("kg1").asFloat(), 60) << "120 m at 0.5 kg";
+    keepPicture(*wip, QStringLiteral("wip-jet-dyeing"));
 }
 
 TEST_F(JetDocumentsTest, ResultsAndIssuesMayTakeTheBalanceAndNoMore) {
@@ -341,6 +343,10 @@ TEST_F(JetDocumentsTest, EachMemberPrintsItsDocumentStraightToThePreview) {
                  << "Shift/ Grup 1/A";
         for (const QString &e : expected)
             EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        const QString docs = qEnvironmentVariable("ZOROVERE_DOCS_DIR");
+        if (!docs.isEmpty() && screen->transactionCode() == "811")
+            QProcess::execute("pdftoppm", {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                           docs + QStringLiteral("/811-document")});
     }
     report::setReportPresenter(previous);
 }

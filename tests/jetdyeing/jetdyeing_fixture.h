@@ -94,6 +94,17 @@ public:
     }
     QVector<QPointer<TWIP_JetDyeingFrm>> periodScreens;
 
+    // With ZOROVERE_DOCS_DIR set, the picture of `widget` as `name`.png there (for the README).
+    static void keepPicture(QWidget &widget, const QString &name) {
+        const QString target = qEnvironmentVariable("ZOROVERE_DOCS_DIR");
+        if (target.isEmpty())
+            return;
+        widget.resize(1280, 640);
+        widget.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(widget.grab().save(target + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
     static void click(DocumentScreen &screen, const char *button) {
         QPushButton *b = screen.button(QLatin1String(button));
         ASSERT_TRUE(b) << button;
