@@ -44,3 +44,31 @@ grant select on orvena_db3.vmutasisoft0, orvena_db3.vmutasisoft1, orvena_db3.vmu
 grant insert on orvena_db3.vinfomutasicelup to velmar_operator;
 -- What the fills read through views.
 grant select on orvena_db3.vitemall, orvena_db3.vkonversi_item_pgd, krdl02.vvbon_barang_nbb to velmar_laporan;
+
+-- The coloured-yarn warehouse.
+drop view if exists orvena_db3.vinfomutasigw1_detail cascade;
+create view orvena_db3.vinfomutasigw1_detail as
+select t.kd_item, t.kd_jns_item, t.nama_item, t.kd_satuan, t.satuan, t.kd_sub_kel, t.warna, t.no_batch, t.awal1,
+       t.awal2, t.masuk1, t.masuk2, t.masuk3, t.masuk4, t.masuk5, t.masuk6, t.masuk7, t.keluar1, t.keluar2,
+       t.keluar3, t.keluar4, t.keluar5, t.keluar6, t.keluar7, t.keluar8, t.keluar9
+from orvena_db3.vinfomutasigw1_detail_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.temp_mutasi_gw cascade;
+create view orvena_db3.temp_mutasi_gw as
+select t.kd_item, t.kd_warna, t.no_benang, t.warna, t.awal_thn, t.awal_tgl, t.qty_in, t.qty_in2, t.qty_out,
+       t.qty_out2, t.tgl, t.no_nota, t.keterangan
+from orvena_db3.temp_mutasi_gw_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+drop view if exists orvena_db3.vinfomutasigw cascade;
+create view orvena_db3.vinfomutasigw as
+select t.kd_item, t.kd_jns_item, t.nama_item, t.kd_satuan, t.satuan, t.awal1, t.awal2, t.masuk1, t.masuk2,
+       t.masuk3, t.masuk4, t.masuk5, t.keluar1, t.keluar2, t.keluar3, t.keluar4, t.keluar5, t.keluar6, t.keluar7,
+       t.kd_sub_kel, t.warna, t.no_batch
+from orvena_db3.vinfomutasigw_isi t
+where t.sesi = (select orvena_db3.fsesi_aktif());
+
+grant select on orvena_db3.vinfomutasigw1_detail, orvena_db3.temp_mutasi_gw, orvena_db3.vinfomutasigw
+    to velmar_operator;
+grant insert on orvena_db3.vinfomutasigw to velmar_operator;

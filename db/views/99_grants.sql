@@ -27,7 +27,8 @@ grant select on all tables in schema orvena_db1, orvena_db2, orvena_db3, orvena_
 -- Report rows are read through their per-session views only.
 revoke select on orvena_db3.temp_lookup_gw_isi, orvena_db3.sesi_laporan from velmar_operator;
 revoke select on orvena_db3.vmutasisoft0_isi, orvena_db3.vmutasisoft1_isi, orvena_db3.vmutasikering0_isi,
-    orvena_db3.vmutasikering1_isi, orvena_db3.vinfomutasicelup_isi from velmar_operator;
+    orvena_db3.vmutasikering1_isi, orvena_db3.vinfomutasicelup_isi, orvena_db3.vinfomutasigw1_detail_isi,
+    orvena_db3.temp_mutasi_gw_isi, orvena_db3.vinfomutasigw_isi from velmar_operator;
 revoke select on orvena_db3.wip_jetdyeing_isi from velmar_operator;
 
 -- Documents.

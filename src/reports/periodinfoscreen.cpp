@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -89,8 +90,12 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     mItemKind->setAlignment(Qt::AlignRight);
     layout->addWidget(mItemKind);
 
-    // Filter panel.
-    auto *filter = new QWidget(this);
+    // Filter panel, grid and buttons: the body of the screen (its first page when it has more).
+    mBody = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(mBody);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mBody, 1);
+    auto *filter = new QWidget(mBody);
     filter->setObjectName(QStringLiteral("PanelFilter"));
     auto *filterLayout = new QHBoxLayout(filter);
     filterLayout->setContentsMargins(0, 0, 0, 0);
@@ -133,12 +138,14 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     mRowHeight->setValue(100);
     filterLayout->addWidget(mRowHeight);
     filterLayout->addStretch(1);
-    layout->addWidget(filter);
+    bodyLayout->addWidget(filter);
 
-    mStack = new QStackedWidget(this);
-    layout->addWidget(mStack, 1);
+    mResultRow = new QHBoxLayout;
+    mStack = new QStackedWidget(mBody);
+    mResultRow->addWidget(mStack, 1);
+    bodyLayout->addLayout(mResultRow, 1);
 
-    auto *footer = new QWidget(this);
+    auto *footer = new QWidget(mBody);
     footer->setObjectName(QStringLiteral("PanelFooter"));
     mButtons = new QHBoxLayout(footer);
     mButtons->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +157,7 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     QPushButton *monthly =
         addButton(footer, mButtons, QStringLiteral("&Print Bulanan"), QStringLiteral("BtnPrintBulanan"));
     QPushButton *close = addButton(footer, mButtons, QStringLiteral("&Close"), QStringLiteral("BtnClose"));
-    layout->addWidget(footer);
+    bodyLayout->addWidget(footer);
 
     connect(refresh, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnRefreshClick(); }); });
     connect(find, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnCariClick(); }); });
@@ -282,7 +289,14 @@ void PeriodInfoScreen::buildView(int index) {
     state->list->setObjectName(QStringLiteral("List%1").arg(index));
     state->list->grid()->setObjectName(QStringLiteral("wwDBGrid%1").arg(index + 1));
     state->list->setDataset(&result, kOrder);
-    state->list->setColumns(view.columns);
+    // "~" in a title or group breaks the line in the department's grids; the header here has one line per
+    // level, so it reads as a blank.
+    QVector<GridColumn> columns = view.columns;
+    for (GridColumn &column : columns) {
+        column.title.replace(QLatin1Char('~'), QLatin1Char(' '));
+        column.group.replace(QLatin1Char('~'), QLatin1Char(' '));
+    }
+    state->list->setColumns(columns);
     QVector<BrowseFooter> footers;
     for (const PeriodInfoFooter &footer : view.footers)
         footers.append({footer.field, {}, footer.format});
@@ -396,6 +410,16 @@ void PeriodInfoScreen::setPeriod(const QDate &start, const QDate &end) {
     mEnd->setPickedDate(end);
 }
 
+void PeriodInfoScreen::addPage(QWidget *page, const QString &title, const QString &firstTitle) {
+    if (!mPages) {
+        mPages = new QTabWidget(this);
+        mPages->setObjectName(QStringLiteral("PageControl1"));
+        layout()->replaceWidget(mBody, mPages);
+        mPages->addTab(mBody, firstTitle);
+    }
+    mPages->addTab(page, title);
+}
+
 QRadioButton *PeriodInfoScreen::viewButton(int view) const {
     return mViewChoice->findChild<QRadioButton *>(QStringLiteral("RBView%1").arg(view));
 }
@@ -425,7 +449,16 @@ void PeriodInfoScreen::viewChosen(int view) {
 }
 
 QPushButton *PeriodInfoScreen::button(const QString &objectName) const {
-    return findChild<QPushButton *>(objectName);
+    // The screen's own button, not one of a page it holds.
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>(objectName);
+    for (QPushButton *found : buttons) {
+        QWidget *owner = found->parentWidget();
+        while (owner && !qobject_cast<const PeriodInfoScreen *>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            return found;
+    }
+    return nullptr;
 }
 
 BrowseList *PeriodInfoScreen::list(int view) const {
@@ -602,7 +635,12 @@ QString PeriodInfoScreen::sortText(int view, const QString &text) const {
     for (const QString &piece : parts) {
         const QRegularExpressionMatch match = part.match(piece);
         const Field *field = match.hasMatch() ? rows.findField(match.captured(1)) : nullptr;
-        if (!field || field->isCalculated())
+        bool computed = false;
+        for (const PeriodInfoClosing &closing : mDeclaration.views.at(view).closings)
+            computed = computed || (field && closing.field.compare(field->name(), Qt::CaseInsensitive) == 0);
+        for (const PeriodInfoCalculated &calculated : mDeclaration.views.at(view).calculated)
+            computed = computed || (field && calculated.field.compare(field->name(), Qt::CaseInsensitive) == 0);
+        if (!field || computed || (rows.isOpen() && field->isCalculated()))
             throw Abort(QStringLiteral("Maaf, tidak bisa Urut menurut ") + piece.trimmed() + QStringLiteral(" !"));
         QString clause = SqlText::quoteIdentifier(field->name());
         if (!match.captured(2).isEmpty())
@@ -615,10 +653,10 @@ QString PeriodInfoScreen::sortText(int view, const QString &text) const {
 bool PeriodInfoScreen::setSortText(int view, const QString &text) {
     Dataset &rows = result(view);
     try {
-        if (!rows.isOpen() && rows.fieldCount() <= int(mDeclaration.views.at(view).closings.size())) {
+        if (!rows.isOpen()) {
             // The columns are known from the table itself before the first fill.
             const QueryResult columns = mSession.connection().exec(
-                QStringLiteral("select * from ") + mDeclaration.views.at(view).table + QStringLiteral(" limit 0"));
+                QStringLiteral("select * from ") + mDeclaration.views.at(view).table + QStringLiteral(" t limit 0"));
             for (const ResultColumn &column : columns.columns)
                 if (!rows.findField(column.name))
                     rows.defineField(column.name, FieldType::Text);

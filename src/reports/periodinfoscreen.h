@@ -212,6 +212,12 @@ public:
     // The member's own controls go here (beside the filter controls).
     QHBoxLayout *filterPanel() const { return mMemberPanel; }
     QSpinBox *rowHeightBox() const { return mRowHeight; }
+    // The row of the grid: a member adds a pane beside the grid here (a history pane).
+    QHBoxLayout *resultRow() const { return mResultRow; }
+    // Makes the screen's filter panel, grid and buttons the first page ("firstTitle") of a page control and
+    // adds `page` after it; a page is usually another period information screen without its own header.
+    void addPage(QWidget *page, const QString &title, const QString &firstTitle);
+    class QTabWidget *pages() const { return mPages; }
     QLabel *fontLabel() const { return mFontLabel; }
     QPushButton *button(const QString &objectName) const;
     BrowseList *list(int view) const;
@@ -314,6 +320,9 @@ private:
     QSpinBox *mRowHeight = nullptr;
     QStackedWidget *mStack = nullptr;
     QHBoxLayout *mButtons = nullptr;
+    QHBoxLayout *mResultRow = nullptr;
+    QWidget *mBody = nullptr;
+    class QTabWidget *mPages = nullptr;
 };
 
 // Opens a period information screen as the menu does: looks up the rights of `menuItem`, creates the screen

@@ -1,6 +1,7 @@
 #include "reportsscreens.h"
 
 #include "tinforealisasipofrm.h"
+#include "tinfomutasigwfrm.h"
 #include "tinfowipcelupfrm.h"
 
 #include "rights/screenregistry.h"
@@ -21,4 +22,6 @@ void registerReportsScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TInfoRealisasiPOFrm"), routine(&openInfoRealisasiPOFrm));
     registry.registerScreen(QStringLiteral("TInfoWIPCelupFrm"), routine(&openInfoWIPCelupFrm));
     registry.registerScreen(QStringLiteral("TInfoWIPPengeringanFrm"), routine(&openInfoWIPPengeringanFrm));
+    registry.registerScreen(QStringLiteral("TInfoMutasiGWFrm"), routine(&openInfoMutasiGWFrm));
+    registry.registerScreen(QStringLiteral("TInfoMutasiGW2Frm"), routine(&openInfoMutasiGW2Frm));
 }

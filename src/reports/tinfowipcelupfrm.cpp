@@ -24,12 +24,14 @@ void pair(PeriodInfoView &view, const QString &kg, const QString &kgTitle, const
 }
 
 // The stock card of the current row: item, stage, opening pieces and kilograms, end and start.
+// The side read is the one of the view on show: the supply for "Dalam Proses", the stock for "Hasil Proses".
 std::function<void(PeriodInfoScreen &, Dataset &)> stockCard(const char *kg, const char *pcs) {
     return [kg, pcs](PeriodInfoScreen &screen, Dataset &row) {
         TKartuStokBBFrm::Request request;
         request.rightsName = screen.headerText();
         request.itemCode = row.field(QStringLiteral("kd_item")).asString();
         request.stageCode = screen.stageCode();
+        request.side = screen.currentView() == 0 ? QStringLiteral("PROSES") : QStringLiteral("LOKASI");
         request.openingPcs = row.field(QLatin1String(pcs)).asFloat();
         request.openingKg = row.field(QLatin1String(kg)).asFloat();
         request.end = screen.endDate();

@@ -36,12 +36,14 @@ const QString kItemSql = QStringLiteral("select * from orvena_db3.vitemall where
 
 // The lines of the card in date order, with the running balance from the opening (SALDO1 kilograms,
 // SALDO2 pieces) for the print.
-QString linesSql(bool perColour, bool warehouse) {
+QString linesSql(bool perColour, bool warehouse, bool side) {
     QString where = QStringLiteral("kd_item=:kd_item and kd_lokasi=:jns_lokasi and tgl>=:pawal and tgl<=:pakhir");
     if (warehouse)
         where += QStringLiteral(" and kd_sub_lokasi='30-00000'");
     if (perColour)
         where += QStringLiteral(" and warna=:pwarna");
+    if (side)
+        where += QStringLiteral(" and jns_lokasi=:pside");
     const QString view = perColour ? QStringLiteral("orvena_db3.vkartu_stok4_warna") : QStringLiteral("orvena_db3.vkartu_stok4");
     return QStringLiteral("select k.*, "
                           ":pawal1::numeric + sum(k.qty_in - k.qty_out) over w as saldo1, "
@@ -72,7 +74,7 @@ TKartuStokBBFrm::TKartuStokBBFrm(DocumentSession &session, const Request &reques
     mItem->setSql(kItemSql);
     mItem->setReadOnly(true);
     mLines->setObjectName(QStringLiteral("QKartu"));
-    mLines->setSql(linesSql(perColour, request.stageCode == QLatin1String("30")));
+    mLines->setSql(linesSql(perColour, request.stageCode == QLatin1String("30"), !request.side.isEmpty()));
     mLines->defineField(QStringLiteral("tgl"), FieldType::DateTime)
         .setDisplayFormat(perColour ? QStringLiteral("dd mmm yyyy") : QStringLiteral("dd/mm/yyyy hh:nn"));
     for (const char *name : {"qty_in", "qty_in2", "qty_out", "qty_out2"})
@@ -159,6 +161,8 @@ TKartuStokBBFrm::TKartuStokBBFrm(DocumentSession &session, const Request &reques
         lines.setParam(QStringLiteral("pawal2"), mRequest.openingPcs);
         if (mPerColour)
             lines.setParam(QStringLiteral("pwarna"), mRequest.colour);
+        if (!mRequest.side.isEmpty())
+            lines.setParam(QStringLiteral("pside"), mRequest.side);
     };
     layout->addWidget(mList, 1);
 

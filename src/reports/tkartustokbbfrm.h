@@ -35,6 +35,9 @@ public:
         QString itemCode;
         QString stageCode;
         QString colour;     // the colour card only: the colour's name
+        // The side of the stage the card reads ("LOKASI" its stock, "PROSES" its supply); "" every line of
+        // the stage. A report row's card reads the side the row counts, so both close alike.
+        QString side;
         double openingPcs = 0;
         double openingKg = 0;
         QDate end;

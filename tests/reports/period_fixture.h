@@ -115,6 +115,37 @@ public:
                        "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
                        "where ibukti = h; end $$;");
     }
+    // The warehouse's yarn "30.14698" in colour A01 ("MERAH MAROON"): 881 100 kg / 80 pcs (10 Feb 2025), in
+    // March 881 50 / 40 (5th), 682 20 / 16 (6th), 689 to doubling 10 / 8 (7th), 885 back from doubling 4 / 3
+    // (20th), 881 6 / 5 at 31 March 23:59:59.
+    static void addWarehouseMovements() {
+        database->exec(
+            "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_merk, kd_satuan, "
+            "  no_benang, lead_time, min_stok, isfixed, isresep, isjasa, rasio, rasio2, rasio3, rasio_cones, "
+            "  rasio_pallet, diskripsi) "
+            "values ('30.14698', '30', 'BW UJI PERIODE', '30', 'GW-COTTON', 'INDORAMA', 'PC', 30, 1, 0, '0', '0', "
+            "  '1', 1.25, 1.25, 0, 1.25, 0, 'BENANG UJI')");
+        post4("881", "2025-02-10 08:00", "('30.14698', '30-00000', null, 100, 80, 0, 0)");
+        post4("881", "2025-03-05 08:00", "('30.14698', '30-00000', null, 50, 40, 0, 0)");
+        post4("682", "2025-03-06 08:00", "('30.14698', '50-00000', '30-00000', 0, 0, 20, 16)");
+        post4("689", "2025-03-07 08:00", "('30.14698', '41-00000', '30-00000', 0, 0, 10, 8)");
+        post4("885", "2025-03-20 08:00", "('30.14698', '30-00000', null, 4, 3, 0, 0)");
+        post4("881", "2025-03-31 23:59:59", "('30.14698', '30-00000', null, 6, 5, 0, 0)");
+    }
+    // A posted warehouse document of colour A01, batch W-1: lines (kd_item, kd_sub_lokasi, kd_sub_lokasi2,
+    // qty1, qty6, qty3, qty8).
+    static void post4(const std::string &code, const std::string &time, const std::string &lines) {
+        database->exec("do $$ declare h integer; begin "
+                       "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+                       "values ('" + code + "', timestamp '" + time + "', '0', 'E', '220', 'UJI') returning ibukti "
+                       "into h; "
+                       "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, "
+                       "  kd_warna, no_batch, qty1, qty6, qty3, qty8, rasio) "
+                       "select h, v.kd_item, v.a, v.b, 'A01', 'W-1', v.q1, v.q6, v.q3, v.q8, 1.25 from (values " +
+                       lines + ") as v(kd_item, a, b, q1, q6, q3, q8); "
+                       "update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+                       "where ibukti = h; end $$;");
+    }
     static void TearDownTestSuite() {
         delete database;
         database = nullptr;

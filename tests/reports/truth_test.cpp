@@ -1,0 +1,121 @@
+#include "period_fixture.h"
+
+#include <QFile>
+
+// One truth: over the demo department, the fixture's yarn and a generated year, every fill's closing per
+// row equals the stock view's balance of that stage and side at the end date and the closing of the row's
+// stock card (its opening plus the card's lines), and one period's closing is the next period's opening.
+class TruthTest : public PeriodTest {
+public:
+    static void SetUpTestSuite() {
+        createDatabase("reports_truth");
+        QFile generator(qEnvironmentVariable("ZOROVERE_SOURCE_DIR") + QStringLiteral("/bench/generate.sql"));
+        ASSERT_TRUE(generator.open(QIODevice::ReadOnly));
+        database->exec(generator.readAll().toStdString());
+        database->exec("call bench.masters(4, 3)");
+        // The generator commits month by month: a statement of its own.
+        database->exec("call bench.generate(date '2024-01-01', 12, 2)");
+    }
+
+protected:
+    // A fill and how its rows close: the ledger rows whose balance the closing is (stage and side, or the
+    // place), the row a ledger row counts for (the dyeing supply counts the dyed twin's rows for its softcone
+    // item; the warehouse per item and colour).
+    struct Fill {
+        const char *name;
+        const char *call;    // $1 start, $2 end
+        const char *view;
+        const char *opening; // SQL over the view's row
+        const char *closing;
+        const char *rows;      // SQL condition over a ledger row k
+        const char *itemOfRow; // SQL over a ledger row k
+        const char *keyOfRow = "kd_item"; // SQL over the view's row
+    };
+
+    // Rows whose closing differs from the balance or from the card, or whose opening differs from the
+    // previous period's closing; and the number of rows compared.
+    std::pair<int, int> mismatches(const Fill &fill, const QDate &start, const QDate &end, QHash<QString, double> &carried) {
+        connection->exec(QString::fromLatin1(fill.call), {start, end});
+        const QString sql = QStringLiteral(
+            "with r as (select %6 as kd_item, %1 as awal, %2 as akhir from %3), "
+            "b as (select %4 as kd_item, sum(k.qty_in - k.qty_out) as saldo from orvena_db3.gd_stok k "
+            "      where %5 and k.tgl < $2::date + 1 group by 1), "
+            "c as (select %4 as kd_item, sum(k.qty_in - k.qty_out) as gerak from orvena_db3.vkartu_stok4 k "
+            "      where %5 and k.tgl >= $1::date and k.tgl < $2::date + 1 "
+            "      group by 1) "
+            "select r.kd_item, r.awal, r.akhir, coalesce(b.saldo, 0) as saldo, r.awal + coalesce(c.gerak, 0) as kartu "
+            "from r left join b on b.kd_item = r.kd_item left join c on c.kd_item = r.kd_item")
+                                .arg(QLatin1String(fill.opening), QLatin1String(fill.closing),
+                                     QLatin1String(fill.view), QLatin1String(fill.itemOfRow), QLatin1String(fill.rows),
+                                     QLatin1String(fill.keyOfRow));
+        const QueryResult rows = connection->exec(sql, {start, end});
+        int bad = 0;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const QString item = rows.value("kd_item", i).toString();
+            const double awal = rows.value("awal", i).toDouble();
+            const double akhir = rows.value("akhir", i).toDouble();
+            const bool wrong = std::abs(akhir - rows.value("saldo", i).toDouble()) > 5e-5 ||
+                               std::abs(akhir - rows.value("kartu", i).toDouble()) > 5e-5 ||
+                               (carried.contains(item) && std::abs(carried.value(item) - awal) > 5e-5);
+            if (wrong) {
+                ++bad;
+                ADD_FAILURE() << fill.name << " " << item.toStdString() << " " << start.toString().toStdString()
+                              << ": opening " << awal << " (carried " << carried.value(item) << "), closing " << akhir
+                              << ", balance " << rows.value("saldo", i).toDouble() << ", card "
+                              << rows.value("kartu", i).toDouble();
+            }
+            carried.insert(item, akhir);
+        }
+        return {bad, rows.rowCount()};
+    }
+};
+
+TEST_F(TruthTest, EveryClosingIsTheBalanceTheCardAndTheNextOpening) {
+    const QVector<Fill> fills = {
+        {"softcone results", "call orvena_db3.proc_temp_mutasi_softcone1($1, $2)", "orvena_db3.vmutasisoft1",
+         "awal", "awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg - out_st_kg - out_proses_kg - "
+         "out_koreksi_kg", "k.kd_lokasi = '10' and k.jns_lokasi = 'LOKASI'", "k.kd_item"},
+        {"dyeing results", "call orvena_db3.proc_celup($1, $2, '21', 1)", "orvena_db3.vinfomutasicelup", "awal1",
+         "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5", "k.kd_lokasi = '21' and k.jns_lokasi = 'LOKASI'",
+         "k.kd_item"},
+        {"dyeing supply", "call orvena_db3.proc_celup2($1, $2, '21', '10', 1)", "orvena_db3.vinfomutasicelup",
+         "awal1", "awal1 + masuk1 + repro1 + koreksi1 - keluar1 + keluar5",
+         "k.kd_lokasi = '21' and k.jns_lokasi = 'PROSES'", "'10.' || substr(k.kd_item, 4)"},
+        {"drying supply", "call orvena_db3.proc_temp_mutasi_pengering0($1, $2)", "orvena_db3.vmutasikering0",
+         "awal_kg", "awal_kg + in_st_kg + in_repro_kg - out_hp_kg - out_koreksi_kg",
+         "k.kd_lokasi = '22' and k.jns_lokasi = 'PROSES'", "k.kd_item"},
+        {"drying results", "call orvena_db3.proc_temp_mutasi_pengering1($1, $2)", "orvena_db3.vmutasikering1",
+         "awal_kg", "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg",
+         "k.kd_lokasi = '22' and k.jns_lokasi = 'LOKASI'", "k.kd_item"},
+        // The warehouse's physical stock per item and colour is its stock place's balance.
+        {"warehouse", "call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')",
+         "orvena_db3.vinfomutasigw1_detail", "awal1",
+         "awal1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 + masuk7 - keluar1 - keluar2 - keluar3 - "
+         "keluar4 - keluar5 - keluar6 - keluar7 - keluar8 - keluar9",
+         "k.kd_lokasi = '30' and k.kd_sub_lokasi = '30-00000'",
+         "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
+         "k.kd_warna, '')",
+         "kd_item || '/' || coalesce(warna, '')"},
+    };
+    // Consecutive periods over the generated year, the fixture's months and the demo's present.
+    const QDate today = session->serverNow().date();
+    const QVector<QPair<QDate, QDate>> periods = {
+        {QDate(2024, 1, 1), QDate(2024, 1, 31)},   {QDate(2024, 2, 1), QDate(2024, 4, 15)},
+        {QDate(2024, 4, 16), QDate(2024, 6, 30)},  {QDate(2024, 7, 1), QDate(2024, 12, 31)},
+        {QDate(2025, 1, 1), QDate(2025, 2, 28)},   {QDate(2025, 3, 1), QDate(2025, 3, 31)},
+        {QDate(2025, 4, 1), today.addDays(-20)},   {today.addDays(-19), today.addDays(1)}};
+    int compared = 0;
+    for (const Fill &fill : fills) {
+        SCOPED_TRACE(fill.name);
+        QHash<QString, double> carried;
+        int rows = 0;
+        for (const auto &[start, end] : periods) {
+            const auto [bad, count] = mismatches(fill, start, end, carried);
+            EXPECT_EQ(bad, 0);
+            rows += count;
+        }
+        EXPECT_GT(rows, 0);
+        compared += rows;
+    }
+    EXPECT_GT(compared, 100);
+}
