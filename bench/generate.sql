@@ -286,6 +286,23 @@ begin
         update orvena_db3.bukti2 set ispost = '1', no_nota = orvena_db3.fno_urut2(kd_transaksi, '-', tgl)
         where ibukti = h;
     end loop;
+    -- The orders of the month before are closed: the rest of their results goes out (812) and the rest of
+    -- the orders is corrected away (814 "SISA ORDER"), so that open balances do not pile up over the years.
+    for v_kode in select unnest(array['812', '814']) loop
+        insert into orvena_db3.bukti2 (kd_transaksi, tgl, shift, grup, kd_div, status)
+        values (v_kode, p_hari + time '11:30', '1', 'A', '313', case v_kode when '812' then 'OUT' else 'SISA ORDER' end)
+        returning ibukti into h;
+        insert into orvena_db3.bukti_detail2 (ibukti, kd_konstruksi, nama_konstruksi, no_order, satuan, kd_warna,
+                                              qty5, qty6, qty9, qty10)
+        select h, '230', 'KAIN 230', 'ORD-' || to_char(p_hari - interval '1 month', 'YYMM') || '-' || g, 'METER',
+               case when v_kode = '812' then 'W01' end, 0, case when v_kode = '812' then 100 else 0 end,
+               0, case when v_kode = '814' then 100 else 0 end
+        from generate_series(1, 3) g
+        where exists (select 1 from orvena_db3.stok_jetdyeing s
+                      where s.no_order = 'ORD-' || to_char(p_hari - interval '1 month', 'YYMM') || '-' || g);
+        update orvena_db3.bukti2 set ispost = '1', no_nota = orvena_db3.fno_urut2(kd_transaksi, '-', tgl)
+        where ibukti = h;
+    end loop;
     insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status)
     values ('882', p_hari + time '11:00', '0', 'E', '220', 'IN') returning ibukti into h;
     insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6, rasio, no_batch)

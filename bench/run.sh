@@ -38,6 +38,8 @@ psql_q -f "$top/bench/warehouse_issues.sql"
 psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql"
 psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
     -f "$top/bench/department_reports.sql"
+psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
+    -f "$top/bench/jetdyeing.sql"
 psql_q -c "call bench.masters(250, 60)"
 
 start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
@@ -56,6 +58,7 @@ $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, doc
     psql -X -P pager=off -c "select * from bench.keluar('$day')"
     psql -X -P pager=off -c "select * from bench.periode('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_laporan('$day')"
+    psql -X -P pager=off -c "select * from bench.jalankan_jet('$day')"
     echo "-- stock places below zero (stock_check.sql):"
     psql -X -P pager=off -f "$top/bench/stock_check.sql"
 }

@@ -31,6 +31,7 @@ revoke select on orvena_db3.vmutasisoft0_isi, orvena_db3.vmutasisoft1_isi, orven
     orvena_db3.temp_mutasi_gw_isi, orvena_db3.vinfomutasigw_isi from velmar_operator;
 revoke select on orvena_db3.lap_produksi_isi, orvena_db3.lap_mut_stok_p1_isi, orvena_db3.lap_keluargw_isi
     from velmar_operator;
+revoke select on orvena_db3.wip_jetdyeing_isi from velmar_operator;
 
 -- Documents.
 grant insert, update, delete on orvena_db3.bukti, orvena_db3.bukti_detail, orvena_db3.bukti_mkl,

@@ -803,7 +803,9 @@ bool DocumentScreen::inputHoursRefuse()
     if (!okNow || !okFrom || !okTo)
         return false;
     if (from <= now && now <= to) {
-        showMessage(mDeclaration.inputHoursMessage + window.to, Prompt::Icon::Warning);
+        showMessage(mDeclaration.inputHoursMessage +
+                        (mDeclaration.inputHoursMessageNamesEnd ? window.to : QString()),
+                    Prompt::Icon::Warning);
         // The list closes; search mode, if on, stays.
         mBrowse->close();
         mBrowseList->updateSummary();
@@ -957,7 +959,8 @@ void DocumentScreen::EditCariKeyDown()
 {
     const QString text = mSearchEdit->text().trimmed();
     if (mDeclaration.numberSearchChecksCode) {
-        const QString openCode = mMaster->isOpen() && !mMaster->isEmpty()
+        const QString openCode = mDeclaration.numberSearchChecksScreenCode ? mTransactionCode
+                                 : mMaster->isOpen() && !mMaster->isEmpty()
                                      ? mMaster->field(QStringLiteral("kd_transaksi")).asString()
                                      : QString();
         if (text.left(3) != openCode || openCode.isEmpty()) {
@@ -1169,6 +1172,7 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
         throw Abort(QStringLiteral("DIVISI harus diisi !"));
     if (isBlank(header, QStringLiteral("shift")))
         throw Abort(QStringLiteral("SHIFT harus diisi !"));
+    runRules(mDeclaration.headerRulesBeforeGroup, header);
     if (isBlank(header, QStringLiteral("grup")))
         throw Abort(QStringLiteral("GRUP harus diisi !"));
     runRules(mDeclaration.headerRules, header);

@@ -175,6 +175,7 @@ struct DocumentDeclaration {
     std::function<void(DocumentScreen &screen, Dataset &header)> headerDefaults;
     std::function<void(DocumentScreen &screen, Dataset &line)> lineDefaults;
     QVector<SaveRule> headerRules; // after the four common header checks
+    QVector<SaveRule> headerRulesBeforeGroup; // between the shift check and the group check
     QVector<SaveRule> lineRules;
     std::function<void(DocumentScreen &screen, Field &field)> headerFieldChange;
     std::function<void(DocumentScreen &screen, Field &field)> lineFieldChange;
@@ -188,7 +189,11 @@ struct DocumentDeclaration {
     bool sopPage = true;
     bool inputHoursRule = true;
     QString inputHoursMessage = QStringLiteral("Waktunya input data !!! Silahkan Browse lagi Setelah Jam ");
+    bool inputHoursMessageNamesEnd = true; // the message is followed by the end of the input hours
     bool numberSearchChecksCode = true;
+    // The number search compares with the screen's own transaction code (also with no document open)
+    // instead of the open document's.
+    bool numberSearchChecksScreenCode = false;
     bool cellColours = true;
     bool newKeepsUnposted = false;      // Yes to "Data belum di-POSTING, batalkan ?" leaves it stored
     bool numberAnyUnnumbered = false;   // number every existing unnumbered header, posted or not

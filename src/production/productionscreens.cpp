@@ -7,6 +7,8 @@
 #include "permintaankoreksifrm.h"
 #include "pindahlokasi2frm.h"
 #include "pindahlokasifrm.h"
+#include "tsjmaklonfrm.h"
+#include "tterimamaklonfrm.h"
 
 #include "rights/screenregistry.h"
 
@@ -33,4 +35,6 @@ void registerProductionScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TPermintaanKoreksiFrm"), routine(&openPermintaanKoreksiFrm));
     registry.registerScreen(QStringLiteral("TPermintaanKoreksiCelupFrm"),
                             routine(&openPermintaanKoreksiCelupFrm));
+    registry.registerScreen(QStringLiteral("TSJMaklonFrm"), routine(&openSJMaklonFrm));
+    registry.registerScreen(QStringLiteral("TTerimaMaklonFrm"), routine(&openTerimaMaklonFrm));
 }
