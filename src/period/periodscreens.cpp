@@ -1,0 +1,50 @@
+#include "periodscreens.h"
+
+#include "tdaftarunpostfrm.h"
+#include "tpermintaanunpostfrm.h"
+#include "tunpostfrm.h"
+
+#include "rights/screenopening.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Shows a child window maximised, in its frame or on its own.
+QWidget *maximised(QWidget *screen) {
+    if (!screen)
+        return nullptr;
+    if (auto *window = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
+        window->showMaximized();
+    else
+        screen->showMaximized();
+    return screen;
+}
+
+} // namespace
+
+QWidget *openPermintaanUnpostFrm(const ScreenRequest &request) {
+    return maximised(openChildScreen(
+        request, [](const ScreenRequest &r) -> QWidget * { return new TPermintaanUnpostFrm(*r.session); }));
+}
+
+QWidget *openUnpostFrm(const ScreenRequest &request) {
+    return maximised(openChildScreen(
+        request, [](const ScreenRequest &r) -> QWidget * { return new TUnpostFrm(*r.session); }));
+}
+
+int openDaftarUnpostFrm(const ScreenRequest &request) {
+    return openModalScreen(request, [](const ScreenRequest &r) -> QWidget * {
+        return new TDaftarUnpostFrm(*r.session, r.frame ? r.frame->window() : nullptr);
+    });
+}
+
+void registerPeriodScreens(ScreenRegistry &registry) {
+    registry.registerScreen(QStringLiteral("TPermintaanUnpostFrm"), openPermintaanUnpostFrm);
+    registry.registerScreen(QStringLiteral("TUnpostFrm"), openUnpostFrm);
+    registry.registerScreen(QStringLiteral("TDaftarUnpostFrm"), [](const ScreenRequest &request) -> QWidget * {
+        openDaftarUnpostFrm(request);
+        return nullptr;
+    });
+}
