@@ -64,7 +64,7 @@ $$;
 --   PENGERING0 / PENGERING1  drying in process / drying results (stage 22),
 -- one item_saldo_dyeing row per item, colour "ALL", kilograms in B00 and pieces in B01; and
 --   GW                       the coloured-yarn warehouse's stock places (stage 30),
--- one item_saldo_gw row per item and colour. The figures are the ledger summary's balances at the end of
+-- one item_saldo_gw row per item and colour. Items (and colours) whose closing is nil get no row. The figures are the ledger summary's balances at the end of
 -- 31 December (fsaldo), the same as the stock views give for that day, read in a time that does not grow
 -- with the years. Supervisors and administrators only (42501); a year outside 1901-9999 or an unknown
 -- grouping is refused (ZV022, ZV023).
@@ -103,6 +103,7 @@ begin
         from orvena_db3.fsaldo(v_tgl, v_lokasi) s
         where s.jns_lokasi = v_sisi
         group by s.kd_item, s.kd_warna
+        having sum(s.qty_in - s.qty_out) <> 0
         order by s.kd_item, s.kd_warna;
     else
         delete from orvena_db3.item_saldo_dyeing where tahun = p_tahun and pengelompokan = p_kelompok;
@@ -111,6 +112,7 @@ begin
         from orvena_db3.fsaldo(v_tgl, v_lokasi) s
         where s.jns_lokasi = v_sisi
         group by s.kd_item
+        having sum(s.qty_in - s.qty_out) <> 0 or sum(s.qty_in2 - s.qty_out2) <> 0
         order by s.kd_item;
     end if;
 end

@@ -1,6 +1,7 @@
 #include "periodscreens.h"
 
 #include "tdaftarunpostfrm.h"
+#include "tprosesawaltahunfrm.h"
 #include "tpermintaanunpostfrm.h"
 #include "tunpostfrm.h"
 
@@ -8,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -22,7 +24,15 @@ QWidget *maximised(QWidget *screen) {
     return screen;
 }
 
+QPointer<QWidget> yearStartInstance;
+
 } // namespace
+
+QWidget *openProsesAwalTahunFrm(const ScreenRequest &request) {
+    return maximised(openSingleInstanceScreen(request, yearStartInstance, [](const ScreenRequest &r) -> QWidget * {
+        return new TProsesAwalTahunFrm(*r.session);
+    }));
+}
 
 QWidget *openPermintaanUnpostFrm(const ScreenRequest &request) {
     return maximised(openChildScreen(
@@ -43,6 +53,7 @@ int openDaftarUnpostFrm(const ScreenRequest &request) {
 void registerPeriodScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TPermintaanUnpostFrm"), openPermintaanUnpostFrm);
     registry.registerScreen(QStringLiteral("TUnpostFrm"), openUnpostFrm);
+    registry.registerScreen(QStringLiteral("TProsesAwalTahunFrm"), openProsesAwalTahunFrm);
     registry.registerScreen(QStringLiteral("TDaftarUnpostFrm"), [](const ScreenRequest &request) -> QWidget * {
         openDaftarUnpostFrm(request);
         return nullptr;

@@ -10,5 +10,6 @@ struct ScreenRequest;
 QWidget *openPermintaanUnpostFrm(const ScreenRequest &request);
 QWidget *openUnpostFrm(const ScreenRequest &request);
 int openDaftarUnpostFrm(const ScreenRequest &request);
+QWidget *openProsesAwalTahunFrm(const ScreenRequest &request);
 
 void registerPeriodScreens(ScreenRegistry &registry);
