@@ -1,6 +1,8 @@
 #include "periodscreens.h"
 
 #include "tdaftarunpostfrm.h"
+#include "thakmenufrm.h"
+#include "ttipemenufrm.h"
 #include "tprosesawaltahunfrm.h"
 #include "tpermintaanunpostfrm.h"
 #include "tunpostfrm.h"
@@ -25,6 +27,8 @@ QWidget *maximised(QWidget *screen) {
 }
 
 QPointer<QWidget> yearStartInstance;
+QPointer<QWidget> menuTypeInstance;
+QPointer<QWidget> userRightsInstance;
 
 } // namespace
 
@@ -32,6 +36,18 @@ QWidget *openProsesAwalTahunFrm(const ScreenRequest &request) {
     return maximised(openSingleInstanceScreen(request, yearStartInstance, [](const ScreenRequest &r) -> QWidget * {
         return new TProsesAwalTahunFrm(*r.session);
     }));
+}
+
+QWidget *openTipeMenuFrm(const ScreenRequest &request) {
+    return openSingleInstanceScreen(request, menuTypeInstance, [](const ScreenRequest &r) -> QWidget * {
+        return new TTipeMenuFrm(*r.session);
+    });
+}
+
+QWidget *openHakMenuFrm(const ScreenRequest &request) {
+    return openSingleInstanceScreen(request, userRightsInstance, [](const ScreenRequest &r) -> QWidget * {
+        return new THakMenuFrm(*r.session);
+    });
 }
 
 QWidget *openPermintaanUnpostFrm(const ScreenRequest &request) {
@@ -54,6 +70,8 @@ void registerPeriodScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TPermintaanUnpostFrm"), openPermintaanUnpostFrm);
     registry.registerScreen(QStringLiteral("TUnpostFrm"), openUnpostFrm);
     registry.registerScreen(QStringLiteral("TProsesAwalTahunFrm"), openProsesAwalTahunFrm);
+    registry.registerScreen(QStringLiteral("TTipeMenuFrm"), openTipeMenuFrm);
+    registry.registerScreen(QStringLiteral("THakMenuFrm"), openHakMenuFrm);
     registry.registerScreen(QStringLiteral("TDaftarUnpostFrm"), [](const ScreenRequest &request) -> QWidget * {
         openDaftarUnpostFrm(request);
         return nullptr;

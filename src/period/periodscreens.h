@@ -11,5 +11,7 @@ QWidget *openPermintaanUnpostFrm(const ScreenRequest &request);
 QWidget *openUnpostFrm(const ScreenRequest &request);
 int openDaftarUnpostFrm(const ScreenRequest &request);
 QWidget *openProsesAwalTahunFrm(const ScreenRequest &request);
+QWidget *openTipeMenuFrm(const ScreenRequest &request);
+QWidget *openHakMenuFrm(const ScreenRequest &request);
 
 void registerPeriodScreens(ScreenRegistry &registry);
