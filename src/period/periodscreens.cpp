@@ -2,6 +2,7 @@
 
 #include "tdaftarunpostfrm.h"
 #include "thakmenufrm.h"
+#include "tinfosemuaitemfrm.h"
 #include "ttipemenufrm.h"
 #include "tprosesawaltahunfrm.h"
 #include "tpermintaanunpostfrm.h"
@@ -29,6 +30,7 @@ QWidget *maximised(QWidget *screen) {
 QPointer<QWidget> yearStartInstance;
 QPointer<QWidget> menuTypeInstance;
 QPointer<QWidget> userRightsInstance;
+QPointer<QWidget> allItemsInstance;
 
 } // namespace
 
@@ -48,6 +50,12 @@ QWidget *openHakMenuFrm(const ScreenRequest &request) {
     return openSingleInstanceScreen(request, userRightsInstance, [](const ScreenRequest &r) -> QWidget * {
         return new THakMenuFrm(*r.session);
     });
+}
+
+QWidget *openInfoSemuaItemFrm(const ScreenRequest &request) {
+    return maximised(openSingleInstanceScreen(
+        request, allItemsInstance,
+        [](const ScreenRequest &r) -> QWidget * { return new TInfoSemuaItemFrm(*r.session); }, false));
 }
 
 QWidget *openPermintaanUnpostFrm(const ScreenRequest &request) {
@@ -72,6 +80,7 @@ void registerPeriodScreens(ScreenRegistry &registry) {
     registry.registerScreen(QStringLiteral("TProsesAwalTahunFrm"), openProsesAwalTahunFrm);
     registry.registerScreen(QStringLiteral("TTipeMenuFrm"), openTipeMenuFrm);
     registry.registerScreen(QStringLiteral("THakMenuFrm"), openHakMenuFrm);
+    registry.registerScreen(QStringLiteral("TInfoSemuaItemFrm"), openInfoSemuaItemFrm);
     registry.registerScreen(QStringLiteral("TDaftarUnpostFrm"), [](const ScreenRequest &request) -> QWidget * {
         openDaftarUnpostFrm(request);
         return nullptr;

@@ -13,5 +13,6 @@ int openDaftarUnpostFrm(const ScreenRequest &request);
 QWidget *openProsesAwalTahunFrm(const ScreenRequest &request);
 QWidget *openTipeMenuFrm(const ScreenRequest &request);
 QWidget *openHakMenuFrm(const ScreenRequest &request);
+QWidget *openInfoSemuaItemFrm(const ScreenRequest &request);
 
 void registerPeriodScreens(ScreenRegistry &registry);
