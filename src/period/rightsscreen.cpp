@@ -324,8 +324,9 @@ void RightsScreen::TabSheet1Show() {
         mMaster->setParam(mDeclaration.keyField, key);
         mMaster->open();
         inputLoaded();
-        if (!mDetail->isOpen())
-            mDetail->open();
+        // The rows again, now that the member has what their names come from.
+        mDetail->close();
+        mDetail->open();
     });
     updateBand();
 }

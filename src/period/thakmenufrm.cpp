@@ -127,6 +127,8 @@ void THakMenuFrm::showNames() {
     mTypeDescription->setText(type.isEmpty() ? QString() : description);
     QString divisionName;
     if (Dataset *divisions = session().QDivisi) {
+        if (!divisions->isOpen() && session().isConnected())
+            guarded([divisions] { divisions->open(); });
         if (divisions->isOpen() && !division.isEmpty() && divisions->locate(QStringLiteral("kd_div"), division))
             divisionName = divisions->field(QStringLiteral("nama_divisi")).asString();
     }

@@ -182,6 +182,8 @@ TEST_F(RightsTest, NewUserLogsInWithTheirNameAndHasTheirTypesRights) {
     ASSERT_TRUE(screen->QBrowse().locate("vuser", QStringLiteral("budi")));
     screen->pages()->setCurrentIndex(RightsScreen::BrowsePage);
     screen->pages()->setCurrentIndex(RightsScreen::InputPage);
+    EXPECT_EQ(column(screen->QDetail(), "cnama_menu").value(1), "  Tipe Menu");
+    EXPECT_EQ(screen->LabelDivisi()->text(), scalar("select nama_divisi from orvena_db3.divisi where kd_div = '311'"));
     screen->cbTipe()->setCurrentIndex(screen->cbTipe()->findData(QStringLiteral("SUPERVISOR")));
     click(screen->button(QStringLiteral("BtnSave")));
     EXPECT_EQ(scalar(userRights), scalar(typeRights.arg("SUPERVISOR")));
