@@ -470,11 +470,22 @@ void TPembelianFrm::FormCreate() {
             break;
     }
     fillStatusBar();
+    applyMenuRights();
     showBanner();
     if (!passesUpdateCheck())
         return;
     mInactivity->setInterval(mOptions.inactivityInterval);
     mInactivity->start();
+}
+
+void TPembelianFrm::applyMenuRights() {
+    // These screens only change what the database keeps for supervisors and administrators; the server
+    // refuses the others anyway, so their entries are offered only with the input right.
+    for (const char *name : {"ipeMenu1", "OtoritasUser1", "UnpostNota1", "EksekusiUnpost1", "ProsesAwalTahun1"}) {
+        if (QAction *action = menuAction(QLatin1String(name)))
+            action->setEnabled(mSession.QMenuUser &&
+                               lookupRights(*mSession.QMenuUser, QLatin1String(name)).inputRight);
+    }
 }
 
 void TPembelianFrm::fillStatusBar() {

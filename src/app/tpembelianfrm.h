@@ -119,6 +119,8 @@ private:
     void refreshWindowList();
     void tile(bool sideBySide);
     void fillStatusBar();
+    // Enables the period-control and administration entries only for users with their input right.
+    void applyMenuRights();
     void showBanner();
     bool passesUpdateCheck();
     void terminateApplication();

@@ -834,12 +834,23 @@ void DataGrid::setCellColoursEnabled(bool on)
     mView->viewport()->update();
 }
 
+void DataGrid::setCellColourRule(CellColourRule rule)
+{
+    mColourRule = std::move(rule);
+    mView->viewport()->update();
+}
+
 QPair<QColor, QColor> DataGrid::cellColours(int row, int column) const
 {
-    if (!mColoursEnabled)
+    if (!mColoursEnabled && !mColourRule)
         return {};
     if (mView->selectionModel() && mView->selectionModel()->isSelected(mModel->index(row, column)))
         return {};
+    if (mColourRule) {
+        const auto colours = mColourRule(row, column);
+        if (colours.first.isValid() || colours.second.isValid() || !mColoursEnabled)
+            return colours;
+    }
     if (isColumnReadOnly(column))
         return {mReadBackground, mReadText};
     return {mEditBackground, mEditText};

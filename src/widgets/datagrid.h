@@ -176,6 +176,10 @@ public:
     // The colours a cell gets (background, text); invalid colours when the style's are used or when the
     // cell is highlighted.
     QPair<QColor, QColor> cellColours(int row, int column) const;
+    // A rule that decides the colours (background, text) of single cells before the pairs above; invalid
+    // colours leave the cell to the pairs (or the style). Highlighted cells keep their highlight.
+    using CellColourRule = std::function<QPair<QColor, QColor>(int row, int column)>;
+    void setCellColourRule(CellColourRule rule);
 
     // Grid font and row height in percent of the normal height of the font (100 .. 400).
     void setGridFont(const QFont &font);
@@ -241,6 +245,7 @@ private:
     bool mFootersVisible = true;
     bool mGridReadOnly = false;
     bool mColoursEnabled = false;
+    CellColourRule mColourRule;
     QColor mEditBackground, mEditText, mReadBackground, mReadText;
     int mRowHeightPercent = 100;
     QVector<int> mRequiredWidths; // per column, pixels; 0 where nothing is required

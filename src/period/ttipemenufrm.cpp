@@ -1,0 +1,135 @@
+#include "ttipemenufrm.h"
+
+#include "core/dataset.h"
+#include "core/dberror.h"
+#include "core/prompt.h"
+#include "core/report/datasetrowsource.h"
+#include "core/report/reportbuilder.h"
+#include "rights/menutree.h"
+#include "widgets/fieldbinder.h"
+#include "widgets/reportpreview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+RightsDeclaration typeDeclaration() {
+    RightsDeclaration d;
+    d.caption = QStringLiteral("Tipe Menu");
+    d.browseSql = QStringLiteral("select * from orvena_db3.menu_tipe :vorder");
+    d.defaultOrder = QStringLiteral("order by tipe");
+    d.sortFields = {QStringLiteral("tipe"), QStringLiteral("keterangan")};
+    d.browseColumns = {{QStringLiteral("tipe"), 16, QStringLiteral("TIPE")},
+                       {QStringLiteral("keterangan"), 70, QStringLiteral("KETERANGAN")}};
+    d.masterSql = QStringLiteral("select a.* from orvena_db3.menu_tipe a where a.tipe=:tipe");
+    d.masterTable = QStringLiteral("orvena_db3.menu_tipe");
+    d.keyField = QStringLiteral("tipe");
+    d.detailSql = QStringLiteral("select a.* from orvena_db3.menu_tipe_detail a where a.tipe=:tipe order by a.imenu");
+    d.detailTable = QStringLiteral("orvena_db3.menu_tipe_detail");
+    d.detailKey = QStringLiteral("imenu");
+    d.indentUnit = 3;
+    d.nameWidth = 62;
+    return d;
+}
+
+} // namespace
+
+TTipeMenuFrm::TTipeMenuFrm(TDMFrm &session, QWidget *parent)
+    : RightsScreen(session, typeDeclaration(), parent) {
+    QMaster().defineField(QStringLiteral("tipe")).setLabel(QStringLiteral("Tipe")).setRequired(true).setSize(16);
+    QMaster().defineField(QStringLiteral("keterangan")).setLabel(QStringLiteral("Keterangan")).setSize(255);
+    mType = new QLineEdit(this);
+    mType->setObjectName(QStringLiteral("ETipe"));
+    mType->setMaxLength(16);
+    mDescription = new QPlainTextEdit(this);
+    mDescription->setObjectName(QStringLiteral("EKeterangan"));
+    mDescription->setMaximumHeight(60);
+    binder()->bindLineEdit(mType, QStringLiteral("tipe"));
+    binder()->bindPlainText(mDescription, QStringLiteral("keterangan"));
+    form()->addWidget(new QLabel(QStringLiteral("Tipe"), this), 0, 0);
+    form()->addWidget(mType, 0, 1);
+    form()->addWidget(new QLabel(QStringLiteral("Keterangan"), this), 1, 0);
+    form()->addWidget(mDescription, 1, 1);
+
+    auto *print = new QPushButton(QStringLiteral("&Print"), this);
+    print->setObjectName(QStringLiteral("BtnPrintBrowse"));
+    print->setAutoDefault(false);
+    inputButtons()->addWidget(print);
+    connect(print, &QPushButton::clicked, this, [this] { guarded([this] { BtnPrintBrowseClick(); }); });
+}
+
+QPair<QString, int> TTipeMenuFrm::menuOfRow(Dataset &detail) const {
+    return {detail.field(QStringLiteral("nama_menu")).asString(),
+            int(detail.field(QStringLiteral("lvl")).asInteger())};
+}
+
+void TTipeMenuFrm::BuatMenu() {
+    Dataset &master = QMaster();
+    Dataset &items = QDetail();
+    if (!master.isOpen() || master.isEmpty() || master.field(QStringLiteral("tipe")).asString().isEmpty())
+        return;
+    if (!items.isOpen())
+        items.open();
+    if (!items.isEmpty()) {
+        if (!askYesNo(QStringLiteral("Detail sudah ada, hapus dan buat lagi ?"), Prompt::Icon::Warning))
+            return;
+        items.first();
+        while (!items.isEmpty())
+            items.remove();
+    }
+    for (const MenuEntry *entry : mainMenuItemsInOrder()) {
+        items.append();
+        items.field(QStringLiteral("nama_component")).setValue(entry->name);
+        items.field(QStringLiteral("lvl")).setValue(entry->groupIndex);
+        items.field(QStringLiteral("nama_menu")).setValue(captionWithoutHotkey(entry->caption));
+        for (const char *right : {"hak_browse", "hak_input", "hak_export", "hak_design"})
+            items.field(QLatin1String(right)).setValue(QStringLiteral("1"));
+        items.post();
+    }
+    items.close();
+    items.open();
+}
+
+void TTipeMenuFrm::BtnPrintBrowseClick() {
+    using namespace report;
+    using namespace report::build;
+    Dataset &items = QDetail();
+    if (!items.isOpen() || items.isEmpty())
+        throw Abort(QStringLiteral("Tidak ada data!"));
+    Report layout;
+    layout.name = QStringLiteral("MENU");
+    layout.page.setPaper(QStringLiteral("A4"));
+    layout.rowNumbering = RowNumbering::Continuous;
+    layout.columns = {rowNumberColumn(QStringLiteral("NO"), 12), column(QStringLiteral("cnama_menu"),
+                                                                        QStringLiteral("MENU"), 150)};
+    Band title = band(QStringLiteral("title"), BandKind::Title, 14, build::font(8));
+    title.elements.append(text(QStringLiteral("judul"), QStringLiteral("MENU"), QRectF(0, 0, 190, 7),
+                               Qt::AlignHCenter, build::font(12, true)));
+    title.elements.append(text(QStringLiteral("garis"), QString(60, QLatin1Char('=')), QRectF(0, 7, 190, 5),
+                               Qt::AlignHCenter));
+    title.elements.append(parameter(QStringLiteral("tipe"), QStringLiteral("tipe"), QRectF(0, 9, 100, 4)));
+    layout.bands.append(title);
+    Band heads = band(QStringLiteral("judulKolom"), BandKind::ColumnHeader, 6, build::font(8, true),
+                      ColumnRow::Titles);
+    layout.bands.append(heads);
+    Band detail = band(QStringLiteral("detail"), BandKind::Detail, 5, build::font(8), ColumnRow::Cells);
+    layout.bands.append(detail);
+    Band footer = band(QStringLiteral("kakiHalaman"), BandKind::PageFooter, 6, build::font(7));
+    Element page = system(QStringLiteral("halaman"), SystemValue::PageNumber, QRectF(140, 1.5, 50, 4),
+                          QStringLiteral("Hal : "), Qt::AlignRight);
+    page.format = QStringLiteral("#");
+    footer.elements.append(page);
+    layout.bands.append(footer);
+
+    DatasetRowSource rows(items);
+    ReportData data;
+    data.rows = &rows;
+    data.reportName = layout.name;
+    data.parameters.insert(QStringLiteral("tipe"), QMaster().field(QStringLiteral("tipe")).value());
+    previewReport(layout, data, this);
+}
