@@ -32,14 +32,9 @@ export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGDATABASE=zorovere_bench
 
 psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 "$top/scripts/db-install" zorovere_bench >/dev/null
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql"
-psql_q -f "$top/bench/warehouse_receipts.sql"
-psql_q -f "$top/bench/warehouse_issues.sql"
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql"
 psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
-    -f "$top/bench/department_reports.sql"
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
-    -f "$top/bench/jetdyeing.sql"
+    -f "$top/bench/department_reports.sql" -f "$top/bench/jetdyeing.sql" \
+    -f "$top/bench/warehouse_receipts.sql" -f "$top/bench/warehouse_issues.sql"
 psql_q -c "call bench.masters(250, 60)"
 
 start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
