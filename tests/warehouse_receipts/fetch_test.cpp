@@ -28,7 +28,7 @@ public:
     }
 };
 
-TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioAndIsNumberedAtTheNextSave) {
+TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSaveAndFrozenWhenPosted) {
     const QString number = postHandOver("(10, 12.7, 1.25, 'A01', 'UJI-F1'), (4, 5, 1.25, 'B02', 'UJI-F2')");
     ReceiptScreen *screen = open881();
     ASSERT_TRUE(screen);
@@ -59,6 +59,14 @@ TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioAndIsNumberedAtTheNex
     EXPECT_EQ(database->scalar("select no_nota || ' ' || ispost from orvena_db3.bukti4 where ibukti = " +
                                screen->QMaster().field("ibukti").asString().toStdString()),
               receipt.toStdString() + " 0");
+
+    // Posted, the receipt keeps its lines: a further fetch is refused.
+    screen->postingBox()->setChecked(true);
+    click(*screen, "BtnSimpan");
+    prompt.clearShown();
+    click(*screen, "BtnAmbilData");
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, sudah di-POST !, tidak bisa diubah..."});
+    EXPECT_EQ(storedLines(*screen), "30.14699 12.50 10.00 30-00000|30.14699 5.00 4.00 30-00000");
 }
 
 TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
