@@ -459,26 +459,12 @@ as $$
 #variable_conflict use_column
 begin
     return query
-    -- The opening is the balance at the end of the end date less the period's movements at the same places:
-    -- the summary gives the present balance less the movements after the day, so starting from the end date
-    -- reads only what lies after it, whatever the length of the period.
-    with akhir as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
-                          case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
-                          b.kg, b.pcs
-                   from orvena_db3.fsaldo_batch(vsysdate2, p_kd_jns_item, '{P}',
-                                                orvena_db3.tempat_stok(p_kd_jns_item)) b
-                   union all
-                   select k.kd_item, coalesce(k.kd_warna, ''),
-                          case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end,
-                          -(k.qty_in - k.qty_out), -(k.qty_in2 - k.qty_out2)
-                   from orvena_db3.kartu_stok k
-                   where k.kd_lokasi = p_kd_jns_item and k.sumber in ('P', 'M')
-                     and k.kd_sub_lokasi = any (orvena_db3.tempat_stok(p_kd_jns_item))
-                     and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1),
-         awal as (select x.kd_item, x.kd_warna, x.no_batch, sum(x.kg) as kg, sum(x.pcs) as pcs
-                  from akhir x
-                  group by 1, 2, 3
-                  having sum(x.kg) <> 0 or sum(x.pcs) <> 0),
+    with awal as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
+                         case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
+                         sum(b.kg) as kg, sum(b.pcs) as pcs
+                  from orvena_db3.fsaldo_batch(vsysdate - 1, p_kd_jns_item, '{P}',
+                                               orvena_db3.tempat_stok(p_kd_jns_item)) b
+                  group by 1, 2, 3),
          gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
                           case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
                           m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs

@@ -180,3 +180,15 @@ TEST_F(DyeingTest, DryingGivesBothViewsAndFillsAReversedRange) {
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen->currentResult().isOpen());
 }
+
+TEST_F(DyeingTest, TheStockCardOpensThroughTheRegistryWithItsCodes) {
+    ScreenRequest request;
+    request.menuName = QStringLiteral("INFO WIP CELUP");
+    request.codes = {"21.14698", "21", "0", "0", "2025-03-31", "2025-03-01"};
+    auto *card = qobject_cast<TKartuStokBBFrm *>(registry.open(QStringLiteral("TKartuStokBBFrm"), request));
+    ASSERT_TRUE(card);
+    screens.append(card);
+    // Without a side the card shows every line of the stage.
+    EXPECT_EQ(card->QKartu().rowCount(), 5);
+    EXPECT_NEAR(card->closingKg(), 31, 1e-9);
+}
