@@ -10,10 +10,11 @@
 #include "core/report/reportlayoutstore.h"
 #include "core/report/reportrenderer.h"
 #include "documents/documentsession.h"
+#include "rights/screenopening.h"
 #include "widgets/browselist.h"
 #include "widgets/datepicker.h"
+#include "widgets/reportdesigner.h"
 #include "widgets/reportpreview.h"
-#include "rights/screenopening.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -246,6 +247,62 @@ report::Report documentReport(Member member) {
     footer.elements.append(system(QStringLiteral("cetak"), SystemValue::PrintStamp,
                                   QRectF(w * 0.6, 24.5, w * 0.4, 4), QString(), Qt::AlignRight, font(7)));
     r.bands = {head, heads, rows, notes, footer};
+    return r;
+}
+
+// The printed browse list: the title of the member's document and the period, the lines NO, NO. NOTA,
+// TANGGAL, KODE, KONSTRUKSI, SATUAN, the quantity (with the colour on 811 and 812) and NO BUKTI, "TOTAL" with
+// the quantity's sum, the print stamp and the page number at the foot.
+report::Report listReport(Member member) {
+    using namespace report;
+    using namespace report::build;
+    const DocumentLayout layout = layoutOf(member);
+    Report r;
+    r.name = QString::fromLatin1(memberText(member).code) + QStringLiteral(". ") + layout.title +
+             QStringLiteral(" - Daftar");
+    r.page.setPaper(QStringLiteral("A4"));
+    r.page.landscape = true;
+    r.rowNumbering = RowNumbering::Continuous;
+    const double w = 277;
+    Column code = column(QStringLiteral("KODE_BRG"), QStringLiteral("KODE"), 18);
+    Column name = column(QStringLiteral("NAMA_BRG"), QStringLiteral("KONSTRUKSI"), 70);
+    name.wordWrap = true;
+    Column unit = column(QStringLiteral("SATUAN"), QStringLiteral("SATUAN"), 22);
+    unit.totalText = QStringLiteral("TOTAL");
+    Column quantity = column(QString::fromLatin1(memberText(member).second).toUpper(), QStringLiteral("QTY"),
+                             28, PrintedQuantity, Qt::AlignRight);
+    quantity.total = ValueSource::Sum;
+    r.columns = {
+        rowNumberColumn(QStringLiteral("NO"), 10),
+        column(QStringLiteral("NO_NOTA"), QStringLiteral("NO. NOTA"), 30),
+        column(QStringLiteral("TANGGAL"), QStringLiteral("TANGGAL"), 22, QStringLiteral("dd/mm/yyyy")),
+        code,
+        name,
+        unit,
+        quantity};
+    if (member == Member::Result || member == Member::Issue)
+        r.columns.append(column(QStringLiteral("WARNA"), QStringLiteral("WARNA"), 35));
+    r.columns.append(column(QStringLiteral("NO_ORDER"), QStringLiteral("NO BUKTI"), 40));
+
+    Band title = band(QStringLiteral("title"), BandKind::Title, 20, font(8));
+    title.elements.append(parameter(QStringLiteral("perusahaan"), QStringLiteral("perusahaan"),
+                                    QRectF(0, 0, 120, 5), QString(), Qt::AlignLeft, font(10, true)));
+    title.elements.append(
+        text(QStringLiteral("judul"), layout.title, QRectF(0, 7, w, 6), Qt::AlignHCenter, font(11, true)));
+    title.elements.append(system(QStringLiteral("periode"), SystemValue::Period, QRectF(0, 13.5, w, 4),
+                                 QString(), Qt::AlignHCenter));
+    Band heads =
+        band(QStringLiteral("judulKolom"), BandKind::ColumnHeader, 6, font(7, true), ColumnRow::Titles);
+    heads.columnBorders = true;
+    Band rows = band(QStringLiteral("detail"), BandKind::Detail, 4.5, font(7), ColumnRow::Cells);
+    Band sums = band(QStringLiteral("jumlah"), BandKind::Summary, 5.5, font(7, true), ColumnRow::Totals);
+    sums.elements.append(rule(QStringLiteral("garisJumlah"), 0, 0, r.tableWidth()));
+    Band footer = band(QStringLiteral("kakiHalaman"), BandKind::PageFooter, 6, font(7));
+    footer.elements.append(
+        system(QStringLiteral("cetak"), SystemValue::PrintStamp, QRectF(0, 1.5, w / 2, 4)));
+    footer.elements.append(system(QStringLiteral("halaman"), SystemValue::PageNumber,
+                                  QRectF(w - 50, 1.5, 50, 4), QStringLiteral("Hal : "), Qt::AlignRight));
+    r.bands = {title, heads, rows, sums, footer};
     return r;
 }
 
@@ -559,6 +616,8 @@ JetDyeingScreen::JetDyeingScreen(DocumentSession &session, Member member, QWidge
     // The export carries the header panel's text as its title.
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QLatin1String(t.panel)}};
     d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(); };
+    d.printBrowse = [this](DocumentScreen &) { printList(false); };
+    d.designBrowse = [this](DocumentScreen &) { printList(true); };
 
     declare(std::move(d));
 
@@ -656,6 +715,28 @@ QString JetDyeingScreen::colourName(const QString &code) {
     } catch (const DbError &) {
         return {};
     }
+}
+
+void JetDyeingScreen::printList(bool design) {
+    const report::DatasetRowSource rows(QBrowse());
+    const report::VectorRowSource none;
+    report::ReportData data;
+    if (session().companyHeader) {
+        const QVariantMap company = session().companyHeader();
+        for (auto it = company.cbegin(); it != company.cend(); ++it)
+            data.parameters.insert(it.key().toLower(), it.value());
+    }
+    data.rows = QBrowse().isOpen() ? static_cast<const report::RowSource *>(&rows) : &none;
+    data.reportName = screenCaption();
+    data.period = periodText(false) + QStringLiteral(" s/d ") + periodText(true);
+    data.printStamp = session().printStamp();
+    report::ReportLayoutStore store(session().connection());
+    const QString key = transactionCode() + QStringLiteral(".browse");
+    if (design) {
+        report::ReportDesigner::design(store, key, listReport(mMember), data, this);
+        return;
+    }
+    report::previewReport(store.layoutFor(key, listReport(mMember)), data, this);
 }
 
 void JetDyeingScreen::printDocument() {

@@ -49,6 +49,8 @@ private:
     double availableBalance(const Dataset &line) const;
     QString colourName(const QString &code);
     void printDocument();
+    // The browse list printed to the preview, or its layout in the designer.
+    void printList(bool design);
 
     Member mMember;
     double mPickedBalance = 0;

@@ -226,6 +226,31 @@ TEST_F(JetDocumentsTest, PeriodTotalsCountPostedDocumentsOnlyAndTheSearchKeepsTo
     EXPECT_EQ(pieces->text().left(14), "Total (Ptg) : ");
     EXPECT_TRUE(pieces->text().endsWith("7")) << pieces->text().toStdString();
 
+    // The browse list prints to the preview with the member's title and the quantity's total; a period that
+    // ends before it starts is refused.
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("list.pdf");
+        const report::ReportPresenter previous =
+            report::setReportPresenter([&](const report::Report &report, const report::ReportData &data,
+                                           report::Destination) { report::writePdf(report, data, pdf); });
+        click(*screen, "BtnPrintBrowse");
+        QProcess process;
+        process.start("pdftotext", {"-layout", pdf, "-"});
+        process.waitForFinished(30000);
+        const QString list =
+            QString::fromUtf8(process.readAllStandardOutput()).replace(QRegularExpression("[ \\t]+"), " ");
+        for (const QString &e :
+             {QStringLiteral("KOREKSI MASUK JET DYEING"), QStringLiteral("NO. NOTA TANGGAL KODE"),
+              QStringLiteral("UJI SARUNG 778 POTONG 7 ORD-TOT"), QStringLiteral("TOTAL")})
+            EXPECT_TRUE(list.contains(e)) << e.toStdString() << "\n" << list.toStdString();
+        screen->vTglAkhir()->setPickedDate(screen->vTglAwal()->pickedDate().addDays(-1));
+        prompt.clearShown();
+        click(*screen, "BtnPrintBrowse");
+        EXPECT_EQ(prompt.messages(), QStringList{"Tgl. Akhir harus lebih besar dari Tgl. Awal !"});
+        report::setReportPresenter(previous);
+    }
+
     // "Cari Nota" with another code's number is refused; a number of the screen's own code opens its
     // document, with no document open before.
     const QString own =
