@@ -32,7 +32,7 @@ export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGDATABASE=zorovere_bench
 
 psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 "$top/scripts/db-install" zorovere_bench >/dev/null
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql"
+psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period.sql"
 psql_q -c "call bench.masters(250, 60)"
 
 start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
@@ -47,6 +47,7 @@ measure() {
         (select count(*) from orvena_db3.bukti_detail2)") document lines, \
 $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, document date $day"
     psql -X -P pager=off -c "select * from bench.jalankan('$day')"
+    psql -X -P pager=off -c "select * from bench.jalankan_periode('$day')"
     echo "-- stock places below zero (stock_check.sql):"
     psql -X -P pager=off -f "$top/bench/stock_check.sql"
 }

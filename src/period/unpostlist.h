@@ -68,6 +68,10 @@ protected:
     UnpostList(TDMFrm &session, const QString &title, const QVector<GridColumn> &columns,
                const QStringList &kinds, QWidget *parent = nullptr);
 
+    // The grid's columns of the request screen (titles as "Tiket") or of the execution screen (titles as
+    // "TIKET", with the display-only "KETERANGAN").
+    static QVector<GridColumn> listColumns(bool execution);
+
     // The bottom panel's bar, where the members put their buttons.
     QHBoxLayout *buttonBar() const { return mButtons; }
     QComboBox *kindBox() const { return mKind; }
