@@ -31,16 +31,19 @@ TUnpostFrm::TUnpostFrm(TDMFrm &session, QWidget *parent)
     mUnpost->setObjectName(QStringLiteral("BtnUnpost"));
     mPrint = new QPushButton(QStringLiteral("&Print"), this);
     mPrint->setObjectName(QStringLiteral("BtnPrint"));
+    mMemo = new QPushButton(QStringLiteral("&Print Memo"), this);
+    mMemo->setObjectName(QStringLiteral("BtnPrintMemo"));
     auto *exportButton = new QPushButton(QStringLiteral("&Export To Excel"), this);
     exportButton->setObjectName(QStringLiteral("BtnExport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("BtnClose"));
-    for (QPushButton *button : {mUnpost, mPrint, exportButton, close}) {
+    for (QPushButton *button : {mUnpost, mPrint, mMemo, exportButton, close}) {
         button->setAutoDefault(false);
         buttonBar()->addWidget(button);
     }
     connect(mUnpost, &QPushButton::clicked, this, [this] { BtnUnpostClick(); });
     connect(mPrint, &QPushButton::clicked, this, [this] { guarded([this] { printList(); }); });
+    connect(mMemo, &QPushButton::clicked, this, [this] { guarded([this] { printList(true); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { BtnExportClick(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }

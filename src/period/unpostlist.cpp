@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/prompt.h"
 #include "core/report/datasetrowsource.h"
+#include "core/report/rowsource.h"
 #include "core/report/reportbuilder.h"
 #include "rights/screenopening.h"
 #include "session/tdmfrm.h"
@@ -407,7 +408,7 @@ QString UnpostList::BtnExportClick() {
     return ExportDialogue::run(request);
 }
 
-void UnpostList::printList() {
+void UnpostList::printList(bool currentOnly) {
     using namespace report;
     using namespace report::build;
     const QString stamp = printStamp();
@@ -450,9 +451,19 @@ void UnpostList::printList() {
     layout.bands.append(footer);
 
     DatasetRowSource rows(*mMaster);
+    VectorRowSource current(mMaster->fieldNames());
     ReportData data;
     if (mMaster->isOpen())
         data.rows = &rows;
+    if (currentOnly) {
+        if (mMaster->isOpen() && !mMaster->isEmpty()) {
+            QVariantList values;
+            for (const QString &name : mMaster->fieldNames())
+                values << mMaster->field(name).value();
+            current.addRow(values);
+        }
+        data.rows = &current;
+    }
     data.reportName = layout.name;
     data.printStamp = stamp;
     previewReport(layout, data, this);

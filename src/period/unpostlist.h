@@ -79,8 +79,9 @@ protected:
     bool guarded(const std::function<void()> &action) const;
     // The print stamp of the session's clock, read afresh.
     QString printStamp() const;
-    // "PERMINTAAN UNPOST BUKTI" over every request of the list, in a preview (empty lists print too).
-    void printList();
+    // "PERMINTAAN UNPOST BUKTI" over every request of the list (or only the current one, the memo), in a
+    // preview (empty lists print too).
+    void printList(bool currentOnly = false);
     // Opens the record dialog "Record View" over the current row with `fields`; the dialog stores the row
     // with its save button; closing it otherwise drops the change.
     RecordView *openRecordDialog(const QVector<struct RecordViewField> &fields, int buttons);
