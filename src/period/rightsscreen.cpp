@@ -261,18 +261,7 @@ QString RightsScreen::indentedName(const QString &name, int level, int unit) {
 }
 
 bool RightsScreen::guarded(const std::function<void()> &action) const {
-    try {
-        action();
-        return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        if (error.isConnectionLost())
-            throw;
-        showMessage(error.userText(), Prompt::Icon::Error);
-    }
-    return false;
+    return runGuarded(action);
 }
 
 void RightsScreen::storeSpins(QSpinBox *rows, QSpinBox *font) {

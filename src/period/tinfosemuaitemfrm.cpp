@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/dberror.h"
 #include "core/prompt.h"
+#include "rights/screenopening.h"
 #include "session/tdmfrm.h"
 #include "widgets/datagrid.h"
 
@@ -216,16 +217,7 @@ TInfoSemuaItemFrm::~TInfoSemuaItemFrm() {
 }
 
 bool TInfoSemuaItemFrm::guarded(const std::function<void()> &action) {
-    try {
-        action();
-        return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
-    }
-    return false;
+    return runGuarded(action);
 }
 
 void TInfoSemuaItemFrm::reread(Dataset &list) {

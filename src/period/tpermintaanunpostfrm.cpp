@@ -15,26 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-QVector<GridColumn> requestColumns() {
-    const QString request = QStringLiteral("PERMINTAAN UNPOST");
-    const QString execution = QStringLiteral("EKSEKUSI");
-    return {{QStringLiteral("jenis"), 20, QStringLiteral("Jenis"), true, request},
-            {QStringLiteral("no_tiket"), 10, QStringLiteral("Tiket"), true, request},
-            {QStringLiteral("tgl_insert"), 16, QStringLiteral("Tanggal"), true, request},
-            {QStringLiteral("opr_insert"), 9, QStringLiteral("Operator"), true, request},
-            {QStringLiteral("no_nota"), 30, QStringLiteral("No. Nota"), true, request},
-            {QStringLiteral("alasan"), 44, QStringLiteral("Alasan"), true, request},
-            {QStringLiteral("status"), 7, QStringLiteral("Status"), true, request},
-            {QStringLiteral("tgl_update"), 15, QStringLiteral("Tanggal"), true, execution},
-            {QStringLiteral("opr_update"), 10, QStringLiteral("Operator"), true, execution}};
-}
-
-} // namespace
-
 TPermintaanUnpostFrm::TPermintaanUnpostFrm(TDMFrm &session, QWidget *parent)
-    : UnpostList(session, QStringLiteral("PERMINTAAN UNPOST BUKTI"), requestColumns(),
+    : UnpostList(session, QStringLiteral("PERMINTAAN UNPOST BUKTI"), listColumns(false),
                  {QStringLiteral("SOFTCONE"), QStringLiteral("CELUP"), QStringLiteral("PENGERING"),
                   QStringLiteral("GUDANG WARNA"), QStringLiteral("MAKLON")},
                  parent) {

@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "core/dberror.h"
 #include "core/prompt.h"
+#include "rights/screenopening.h"
 #include "session/tdmfrm.h"
 #include "widgets/datagrid.h"
 
@@ -33,15 +34,11 @@ const GroupSpec kGroups[TProsesAwalTahunFrm::GroupCount] = {
     {"Gudang Warna", "GW"},
 };
 
+// Shows a refusal or a database error as the shell does.
 void showError(const std::exception &error) {
-    if (const auto *refusal = dynamic_cast<const Abort *>(&error)) {
-        if (!refusal->message().isEmpty())
-            showMessage(refusal->message(), Prompt::Icon::Warning);
-    } else if (const auto *db = dynamic_cast<const DbError *>(&error)) {
-        showMessage(db->userText(), Prompt::Icon::Error);
-    } else {
-        showMessage(QString::fromLocal8Bit(error.what()), Prompt::Icon::Error);
-    }
+    const QString text = guardedMessage(error);
+    if (!text.isEmpty())
+        showMessage(text, dynamic_cast<const Abort *>(&error) ? Prompt::Icon::Warning : Prompt::Icon::Error);
 }
 
 QToolButton *flatButton(const QString &caption, const QString &name, QWidget *parent) {

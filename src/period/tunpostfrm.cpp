@@ -9,27 +9,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-
-QVector<GridColumn> executionColumns() {
-    const QString request = QStringLiteral("PERMINTAAN UNPOST");
-    const QString execution = QStringLiteral("EKSEKUSI");
-    return {{QStringLiteral("jenis"), 15, QStringLiteral("JENIS"), true, request},
-            {QStringLiteral("no_tiket"), 5, QStringLiteral("TIKET"), true, request},
-            {QStringLiteral("tgl_insert"), 16, QStringLiteral("TANGGAL"), true, request},
-            {QStringLiteral("opr_insert"), 9, QStringLiteral("OPERATOR"), true, request},
-            {QStringLiteral("no_nota"), 13, QStringLiteral("NO. NOTA"), true, request},
-            {QStringLiteral("alasan"), 30, QStringLiteral("ALASAN"), true, request},
-            {QStringLiteral("keterangan"), 44, QStringLiteral("KETERANGAN"), true, request},
-            {QStringLiteral("status"), 7, QStringLiteral("STATUS"), true, request},
-            {QStringLiteral("tgl_update"), 15, QStringLiteral("TANGGAL"), true, execution},
-            {QStringLiteral("opr_update"), 10, QStringLiteral("OPERATOR"), true, execution}};
-}
-
-} // namespace
-
 TUnpostFrm::TUnpostFrm(TDMFrm &session, QWidget *parent)
-    : UnpostList(session, QStringLiteral("UNPOST BUKTI"), executionColumns(), {}, parent) {
+    : UnpostList(session, QStringLiteral("UNPOST BUKTI"), listColumns(true), {}, parent) {
     setWindowTitle(QStringLiteral("Eksekusi Unpost Bukti"));
     Dataset &master = QMaster();
     master.beforeInsert = [](Dataset &) {
@@ -50,16 +31,19 @@ TUnpostFrm::TUnpostFrm(TDMFrm &session, QWidget *parent)
     mUnpost->setObjectName(QStringLiteral("BtnUnpost"));
     mPrint = new QPushButton(QStringLiteral("&Print"), this);
     mPrint->setObjectName(QStringLiteral("BtnPrint"));
+    mMemo = new QPushButton(QStringLiteral("&Print Memo"), this);
+    mMemo->setObjectName(QStringLiteral("BtnPrintMemo"));
     auto *exportButton = new QPushButton(QStringLiteral("&Export To Excel"), this);
     exportButton->setObjectName(QStringLiteral("BtnExport"));
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("BtnClose"));
-    for (QPushButton *button : {mUnpost, mPrint, exportButton, close}) {
+    for (QPushButton *button : {mUnpost, mPrint, mMemo, exportButton, close}) {
         button->setAutoDefault(false);
         buttonBar()->addWidget(button);
     }
     connect(mUnpost, &QPushButton::clicked, this, [this] { BtnUnpostClick(); });
     connect(mPrint, &QPushButton::clicked, this, [this] { guarded([this] { printList(); }); });
+    connect(mMemo, &QPushButton::clicked, this, [this] { guarded([this] { printList(true); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { BtnExportClick(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }

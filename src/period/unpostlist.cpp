@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/prompt.h"
 #include "core/report/datasetrowsource.h"
+#include "core/report/rowsource.h"
 #include "core/report/reportbuilder.h"
 #include "rights/screenopening.h"
 #include "session/tdmfrm.h"
@@ -53,6 +54,28 @@ QString orderClause(const QString &field, const QString &direction) {
 }
 
 } // namespace
+
+QVector<GridColumn> UnpostList::listColumns(bool execution) {
+    const struct {
+        const char *field, *title;
+        int requestWidth, executionWidth;
+        bool executed;
+    } columns[] = {{"jenis", "Jenis", 20, 15, false},       {"no_tiket", "Tiket", 10, 5, false},
+                   {"tgl_insert", "Tanggal", 16, 16, false}, {"opr_insert", "Operator", 9, 9, false},
+                   {"no_nota", "No. Nota", 30, 13, false},   {"alasan", "Alasan", 44, 30, false},
+                   {"keterangan", "Keterangan", 0, 44, false}, {"status", "Status", 7, 7, false},
+                   {"tgl_update", "Tanggal", 15, 15, true},  {"opr_update", "Operator", 10, 10, true}};
+    QVector<GridColumn> grid;
+    for (const auto &c : columns) {
+        const int width = execution ? c.executionWidth : c.requestWidth;
+        if (width == 0)
+            continue;
+        const QString title = QString::fromLatin1(c.title);
+        grid.append({QLatin1String(c.field), width, execution ? title.toUpper() : title, true,
+                     c.executed ? QStringLiteral("EKSEKUSI") : QStringLiteral("PERMINTAAN UNPOST")});
+    }
+    return grid;
+}
 
 UnpostList::UnpostList(TDMFrm &session, const QString &title, const QVector<GridColumn> &columns,
                        const QStringList &kinds, QWidget *parent)
@@ -205,18 +228,7 @@ void UnpostList::showEvent(QShowEvent *event) {
 }
 
 bool UnpostList::guarded(const std::function<void()> &action) const {
-    try {
-        action();
-        return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
-    } catch (const std::exception &error) {
-        showMessage(guardedMessage(error), Prompt::Icon::Error);
-    }
-    return false;
+    return runGuarded(action);
 }
 
 QString UnpostList::printStamp() const {
@@ -396,7 +408,7 @@ QString UnpostList::BtnExportClick() {
     return ExportDialogue::run(request);
 }
 
-void UnpostList::printList() {
+void UnpostList::printList(bool currentOnly) {
     using namespace report;
     using namespace report::build;
     const QString stamp = printStamp();
@@ -439,9 +451,19 @@ void UnpostList::printList() {
     layout.bands.append(footer);
 
     DatasetRowSource rows(*mMaster);
+    VectorRowSource current(mMaster->fieldNames());
     ReportData data;
     if (mMaster->isOpen())
         data.rows = &rows;
+    if (currentOnly) {
+        if (mMaster->isOpen() && !mMaster->isEmpty()) {
+            QVariantList values;
+            for (const QString &name : mMaster->fieldNames())
+                values << mMaster->field(name).value();
+            current.addRow(values);
+        }
+        data.rows = &current;
+    }
     data.reportName = layout.name;
     data.printStamp = stamp;
     previewReport(layout, data, this);

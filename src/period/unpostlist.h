@@ -68,6 +68,10 @@ protected:
     UnpostList(TDMFrm &session, const QString &title, const QVector<GridColumn> &columns,
                const QStringList &kinds, QWidget *parent = nullptr);
 
+    // The grid's columns of the request screen (titles as "Tiket") or of the execution screen (titles as
+    // "TIKET", with the display-only "KETERANGAN").
+    static QVector<GridColumn> listColumns(bool execution);
+
     // The bottom panel's bar, where the members put their buttons.
     QHBoxLayout *buttonBar() const { return mButtons; }
     QComboBox *kindBox() const { return mKind; }
@@ -75,8 +79,9 @@ protected:
     bool guarded(const std::function<void()> &action) const;
     // The print stamp of the session's clock, read afresh.
     QString printStamp() const;
-    // "PERMINTAAN UNPOST BUKTI" over every request of the list, in a preview (empty lists print too).
-    void printList();
+    // "PERMINTAAN UNPOST BUKTI" over every request of the list (or only the current one, the memo), in a
+    // preview (empty lists print too).
+    void printList(bool currentOnly = false);
     // Opens the record dialog "Record View" over the current row with `fields`; the dialog stores the row
     // with its save button; closing it otherwise drops the change.
     RecordView *openRecordDialog(const QVector<struct RecordViewField> &fields, int buttons);

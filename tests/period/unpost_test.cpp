@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 class UnpostTest : public PeriodFixture {
@@ -208,6 +209,15 @@ TEST_F(UnpostTest, RequestFormPrintsTheCurrentRequestWithTheFinanceSignatureWhen
             EXPECT_TRUE(texts.contains(QLatin1String(expected))) << expected;
         EXPECT_EQ(texts.contains("Dept.Head F&A"), finance);
     }
+    shown.clear();
+    auto *execution = openEntry<TUnpostFrm>(QStringLiteral("EksekusiUnpost1"));
+    click(execution->BtnFilter());
+    ASSERT_GT(execution->QMaster().rowCount(), 1);
+    ASSERT_TRUE(execution->QMaster().locate("no_tiket", 9201));
+    click(execution->BtnPrintMemo()); // the memo: the current request only
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().texts().contains("793-2412-0042"));
+    EXPECT_EQ(shown.first().texts().filter(QRegularExpression("^\\d{3}-\\d{4}-\\d{4}$")).size(), 1);
     shown.clear();
     screen->rbBrowseUnpost()->setChecked(true);
     click(screen->BtnPrint());
