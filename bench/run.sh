@@ -34,8 +34,7 @@ psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 "$top/scripts/db-install" zorovere_bench >/dev/null
 psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
     -f "$top/bench/department_reports.sql" -f "$top/bench/jetdyeing.sql" \
-    -f "$top/bench/warehouse_receipts.sql" -f "$top/bench/warehouse_issues.sql"
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period.sql"
+    -f "$top/bench/warehouse_receipts.sql" -f "$top/bench/warehouse_issues.sql" -f "$top/bench/period.sql"
 psql_q -c "call bench.masters(250, 60)"
 
 start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
