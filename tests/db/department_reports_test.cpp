@@ -43,7 +43,7 @@ protected:
                             {"kd_warna", "A01"},
                             {"kd_sub_lokasi", "30-00000"},
                             {"qty1", kg},
-                            {"qty6", "0"}}});
+                            {"qty6", "10"}}});
     }
     void issue(const std::string &code, const std::string &tgl, const std::string &kg, const std::string &pcs) {
         const bool partner = code == "688";
