@@ -1579,3 +1579,9 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
         screen->show();
     return screen;
 }
+
+OpenRoutine documentRoutine(DocumentOpener open) {
+    return [open](const ScreenRequest &request) -> QWidget * {
+        return open(request.menuName, request.codes.value(0), request.caption, request.codes.mid(1));
+    };
+}

@@ -5,6 +5,7 @@
 #include "widgets/exportdialogue.h"
 #include "widgets/lookuplist.h"
 #include "core/prompt.h"
+#include "rights/screenregistry.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -451,3 +452,11 @@ private:
 DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(DocumentSession &)> &create,
                                    const QString &menuItem, const QString &transactionCode,
                                    const QString &caption, const QStringList &stageCodes);
+
+// A member's opening routine, as each screen area exports it: menu item, transaction code, caption and the
+// stage codes (after the stage codes some members take a mode).
+using DocumentOpener = DocumentScreen *(*)(const QString &menuItem, const QString &transactionCode,
+                                           const QString &caption, const QStringList &stageCodes);
+// The dispatch routine of a document screen: the entry's codes are the transaction code followed by the
+// stage codes (and a member's mode).
+OpenRoutine documentRoutine(DocumentOpener open);
