@@ -293,13 +293,7 @@ void TPembelianFrm::dispatch(const QString &name) {
     if (!entry || entry->screenClass.isEmpty())
         return; // an entry without action
     const MenuEntry *item = findMenuEntry(name);
-    ScreenRequest request;
-    request.session = &mSession;
-    request.frame = mMdi;
-    request.menuName = name;
-    request.caption = item ? item->caption : entry->caption;
-    request.codes = resolvedCodes(*entry, request.caption);
-    mRegistry->open(entry->screenClass, request);
+    mRegistry->openEntry(name, item ? item->caption : entry->caption, &mSession, mMdi);
 }
 
 void TPembelianFrm::Login1Click() {

@@ -1,5 +1,6 @@
 #include "screenregistry.h"
 
+#include "dispatchtable.h"
 #include "menutree.h"
 
 #include "core/prompt.h"
@@ -30,6 +31,20 @@ QWidget *ScreenRegistry::open(const QString &screenClass, const ScreenRequest &r
         return nullptr;
     }
     return (*routine)(request);
+}
+
+QWidget *ScreenRegistry::openEntry(const QString &name, const QString &caption, TDMFrm *session,
+                                   QMdiArea *frame) const {
+    const DispatchEntry *entry = findDispatchEntry(name);
+    if (!entry || entry->screenClass.isEmpty())
+        return nullptr;
+    ScreenRequest request;
+    request.session = session;
+    request.frame = frame;
+    request.menuName = name;
+    request.caption = caption;
+    request.codes = resolvedCodes(*entry, caption);
+    return open(entry->screenClass, request);
 }
 
 QString screenNotAvailableMessage(const QString &caption) {

@@ -40,6 +40,11 @@ public:
     // Calls the routine of `screenClass`. A class with no routine yet shows screenNotAvailableMessage and
     // returns nullptr.
     QWidget *open(const QString &screenClass, const ScreenRequest &request) const;
+    // Opens what the dispatch entry `name` opens, as its menu entry does: the request carries the entry's
+    // name, `caption` and the entry's codes (with the caption where they name it); `session` and `frame` as
+    // in ScreenRequest. Nullptr for an unknown entry, an entry without a screen, or nothing opened.
+    QWidget *openEntry(const QString &name, const QString &caption, TDMFrm *session = nullptr,
+                       QMdiArea *frame = nullptr) const;
 
 private:
     QHash<QString, OpenRoutine> mRoutines;

@@ -130,14 +130,7 @@ protected:
 
     // Opens a menu entry's screen through the dispatch, as the main window does.
     LapScreen *openEntry(const char *name, const char *caption) {
-        const DispatchEntry *entry = findDispatchEntry(QLatin1String(name));
-        if (!entry)
-            return nullptr;
-        ScreenRequest request;
-        request.menuName = entry->name;
-        request.caption = QLatin1String(caption);
-        request.codes = resolvedCodes(*entry, request.caption);
-        QWidget *opened = registry.open(entry->screenClass, request);
+        QWidget *opened = registry.openEntry(QLatin1String(name), QLatin1String(caption));
         screens.append(opened);
         if (opened) {
             opened->resize(1800, 900);

@@ -92,16 +92,10 @@ protected:
     // Opens the screen of a menu entry through the registry, as the main window's menu does.
     template <class Screen>
     Screen *openEntry(const QString &menuName) {
-        const DispatchEntry *entry = findDispatchEntry(menuName);
         const MenuEntry *item = findMenuEntry(menuName);
-        if (!entry || !item)
+        if (!item)
             return nullptr;
-        ScreenRequest request;
-        request.session = session.get();
-        request.menuName = entry->name;
-        request.caption = item->caption;
-        request.codes = resolvedCodes(*entry, request.caption);
-        QWidget *screen = registry.open(entry->screenClass, request);
+        QWidget *screen = registry.openEntry(menuName, item->caption, session.get());
         screens << screen;
         return qobject_cast<Screen *>(screen);
     }

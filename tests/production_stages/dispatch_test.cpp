@@ -13,14 +13,7 @@ public:
 
 protected:
     QWidget *openEntry(ScreenRegistry &registry, const char *name, const char *caption) {
-        const DispatchEntry *entry = findDispatchEntry(QLatin1String(name));
-        if (!entry)
-            return nullptr;
-        ScreenRequest request;
-        request.menuName = entry->name;
-        request.caption = QLatin1String(caption);
-        request.codes = resolvedCodes(*entry, request.caption);
-        QWidget *opened = registry.open(entry->screenClass, request);
+        QWidget *opened = registry.openEntry(QLatin1String(name), QLatin1String(caption));
         if (auto *screen = qobject_cast<DocumentScreen *>(opened))
             screens.append(screen);
         return opened;

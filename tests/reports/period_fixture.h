@@ -174,14 +174,7 @@ protected:
     // Opens the screen of the dispatch entry `entry` as the menu does.
     template <class Screen = PeriodInfoScreen>
     Screen *openEntry(const char *entry, const char *caption) {
-        const DispatchEntry *found = findDispatchEntry(QLatin1String(entry));
-        if (!found)
-            return nullptr;
-        ScreenRequest request;
-        request.menuName = found->name;
-        request.caption = QLatin1String(caption);
-        request.codes = resolvedCodes(*found, request.caption);
-        QWidget *opened = registry.open(found->screenClass, request);
+        QWidget *opened = registry.openEntry(QLatin1String(entry), QLatin1String(caption));
         screens.append(opened);
         return qobject_cast<Screen *>(opened);
     }

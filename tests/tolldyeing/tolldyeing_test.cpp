@@ -192,13 +192,8 @@ TEST_F(TollDyeingTest, BothEntriesOpenTheirScreensAndPrintTheirDocumentAndList) 
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
-        const DispatchEntry *entry = findDispatchEntry(QLatin1String(c.entry));
-        ASSERT_TRUE(entry);
-        ScreenRequest request;
-        request.menuName = entry->name;
-        request.caption = QLatin1String(c.caption);
-        request.codes = resolvedCodes(*entry, request.caption);
-        auto *screen = qobject_cast<DocumentScreen *>(registry.open(entry->screenClass, request));
+        auto *screen =
+            qobject_cast<DocumentScreen *>(registry.openEntry(QLatin1String(c.entry), QLatin1String(c.caption)));
         ASSERT_TRUE(screen);
         screens.append(screen);
         EXPECT_STREQ(screen->metaObject()->className(), c.screenClass);

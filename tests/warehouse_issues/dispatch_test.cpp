@@ -14,14 +14,7 @@ public:
 
 protected:
     DocumentScreen *openEntry(ScreenRegistry &registry, const char *name, const char *caption) {
-        const DispatchEntry *entry = findDispatchEntry(QLatin1String(name));
-        if (!entry)
-            return nullptr;
-        ScreenRequest request;
-        request.menuName = entry->name;
-        request.caption = QLatin1String(caption);
-        request.codes = resolvedCodes(*entry, request.caption);
-        auto *screen = qobject_cast<DocumentScreen *>(registry.open(entry->screenClass, request));
+        auto *screen = qobject_cast<DocumentScreen *>(registry.openEntry(QLatin1String(name), QLatin1String(caption)));
         if (screen)
             screens.append(screen);
         return screen;
