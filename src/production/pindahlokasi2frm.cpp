@@ -43,33 +43,11 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
                                          : QStringLiteral("orvena_db3.vpindahlokasi2frm");
     };
     d.browseDateField = QStringLiteral("tanggal");
-    const QString goods = QStringLiteral("BARANG");
     const QString source = QStringLiteral("ASAL");
     const QString target = QStringLiteral("TUJUAN");
-    d.browseColumns = {
-        {QStringLiteral("no_nota"), 14, QStringLiteral("NO NOTA")},
-        {QStringLiteral("tanggal"), 11, QStringLiteral("TANGGAL")},
-        {QStringLiteral("shift"), 4, QStringLiteral("SHIFT")},
-        {QStringLiteral("grup"), 4, QStringLiteral("GRUP")},
-        {QStringLiteral("kode_brg"), 8, QStringLiteral("Kode"), false, goods},
-        {QStringLiteral("nama_brg"), 15, QStringLiteral("Nama"), false, goods},
-        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
-        {QStringLiteral("warna"), 20, QStringLiteral("WARNA")},
-        {QStringLiteral("no_batch"), 6, QStringLiteral("NO BATCH")},
-        GridColumn::checkBox(QStringLiteral("ispost"), 8, QStringLiteral("ISPOST")),
-        {QStringLiteral("lokasi"), 8, QStringLiteral("Lokasi"), false, source},
-        {QStringLiteral("qty1"), 12, QStringLiteral("Kg"), false, source},
-        {QStringLiteral("qty6"), 7, QStringLiteral("PCS"), false, source},
-        {QStringLiteral("lokasi2"), 8, QStringLiteral("Lokasi"), false, target},
-        {QStringLiteral("qty2"), 12, QStringLiteral("Kg"), false, target},
-        {QStringLiteral("qty7"), 7, QStringLiteral("PCS"), false, target},
-        {QStringLiteral("no_lot"), 14, QStringLiteral("NO LOT")},
-        {QStringLiteral("jenis"), 20, QStringLiteral("JENIS")},
-    };
-    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms4},
-                       {QStringLiteral("qty6"), QStringLiteral("qty6"), Pieces},
-                       {QStringLiteral("qty2"), QStringLiteral("qty2"), Kilograms4},
-                       {QStringLiteral("qty7"), QStringLiteral("qty7"), Pieces}};
+    d.browseColumns = dyedHandOverBrowseColumns(true);
+    d.browseColumns.append({QStringLiteral("jenis"), 20, QStringLiteral("JENIS")});
+    d.browseFooters = handOverBrowseFooters();
 
     // The database gives the register numbers of headers and lines.
     d.family.headerSequence.clear();
@@ -100,11 +78,7 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("kd_item2"), 8, QStringLiteral("NO LOT")},
     };
     d.calculatedLineFields = {{QStringLiteral("warna"), int(FieldType::Text)}};
-    d.lineFormats = {{QStringLiteral("qty1"), Kilograms4},
-                     {QStringLiteral("qty2"), Kilograms4},
-                     {QStringLiteral("qty6"), Pieces},
-                     {QStringLiteral("qty7"), Pieces},
-                     {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
+    d.lineFormats = handOverLineFormats();
     d.lineCalcFields = [this](DocumentScreen &, Dataset &line) {
         line.field(QStringLiteral("warna"))
             .setValue(mColours.value(line.field(QStringLiteral("kd_warna")).asString()).toString(), true);

@@ -44,10 +44,7 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("qty7"), 10, QStringLiteral("Pcs"), false, target},
         {QStringLiteral("no_lot"), 14, QStringLiteral("NO LOT")},
     };
-    d.browseFooters = {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms4},
-                       {QStringLiteral("qty6"), QStringLiteral("qty6"), Pieces},
-                       {QStringLiteral("qty2"), QStringLiteral("qty2"), Kilograms4},
-                       {QStringLiteral("qty7"), QStringLiteral("qty7"), Pieces}};
+    d.browseFooters = handOverBrowseFooters();
 
     d.headerFields = {referenceField(QStringLiteral("No. Bukti")),
                       dateField(),
@@ -69,11 +66,7 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
         {QStringLiteral("rasio"), 7, QStringLiteral("RASIO\nISI"), true},
         {QStringLiteral("kd_item2"), 9, QStringLiteral("NO LOT")},
     };
-    d.lineFormats = {{QStringLiteral("qty1"), Kilograms4},
-                     {QStringLiteral("qty2"), Kilograms4},
-                     {QStringLiteral("qty6"), Pieces},
-                     {QStringLiteral("qty7"), Pieces},
-                     {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
+    d.lineFormats = handOverLineFormats();
 
     LookupDeclaration items;
     items.field = QStringLiteral("kd_item");

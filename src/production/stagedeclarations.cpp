@@ -80,6 +80,50 @@ void handOverTotals(DocumentDeclaration &d) {
                      {QStringLiteral("pcs_tujuan"), QStringLiteral("qty7"), Pieces}};
 }
 
+QVector<FooterSum> handOverBrowseFooters() {
+    return {{QStringLiteral("qty1"), QStringLiteral("qty1"), Kilograms4},
+            {QStringLiteral("qty6"), QStringLiteral("qty6"), Pieces},
+            {QStringLiteral("qty2"), QStringLiteral("qty2"), Kilograms4},
+            {QStringLiteral("qty7"), QStringLiteral("qty7"), Pieces}};
+}
+
+QVector<QPair<QString, QString>> handOverLineFormats() {
+    return {{QStringLiteral("qty1"), Kilograms4},
+            {QStringLiteral("qty2"), Kilograms4},
+            {QStringLiteral("qty6"), Pieces},
+            {QStringLiteral("qty7"), Pieces},
+            {QStringLiteral("rasio"), QStringLiteral("#,0.0000")}};
+}
+
+QVector<GridColumn> dyedHandOverBrowseColumns(bool withBatch) {
+    const QString goods = QStringLiteral("BARANG");
+    const QString source = QStringLiteral("ASAL");
+    const QString target = QStringLiteral("TUJUAN");
+    QVector<GridColumn> columns = {
+        {QStringLiteral("no_nota"), 14, QStringLiteral("NO NOTA")},
+        {QStringLiteral("tanggal"), 11, QStringLiteral("TANGGAL")},
+        {QStringLiteral("shift"), 4, QStringLiteral("SHIFT")},
+        {QStringLiteral("grup"), 4, QStringLiteral("GRUP")},
+        {QStringLiteral("kode_brg"), 8, QStringLiteral("Kode"), false, goods},
+        {QStringLiteral("nama_brg"), 15, QStringLiteral("Nama"), false, goods},
+        {QStringLiteral("rasio"), 7, QStringLiteral("RASIO")},
+        {QStringLiteral("warna"), 20, QStringLiteral("WARNA")},
+    };
+    if (withBatch)
+        columns.append({QStringLiteral("no_batch"), 6, QStringLiteral("NO BATCH")});
+    columns += {
+        GridColumn::checkBox(QStringLiteral("ispost"), 8, QStringLiteral("ISPOST")),
+        {QStringLiteral("lokasi"), 8, QStringLiteral("Lokasi"), false, source},
+        {QStringLiteral("qty1"), 12, QStringLiteral("Kg"), false, source},
+        {QStringLiteral("qty6"), 7, QStringLiteral("PCS"), false, source},
+        {QStringLiteral("lokasi2"), 8, QStringLiteral("Lokasi"), false, target},
+        {QStringLiteral("qty2"), 12, QStringLiteral("Kg"), false, target},
+        {QStringLiteral("qty7"), 7, QStringLiteral("PCS"), false, target},
+        {QStringLiteral("no_lot"), 14, QStringLiteral("NO LOT")},
+    };
+    return columns;
+}
+
 double roundTo(double value, int decimals) {
     const double factor = std::pow(10.0, decimals);
     return std::round(value * factor) / factor;

@@ -35,6 +35,14 @@ HeaderField processKindField();
 // The totals of a hand-over document: kilograms and pieces taken from the source (QTY1, QTY6) and put at
 // the destination (QTY2, QTY7), under their line-grid columns.
 void handOverTotals(DocumentDeclaration &declaration);
+// The browse footers of a hand-over (the same four quantities summed over the listed lines) and the number
+// pictures of its line quantities and ratio.
+QVector<FooterSum> handOverBrowseFooters();
+QVector<QPair<QString, QString>> handOverLineFormats();
+// The browse columns of the dyed-yarn hand-overs and the toll documents: number, date, shift, group, goods,
+// ratio, colour, the batch (`withBatch`), posted, the source and the destination with place, kilograms and
+// pieces, and the lot.
+QVector<GridColumn> dyedHandOverBrowseColumns(bool withBatch);
 
 // A value rounded half away from zero to `decimals` places (quantities are stored with four).
 double roundTo(double value, int decimals);
