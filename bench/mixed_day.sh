@@ -2,21 +2,25 @@
 # Usage: bench/mixed_day.sh DATABASE [SECONDS [CLIENTS]]   (defaults 60 s, 20 clients; libpq environment:
 #        PGHOST, PGPORT, PGUSER)
 # A mixed day of the department on a copy of DATABASE (one that run.sh generated, kept with BENCH_KEEP=1),
-# dropped afterwards: CLIENTS pgbench sessions, each a clerk's long-lived connection, pick the actions of a
-# shift at random by their weights (bench/mixed_day/*.pgbench: browse a month, open the 792, 791, issue and
-# 681 lists, save and post 10-line 791, 882 and 682 documents, now and then a month's period fill), dated
-# today. The actions are paced at MIXED_RATE actions a second over all clients (default CLIENTS / 2: every
-# clerk one action every two seconds); MIXED_RATE=0 runs them back to back, as fast as the server answers.
-# Prints per action the count, actions per second and the 50th, 95th and 99th percentiles and the slowest,
+# dropped afterwards (MIXED_KEEP_COPY=1 keeps it): CLIENTS pgbench sessions, each a clerk's long-lived
+# connection, pick the actions of a shift at random by their weights (bench/mixed_day/*.pgbench: browse a
+# month, open the 792, 791, issue and 681 lists, save and post 10-line 791, 882 and 682 documents, now and
+# then a month's period fill), documents dated now. The browse lists and fills take one of the last
+# MIXED_MONTHS whole months (default 3). The actions are paced at MIXED_RATE actions a second over all
+# clients (default CLIENTS / 2: every clerk one action every two seconds); MIXED_RATE=0 runs them back to
+# back, as fast as the server answers.
+# Prints per action the runs, actions per second and the 50th, 95th and 99th percentiles and the slowest,
 # in milliseconds, from pgbench's per-transaction log (a paced action's time counts from its scheduled
 # start, so waiting for a busy server counts); the first run of each action on each connection (a new
 # session's plans and caches) is left out of the percentiles and shown apart. Then how many 682 postings the
-# stock check refused, and the lowest balance any issued stock row reached (never below zero).
+# stock check refused, and the issued stock rows' lowest balance at the end (every document is dated today,
+# and the stock check keeps the balance of the issue's day and every later day from going below zero).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 db=${1:?usage: bench/mixed_day.sh DATABASE [SECONDS [CLIENTS]]}
 seconds=${2:-60}
 clients=${3:-20}
+months=${MIXED_MONTHS:-3}
 rate=${MIXED_RATE:-$(awk -v c="$clients" 'BEGIN { print c / 2 }')}
 copy="${db}_campur"
 PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
@@ -88,14 +92,14 @@ done
 threads=$(( clients < 4 ? clients : 4 ))
 set +e
 out=$(cd "$work" && "$PG_BIN/pgbench" -n -M extended -c "$clients" -j "$threads" -T "$seconds" --log \
-      --log-prefix="$work/tx" -D hari="$day" -D nstok="$nstok" "${args[@]}" "$copy" 2>&1)
+      --log-prefix="$work/tx" -D hari="$day" -D bulan="$months" -D nstok="$nstok" "${args[@]}" "$copy" 2>&1)
 status=$?
 set -e
 if [[ $status -ne 0 ]] || grep -q "aborted" <<<"$out"; then
     echo "pgbench reported errors (exit $status):"
     grep -E "aborted|ERROR|error" <<<"$out" | sort | uniq -c | head -20
 fi
-echo "$clients clients, $seconds s, $( [[ $rate == 0 ]] && echo "unpaced" || echo "paced at $rate actions/s" ), day $day"
+echo "$clients clients, $seconds s, $( [[ $rate == 0 ]] && echo "unpaced" || echo "paced at $rate actions/s" ), day $day, months $months back"
 grep -E "^(number of transactions actually processed|latency average|rate limit schedule lag|tps)" <<<"$out" || true
 
 names=$(for i in "${!actions[@]}"; do IFS='|' read -r name _ _ limit <<<"${actions[$i]}"; \
@@ -138,20 +142,12 @@ psql -X -d "$copy" -P pager=off -c "
            (select count(*) from orvena_db3.bukti where no_bukti = 'HARI-CAMPUR' and kd_transaksi = '791'
                                                     and ispost = '1') as results_791_posted" -c "
     with dok as (select ibukti from orvena_db3.bukti4 where no_bukti = 'HARI-CAMPUR'),
-         baris as (select s.n, k.ikartu, k.ibukti in (select ibukti from dok) as hari_ini,
+         baris as (select s.n, k.ibukti in (select ibukti from dok) as hari_ini,
                           k.qty_in - k.qty_out as kg, k.qty_in2 - k.qty_out2 as pcs
                    from orvena_db3.kartu_stok k
                    join bench.campur_stok s using (kd_item, kd_warna, kd_sub_lokasi)
                    where k.sumber = 'G'),
-         awal as (select n, sum(kg) filter (where not hari_ini) as kg, sum(pcs) filter (where not hari_ini) as pcs
-                  from baris group by n),
-         jalan as (select b.n, a.kg + sum(b.kg) over w as kg, a.pcs + sum(b.pcs) over w as pcs
-                   from baris b join awal a using (n)
-                   where b.hari_ini
-                   window w as (partition by b.n order by b.ikartu)),
-         akhir as (select n, sum(kg) as kg, sum(pcs) as pcs from baris group by n)
-    select (select count(*) from akhir) as stock_rows,
-           (select count(distinct n) from jalan) as rows_moved_today,
-           (select min(kg) from akhir) as lowest_kg_now, (select min(pcs) from akhir) as lowest_pcs_now,
-           (select min(kg) from jalan) as lowest_kg_in_posting_order,
-           (select min(pcs) from jalan) as lowest_pcs_in_posting_order"
+         akhir as (select n, bool_or(hari_ini) as hari_ini, sum(kg) as kg, sum(pcs) as pcs from baris group by n)
+    select count(*) as stock_rows, count(*) filter (where hari_ini) as moved_today, min(kg) as lowest_kg_now,
+           min(pcs) as lowest_pcs_now, coalesce(min(kg) >= 0 and min(pcs) >= 0, true) as never_below_zero
+    from akhir"
