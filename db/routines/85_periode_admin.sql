@@ -67,7 +67,9 @@ $$;
 -- one item_saldo_gw row per item and colour. Items (and colours) whose closing is nil get no row. The figures are the ledger summary's balances at the end of
 -- 31 December (fsaldo), the same as the stock views give for that day, read in a time that does not grow
 -- with the years. Supervisors and administrators only (42501); a year outside 1901-9999 or an unknown
--- grouping is refused (ZV022, ZV023).
+-- grouping is refused (ZV022, ZV023). Runs of one year and grouping take turns: a second run waits until
+-- the first one's transaction ends and then replaces what it stored (the balances are unique per year,
+-- grouping, item and colour).
 create or replace procedure orvena_db3.proc_saldo_awal_tahun(p_tahun integer, p_kelompok varchar)
     language plpgsql
     set search_path = pg_catalog, pg_temp
@@ -95,6 +97,8 @@ begin
             raise exception using errcode = 'ZV023',
                 message = 'Pengelompokan ' || coalesce(p_kelompok, '') || ' tidak dikenal !';
     end case;
+    -- Held to the end of the caller's transaction; the statements below read what a run before committed.
+    perform pg_catalog.pg_advisory_xact_lock(72930, pg_catalog.hashtext(p_kelompok || '|' || p_tahun::text));
 
     if p_kelompok = 'GW' then
         delete from orvena_db3.item_saldo_gw where tahun = p_tahun;

@@ -1,15 +1,21 @@
 #include "period_fixture.h"
 
+#include "db/pgsession.h"
+
 #include "period/tprosesawaltahunfrm.h"
 #include "widgets/datagrid.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -263,4 +269,75 @@ TEST_F(YearStartTest, LockDateStoredFromTheScreenRefusesDocumentsOnThatDateInEve
     click(screen->BtnCari());
     EXPECT_EQ(screen->QKunci().field("transaksi").asDateTime().date(), lockDate);
     EXPECT_FALSE(screen->BtnSimpan()->isEnabled());
+}
+
+// Two supervisors running the same year and grouping at the same moment: the second run waits for the
+// first and replaces its balances, so every grouping keeps one row per item (and colour); a year or
+// grouping of its own does not wait. Balances stored twice before the key existed cannot be stored again.
+TEST_F(YearStartTest, RunsOfOneYearAtOnceTakeTurnsAndStoreEachBalanceOnce) {
+    const std::string conninfo = database->conninfoAs("supervisor", "supervisor");
+    for (const char *grouping : {"SOFTCONE1", "PENGERING1", "GW"}) {
+        SCOPED_TRACE(grouping);
+        const std::string call = std::string("call orvena_db3.proc_saldo_awal_tahun(2028, '") + grouping + "')";
+        PgSession first(conninfo), second(conninfo), other(conninfo);
+        first.exec("begin");
+        first.exec(call);
+        second.send(call);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.busy()); // waits for the first run's transaction
+        // Another year of the same grouping runs meanwhile.
+        EXPECT_FALSE(other.attempt(std::string("call orvena_db3.proc_saldo_awal_tahun(2029, '") + grouping + "')"));
+        first.exec("commit");
+        EXPECT_FALSE(second.finish());
+        const QString table = QLatin1String(grouping) == QLatin1String("GW")
+                                  ? QStringLiteral("item_saldo_gw where tahun = 2028")
+                                  : QStringLiteral("item_saldo_dyeing where tahun = 2028 and pengelompokan = '%1'")
+                                        .arg(QLatin1String(grouping));
+        EXPECT_NE(scalar("select count(*) from orvena_db3." + table), "0");
+        EXPECT_EQ(scalar("select count(*) from orvena_db3." + table),
+                  scalar("select count(distinct (kd_item, kd_warna)) from orvena_db3." + table));
+    }
+    EXPECT_EQ(scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2028"),
+              scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2029"));
+
+    for (const char *insert :
+         {"insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan) "
+          "select kd_item, kd_warna, tahun, b00, b01, pengelompokan from orvena_db3.item_saldo_dyeing "
+          "where tahun = 2028 limit 1",
+          "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) "
+          "select kd_item, kd_warna, tahun, b00 from orvena_db3.item_saldo_gw where tahun = 2028 limit 1"}) {
+        SCOPED_TRACE(insert);
+        PgSession supervisor(conninfo);
+        const auto refused = supervisor.attempt(insert);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->sqlstate, "23505");
+    }
+}
+
+// Balances stored twice by overlapping runs before the key existed: installing the key keeps the copy
+// written last of each item and colour and leaves single balances alone.
+TEST_F(YearStartTest, InstallingTheKeyKeepsTheLastCopyOfEachDoubledBalance) {
+    QFile file(qEnvironmentVariable("ZOROVERE_SOURCE_DIR") + "/db/schema/0230_saldo_awal_tahun_unik.sql");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString migration = QString::fromUtf8(file.readAll());
+    exec("drop index orvena_db3.item_saldo_dyeing_kunci; drop index orvena_db3.item_saldo_gw_kunci; "
+         "insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan) values "
+         "('10.14601', 'ALL', 2031, 5, 4, 'SOFTCONE1'), ('10.14601', 'ALL', 2031, 6, 5, 'SOFTCONE1'), "
+         "('10.14601', 'ALL', 2031, 9, 9, 'SOFTCONE0'), ('10.14602', null, 2031, 1, 1, 'SOFTCONE1'), "
+         "('10.14602', null, 2031, 2, 2, 'SOFTCONE1'); "
+         "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) values "
+         "('30.14601', 'A01', 2031, 3), ('30.14601', 'A01', 2031, 4), ('30.14601', 'B02', 2031, 3), "
+         "('30.14601', 'A01', 2032, 3)");
+    exec(migration);
+    EXPECT_EQ(scalar("select string_agg(pengelompokan || ':' || kd_item || '/' || coalesce(kd_warna, '-') || '=' || "
+                     "b00 || '/' || b01, ' ' order by pengelompokan, kd_item) from orvena_db3.item_saldo_dyeing "
+                     "where tahun = 2031"),
+              "SOFTCONE0:10.14601/ALL=9.0000/9.0000 SOFTCONE1:10.14601/ALL=6.0000/5.0000 "
+              "SOFTCONE1:10.14602/-=2.0000/2.0000");
+    EXPECT_EQ(scalar("select string_agg(tahun || ':' || kd_item || '/' || kd_warna || '=' || b00, ' ' "
+                     "order by tahun, kd_item, kd_warna) from orvena_db3.item_saldo_gw where tahun >= 2031"),
+              "2031:30.14601/A01=4.0000 2031:30.14601/B02=3.0000 2032:30.14601/A01=3.0000");
+    EXPECT_EQ(scalar("select count(*) from pg_indexes where indexname in ('item_saldo_dyeing_kunci', "
+                     "'item_saldo_gw_kunci')"),
+              "2");
 }
