@@ -135,8 +135,7 @@ TEST_F(YearStartTest, YearStoresThePreviousYearsClosingOfEveryGroupAndRepeatsWit
     const struct {
         const char *grouping, *stage, *side;
         bool colour;
-    } groups[] = {{"SOFTCONE0", "10", "PROSES", false},
-                  {"SOFTCONE1", "10", "LOKASI", false},
+    } groups[] = {{"SOFTCONE1", "10", "LOKASI", false},
                   {"PENGERING0", "22", "PROSES", false},
                   {"PENGERING1", "22", "LOKASI", false},
                   {"GW", "30", "LOKASI", true}};
@@ -179,6 +178,53 @@ TEST_F(YearStartTest, FailedGroupKeepsItsPreviousBalancesAndTheOthersGoOn) {
                      "where tahun = 2026 and pengelompokan = 'SOFTCONE1'"),
               "10.99999=7.0000");
     EXPECT_NE(scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2026"), "0");
+}
+
+// Each production grouping stores, per item, the closing its period report shows for 31 December: the report's
+// fill for that day (the one the screen calls) and the screen's closing columns. The grey yarn in process
+// is the issue notes, returns and corrections less the wound yarn, not a position of the stage.
+TEST_F(YearStartTest, BalancesAreTheReportsClosingOnTheLastDayOfTheYear) {
+    exec("insert into krdl02.bon_barang (no_bon, kd_barang, tgl, qty, id_bag, id_sub_bag) "
+         "select 'UJI-2024', kd_item2, timestamp '2024-02-01 08:00', 2000, 'H', 'A' from orvena_db3.vkonversi_item_pgd "
+         "where kd_item1 = '10.14601'");
+    auto *screen = openYearStart();
+    ASSERT_TRUE(screen);
+    using G = TProsesAwalTahunFrm;
+    tick(screen, {G::SoftconeProcess, G::SoftconeResult, G::DryingProcess, G::DryingResult});
+    run(screen, QStringLiteral("2025"), QStringLiteral("rahsia"));
+    ASSERT_EQ(labels(screen), (QStringList{"Sukses", "Sukses", "", "", "Sukses", "Sukses", ""}));
+    const struct {
+        const char *grouping, *fill, *view, *kg, *pcs;
+    } reports[] = {
+        {"SOFTCONE0", "proc_temp_mutasi_softcone0", "vmutasisoft0",
+         "awal + in_bon_kg + in_retur_kg + in_koreksi_kg - out_hasil_kg - out_retur_kg - out_koreksi_kg",
+         "awal2 + in_bon_ball + in_retur_ball + in_koreksi_ball - out_hasil_ball - out_retur_ball - out_koreksi_ball"},
+        {"SOFTCONE1", "proc_temp_mutasi_softcone1", "vmutasisoft1",
+         "awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg - out_st_kg - out_proses_kg - out_koreksi_kg",
+         "awal2 + in_hasil_pcs + in_retur_pcs + in_repro_pcs + in_koreksi_pcs - out_st_pcs - out_proses_pcs - "
+         "out_koreksi_pcs"},
+        {"PENGERING0", "proc_temp_mutasi_pengering0", "vmutasikering0",
+         "awal_kg + in_st_kg + in_repro_kg - out_hp_kg - out_koreksi_kg",
+         "awal_pcs + in_st_pcs + in_repro_pcs - out_hp_pcs - out_koreksi_pcs"},
+        {"PENGERING1", "proc_temp_mutasi_pengering1", "vmutasikering1",
+         "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg",
+         "awal_pcs + in_hp_pcs + in_koreksi_pcs - out_st_pcs - out_repro_pcs - out_koreksi_pcs"},
+    };
+    for (const auto &r : reports) {
+        SCOPED_TRACE(r.grouping);
+        const QString closing =
+            scalar(QStringLiteral("call orvena_db3.%1('2024-12-31', '2024-12-31'); "
+                                  "select coalesce(string_agg(kd_item || '=' || kg || '/' || pcs, ' ' order by kd_item), "
+                                  "'') from (select kd_item, (%3)::numeric(18,4) as kg, (%4)::numeric(18,4) as pcs "
+                                  "from orvena_db3.%2) r where kg <> 0 or pcs <> 0")
+                       .arg(QLatin1String(r.fill), QLatin1String(r.view), QLatin1String(r.kg), QLatin1String(r.pcs)));
+        EXPECT_FALSE(closing.isEmpty());
+        EXPECT_EQ(scalar(storedBalances(r.grouping)), closing);
+    }
+    // 2000 kg issued, 250 wound in March and 12.5 on 31 December.
+    EXPECT_EQ(scalar("select b00 from orvena_db3.item_saldo_dyeing where tahun = 2025 and "
+                     "pengelompokan = 'SOFTCONE0' and kd_item = '10.14601'"),
+              "1737.5000");
 }
 
 // Refusals before anything runs: no balances change and no log row is written.
