@@ -39,7 +39,6 @@ protected:
         const char *grouping;   // nullptr: as opened
         const char *kg, *pcs;   // the row's closing; pcs nullptr: kilograms only
         bool colourCard;
-        bool demoWeeks = true; // also over the demo's weeks
     };
 
     // Opens the card of the current row with "&Kartu Stok"; the card shown, or nullptr.
@@ -117,9 +116,8 @@ TEST_F(CardsTest, EveryRowsCardClosesWhereTheRowCloses) {
         {"InfoWIP2", "Info WIP &Celup", C::HasilProses, "PER BATCH", "AKHIR1", "AKHIR2", true},
         {"InfoMutasiHasilProduksi2", "Info WIP &Pengeringan", D::DalamProses, nullptr, "AKHIR_KG", "AKHIR_PCS", false},
         {"InfoMutasiHasilProduksi2", "Info WIP &Pengeringan", D::HasilProses, nullptr, "AKHIR_KG", "AKHIR_PCS", false},
-        // per item and colour; the card is the stock places' balance, the doubling counted (the page reads
-        // the main stock place, and the demo receives at the second one)
-        {"InfoMutasiStok1", "Info &Mutasi Stok", -1, nullptr, "FISIK", nullptr, true, false},
+        // per item and colour; the card is the stock places' balance, the doubling counted
+        {"InfoMutasiStok1", "Info &Mutasi Stok", -1, nullptr, "FISIK", nullptr, true},
         {"InfoMutasiStok21", "Info Mutasi Stok &2", -1, "PER KONSTRUKSI", "AKHIR", "AKHIR2", false},
         {"InfoMutasiStok21", "Info Mutasi Stok &2", -1, "PER WARNA", "AKHIR", "AKHIR2", true},
     };
@@ -129,12 +127,10 @@ TEST_F(CardsTest, EveryRowsCardClosesWhereTheRowCloses) {
         int compared = 0;
         for (const auto &[start, end] : {std::pair{QDate(2025, 3, 1), QDate(2025, 3, 31)},
                                          std::pair{today.addDays(-27), today}}) {
-            if (!c.demoWeeks && start != QDate(2025, 3, 1))
-                continue;
             SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
             compared += compare(c, start, end);
         }
-        EXPECT_GT(compared, 0);
+        EXPECT_GT(compared, 2);
     }
 }
 
@@ -154,6 +150,7 @@ TEST_F(CardsTest, CardsReadTheRowsDefinition) {
         {"InfoWIP2", "Info WIP &Celup", TInfoWIPCelupFrm::DalamProses, nullptr, "10.14698", nullptr, -7, 5},
         // colour A01 only: 100 + 50 - 20 - 10 (doubling) + 4 + 6 (23:59:59)
         {"InfoMutasiStok1", "Info &Mutasi Stok", -1, nullptr, "30.14698", "MERAH MAROON", 130, 5},
+        {"InfoMutasiStok1", "Info &Mutasi Stok", -1, nullptr, "30.14698", "BIRU DONGKER", 7, 1},
         // the 23:59:59 receipt belongs to the next period
         {"InfoMutasiStok21", "Info Mutasi Stok &2", -1, "PER WARNA", "30.14698", "MERAH MAROON", 124, 4},
         {"InfoMutasiStok21", "Info Mutasi Stok &2", -1, "PER WARNA", "30.14698", "BIRU DONGKER", 7, 1},
