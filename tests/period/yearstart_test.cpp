@@ -190,9 +190,6 @@ TEST_F(YearStartTest, BalancesAreTheReportsClosingOnTheLastDayOfTheYear) {
     auto *screen = openYearStart();
     ASSERT_TRUE(screen);
     using G = TProsesAwalTahunFrm;
-    tick(screen, {G::SoftconeProcess, G::SoftconeResult, G::DryingProcess, G::DryingResult});
-    run(screen, QStringLiteral("2025"), QStringLiteral("rahsia"));
-    ASSERT_EQ(labels(screen), (QStringList{"Sukses", "Sukses", "", "", "Sukses", "Sukses", ""}));
     const struct {
         const char *grouping, *fill, *view, *kg, *pcs;
     } reports[] = {
@@ -210,21 +207,36 @@ TEST_F(YearStartTest, BalancesAreTheReportsClosingOnTheLastDayOfTheYear) {
          "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg",
          "awal_pcs + in_hp_pcs + in_koreksi_pcs - out_st_pcs - out_repro_pcs - out_koreksi_pcs"},
     };
-    for (const auto &r : reports) {
-        SCOPED_TRACE(r.grouping);
-        const QString closing =
-            scalar(QStringLiteral("call orvena_db3.%1('2024-12-31', '2024-12-31'); "
-                                  "select coalesce(string_agg(kd_item || '=' || kg || '/' || pcs, ' ' order by kd_item), "
-                                  "'') from (select kd_item, (%3)::numeric(18,4) as kg, (%4)::numeric(18,4) as pcs "
-                                  "from orvena_db3.%2) r where kg <> 0 or pcs <> 0")
-                       .arg(QLatin1String(r.fill), QLatin1String(r.view), QLatin1String(r.kg), QLatin1String(r.pcs)));
-        EXPECT_FALSE(closing.isEmpty());
-        EXPECT_EQ(scalar(storedBalances(r.grouping)), closing);
+    // Run, then a correction backdated to the last second of the year, then run again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1)
+            exec("do $$ declare h integer; begin "
+                 "insert into orvena_db3.bukti (kd_transaksi, tgl, no_resep) values ('799', '2024-12-31 23:59:59', "
+                 "'KOREKSI1_IN') returning ibukti into h; "
+                 "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty4, qty5) "
+                 "values (h, '10.14602', '10-10000', 30, 0); "
+                 "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+                 "where ibukti = h; end $$");
+        tick(screen, {G::SoftconeProcess, G::SoftconeResult, G::DryingProcess, G::DryingResult});
+        run(screen, QStringLiteral("2025"), QStringLiteral("rahsia"));
+        ASSERT_EQ(labels(screen), (QStringList{"Sukses", "Sukses", "", "", "Sukses", "Sukses", ""}));
+        for (const auto &r : reports) {
+            SCOPED_TRACE(r.grouping);
+            const QString closing =
+                scalar(QStringLiteral("call orvena_db3.%1('2024-12-31', '2024-12-31'); "
+                                      "select coalesce(string_agg(kd_item || '=' || kg || '/' || pcs, ' ' order by kd_item), "
+                                      "'') from (select kd_item, (%3)::numeric(18,4) as kg, (%4)::numeric(18,4) as pcs "
+                                      "from orvena_db3.%2) r where kg <> 0 or pcs <> 0")
+                           .arg(QLatin1String(r.fill), QLatin1String(r.view), QLatin1String(r.kg), QLatin1String(r.pcs)));
+            EXPECT_FALSE(closing.isEmpty());
+            EXPECT_EQ(scalar(storedBalances(r.grouping)), closing);
+        }
     }
-    // 2000 kg issued, 250 wound in March and 12.5 on 31 December.
-    EXPECT_EQ(scalar("select b00 from orvena_db3.item_saldo_dyeing where tahun = 2025 and "
-                     "pengelompokan = 'SOFTCONE0' and kd_item = '10.14601'"),
-              "1737.5000");
+    // 2000 kg issued, 250 wound in March and 12.5 on 31 December; the backdated correction added 30 kg.
+    EXPECT_EQ(scalar("select string_agg(kd_item || '=' || b00, ' ' order by kd_item) from orvena_db3.item_saldo_dyeing "
+                     "where tahun = 2025 and pengelompokan = 'SOFTCONE0' and kd_item in ('10.14601', '10.14602')"),
+              "10.14601=1737.5000 10.14602=-95.0000");
 }
 
 // Refusals before anything runs: no balances change and no log row is written.
