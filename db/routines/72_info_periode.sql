@@ -145,22 +145,24 @@ $$;
 -- ---------------------------------------------------------------------------------------------------------
 
 -- Grey yarn in process per softcone item with a conversion row: opening, issue notes, returns, corrections,
--- wound (791); bales of 181.44 kg.
-create or replace procedure orvena_db3.proc_temp_mutasi_softcone0(vsysdate date, vsysdate2 date)
+-- wound (791); bales of 181.44 kg, every figure rounded to 4 decimals as the report stores it. The report's
+-- fill and the year-start balance "DP Softcone" read it; its closing is awal + in - out over the columns.
+create or replace function orvena_db3.finfo_soft0(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, nama_item varchar, awal numeric, awal2 numeric, in_bon_kg numeric,
+                   in_bon_ball numeric, in_retur_kg numeric, in_retur_ball numeric, in_koreksi_kg numeric,
+                   in_koreksi_ball numeric, out_hasil_kg numeric, out_hasil_ball numeric, out_retur_kg numeric,
+                   out_retur_ball numeric, out_koreksi_kg numeric, out_koreksi_ball numeric)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
+#variable_conflict use_column
 declare
-    v_sesi bigint := orvena_db3.fsesi();
     v_ball numeric := 181.44;
 begin
-    delete from orvena_db3.vmutasisoft0_isi where sesi = v_sesi;
-    insert into orvena_db3.vmutasisoft0_isi (sesi, kd_item, nama_item, awal, awal2, in_bon_kg, in_bon_ball,
-                                             in_retur_kg, in_retur_ball, in_koreksi_kg, in_koreksi_ball,
-                                             out_hasil_kg, out_hasil_ball, out_retur_kg, out_retur_ball,
-                                             out_koreksi_kg, out_koreksi_ball)
+    return query
     with item as (select a.kd_item, a.nama_item,
                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7, c.kd_item8,
                                c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13, c.kd_item14] as bon
@@ -201,12 +203,30 @@ begin
                                        from bon x where x.kd_barang = any (i.bon)) b
                    left join awal w on w.kd_item = i.kd_item
                    left join gerak g on g.kd_item = i.kd_item)
-    select v_sesi, x.kd_item, x.nama_item, round(x.awal, 4), round(x.awal / v_ball, 4), round(x.in_bon, 4),
-           round(x.in_bon / v_ball, 4), round(x.in_retur, 4), round(x.in_retur / v_ball, 4), round(x.in_koreksi, 4),
-           round(x.in_koreksi / v_ball, 4), round(x.out_hasil, 4), round(x.out_hasil / v_ball, 4),
-           round(x.out_retur, 4), round(x.out_retur / v_ball, 4), round(x.out_koreksi, 4),
-           round(x.out_koreksi / v_ball, 4)
+    select x.kd_item::varchar, x.nama_item::varchar, round(x.awal, 4), round(x.awal / v_ball, 4),
+           round(x.in_bon, 4), round(x.in_bon / v_ball, 4), round(x.in_retur, 4), round(x.in_retur / v_ball, 4),
+           round(x.in_koreksi, 4), round(x.in_koreksi / v_ball, 4), round(x.out_hasil, 4),
+           round(x.out_hasil / v_ball, 4), round(x.out_retur, 4), round(x.out_retur / v_ball, 4),
+           round(x.out_koreksi, 4), round(x.out_koreksi / v_ball, 4)
     from baris x;
+end
+$$;
+
+create or replace procedure orvena_db3.proc_temp_mutasi_softcone0(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.vmutasisoft0_isi where sesi = v_sesi;
+    insert into orvena_db3.vmutasisoft0_isi (sesi, kd_item, nama_item, awal, awal2, in_bon_kg, in_bon_ball,
+                                             in_retur_kg, in_retur_ball, in_koreksi_kg, in_koreksi_ball,
+                                             out_hasil_kg, out_hasil_ball, out_retur_kg, out_retur_ball,
+                                             out_koreksi_kg, out_koreksi_ball)
+    select v_sesi, f.* from orvena_db3.finfo_soft0(vsysdate, vsysdate2) f;
 end
 $$;
 
@@ -523,6 +543,7 @@ create trigger vinfomutasicelup_isi_ganti before insert on orvena_db3.vinfomutas
 alter table orvena_db3.vinfomutasicelup_isi alter column sesi set default orvena_db3.fsesi();
 
 -- Owners and rights.
+alter function orvena_db3.finfo_soft0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone1(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_pengering0(date, date) owner to velmar_laporan;
@@ -540,6 +561,7 @@ grant execute on function orvena_db3.finfo_kolom_soft0(varchar, varchar, varchar
     orvena_db3.finfo_kolom_celup(boolean, varchar, varchar, numeric, numeric, numeric, numeric),
     orvena_db3.finfo_celup(date, date, varchar, varchar, integer, boolean)
     to velmar_laporan, velmar_operator;
+grant execute on function orvena_db3.finfo_soft0(date, date) to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
     orvena_db3.fsesi() to velmar_operator;
 grant execute on procedure orvena_db3.proc_temp_mutasi_softcone0(date, date),
