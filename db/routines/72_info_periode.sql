@@ -169,12 +169,7 @@ begin
                   from orvena_db3.vitemall a
                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
                   where a.kd_jns_item = '10'),
-         bon as (select n.kd_barang,
-                        sum(n.qty) filter (where n.tgl < vsysdate) as awal,
-                        sum(n.qty) filter (where n.tgl >= vsysdate) as masuk
-                 from krdl02.vvbon_barang_nbb n
-                 where n.id_bag = 'H' and n.id_sub_bag = 'A' and n.tgl < vsysdate2 + 1
-                 group by n.kd_barang),
+         bon as (select n.kd_barang, n.awal, n.masuk from orvena_db3.fbon_barang('H', 'A', vsysdate, vsysdate2) n),
          awal as (select s.kd_item,
                          sum(case when m.kolom like 'in%' then m.kg else -m.kg end) as kg
                   from orvena_db3.fsaldo(vsysdate - 1, '10') s
@@ -477,22 +472,38 @@ create or replace function orvena_db3.finfo_celup_warna(vsysdate date, vsysdate2
     set jit = off
 as $$
 #variable_conflict use_column
+declare
+    v_tempat varchar[] := orvena_db3.tempat_stok(p_kd_jns_item);
 begin
     return query
-    with awal as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
-                         case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
-                         sum(b.kg) as kg, sum(b.pcs) as pcs
-                  from orvena_db3.fsaldo_batch(vsysdate - 1, p_kd_jns_item, '{P}',
-                                               orvena_db3.tempat_stok(p_kd_jns_item)) b
-                  group by 1, 2, 3),
-         gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
-                          case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
-                          m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs
-                   from orvena_db3.kartu_stok k
+    -- The period's movements of the stage are read once: for the columns, and for the opening, which is the
+    -- closing at the end date (the batches holding stock, less the few movements after it) less the period.
+    with baris as materialized (
+                  select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
+                         case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
+                         k.tgl, k.sumber, k.kd_sub_lokasi, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi, k.qty_in,
+                         k.qty_out, k.qty_in2, k.qty_out2
+                  from orvena_db3.kartu_stok k
+                  where k.kd_lokasi = p_kd_jns_item and k.sumber <> 'J'
+                    and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1),
+         akhir as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
+                          case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
+                          b.kg, b.pcs
+                   from orvena_db3.fsaldo_batch(vsysdate2, p_kd_jns_item, '{P}', v_tempat) b),
+         awal as (select x.kd_item, x.kd_warna, x.no_batch, sum(x.kg) as kg, sum(x.pcs) as pcs
+                  from (select a.kd_item, a.kd_warna, a.no_batch, a.kg, a.pcs from akhir a
+                        union all
+                        select r.kd_item, r.kd_warna, r.no_batch, r.qty_out - r.qty_in, r.qty_out2 - r.qty_in2
+                        from baris r
+                        where r.sumber in ('P', 'M')
+                          and r.kd_sub_lokasi = any (v_tempat)) x
+                  group by 1, 2, 3
+                  having sum(x.kg) <> 0 or sum(x.pcs) <> 0),
+         gerak as (select k.kd_item, k.kd_warna, k.no_batch, m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs
+                   from baris k
                    cross join lateral orvena_db3.finfo_kolom_celup(false, k.kd_transaksi, k.jns_koreksi, k.qty_in,
                                                                    k.qty_out, k.qty_in2, k.qty_out2) m
-                   where k.kd_lokasi = p_kd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-                     and k.tgl >= vsysdate and k.tgl < vsysdate2 + interval '1 day' - interval '1 second'
+                   where k.jns_lokasi = 'LOKASI' and k.tgl < vsysdate2 + interval '1 day' - interval '1 second'
                    group by 1, 2, 3, 4),
          kunci as (select x.kd_item, x.kd_warna, x.no_batch from awal x
                    union
