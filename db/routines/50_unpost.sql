@@ -84,6 +84,8 @@ begin
     if v_no_nota is null or v_no_nota = '' then
         raise exception using errcode = 'ZV003', message = 'No. Nota harus diisi !';
     end if;
+    -- A hand-over that a posted warehouse receipt took stays posted until that receipt is unposted.
+    perform orvena_db3.tolak_unpost_diterima(v_no_nota);
 
     with u as (update orvena_db3.bukti set ispost = '0' where no_nota = v_no_nota and ispost = '1'
                returning no_bukti)
