@@ -1,5 +1,5 @@
--- Coloured stock per batch at the dyeing and drying stages: the summary `stok_batch` kept by the ledger's
--- trigger, the balances at the end of a day read from it, and the stock lists of the hand-overs (795/796),
+-- Coloured stock per batch at the dyeing and drying stages and in the warehouse (21, 22, 30): the summary
+-- `stok_batch` kept by the ledger's trigger, the balances at the end of a day read from it, and the stock lists of the hand-overs (795/796),
 -- the corrections (804/807) and the drying supply (793) built on them. The lists return what the same sums
 -- over every movement of the ledger return, in a time that follows the batches holding stock and the
 -- movements after the day, not the years of movements.
@@ -65,7 +65,7 @@ begin
         cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi, x.kd_sub_lokasi,
                                                        x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in,
                                                        x.qty_out, x.qty_in2, x.qty_out2) m
-        where x.kd_lokasi in ('21', '22')
+        where x.kd_lokasi in ('21', '22', '30')
         group by 1, 2, 3, 4, 5, 6
         order by 1, 2, 3, 4, 5, 6
         on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
@@ -80,7 +80,7 @@ begin
         cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi, x.kd_sub_lokasi,
                                                        x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in,
                                                        x.qty_out, x.qty_in2, x.qty_out2) m
-        where x.kd_lokasi in ('21', '22')
+        where x.kd_lokasi in ('21', '22', '30')
         group by 1, 2, 3, 4, 5, 6
         order by 1, 2, 3, 4, 5, 6
         on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
@@ -105,7 +105,7 @@ create trigger kartu_stok_batch_hapus after delete on orvena_db3.kartu_stok
 -- (all when NULL), counting only movements dated from p_dari when given; rows whose kilograms and pieces
 -- are both 0 are left out. As a GROUP BY over the ledger, a missing place, colour or batch is a group of
 -- its own. The batches holding stock now come from the summary, less the movements dated after the day
--- (one range of the stage's ledger); other stages than 21 and 22, and a p_dari other than 1 January
+-- (one range of the stage's ledger); other stages than 21, 22 and 30, and a p_dari other than 1 January
 -- 2018, are summed over the ledger.
 create or replace function orvena_db3.fsaldo_batch(p_tgl date, p_kd_lokasi varchar, p_jenis varchar[],
                                                    p_tempat varchar[] default null, p_dari date default null)
@@ -124,7 +124,7 @@ as $$
 declare
     v_batas timestamp := p_tgl + 1;
 begin
-    if p_kd_lokasi not in ('21', '22') or (p_dari is not null and p_dari <> date '2018-01-01') then
+    if p_kd_lokasi not in ('21', '22', '30') or (p_dari is not null and p_dari <> date '2018-01-01') then
         return query
         select m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg), sum(m.pcs)
         from orvena_db3.kartu_stok x

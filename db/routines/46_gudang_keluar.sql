@@ -1,58 +1,59 @@
 -- Issues of the coloured-yarn warehouse (681-689, 672-675, 680) and the dyeing orders (687, ORDER_CELUP).
 --
 -- The screens check each line against the stock its row held when it was picked. Posting checks again,
--- against the ledger as it stands when the posting transaction runs, so two clerks cannot both take the last
--- kilograms of one stock row:
+-- against the warehouse's stock as it stands when the posting transaction runs (36_stok_gudang.sql), so two
+-- clerks cannot both take the last kilograms of one stock row, and a backdated issue cannot take what a
+-- later issue already took:
 --   * per item, colour and warehouse place taken from (KD_SUB_LOKASI2, else KD_SUB_LOKASI) the document's
---     lines are summed (QTY8 pieces and QTY3 kilograms; on 688 QTY10 and QTY9, taken from stock) and
---     compared with the stock of that row at the end of the document's day, pieces first, then kilograms,
---     with the messages of the line save;
---   * the issue to preparation (681) reads its stock per item and colour over all stock places of the
---     warehouse and compares kilograms only (its list shows pieces as the kilograms over the ratio);
+--     lines are summed (QTY8 pieces and QTY3 kilograms; on 688 QTY10 and QTY9, taken from stock), and the
+--     stock of that place, item and colour must stay at or above nothing at the end of the issue's day and
+--     of every later day, pieces first, then kilograms, with the messages of the line save;
+--   * the issue to preparation (681) takes from the places its list shows like every other issue, and is
+--     checked in kilograms only (its pieces are the kilograms over the ratio, not a count of cones);
 --   * lines of colour "Z01" are not checked, except on 681 and 688;
 --   * dyeing orders (ORDER_CELUP) are not checked: an order may exceed the stock it was picked from;
 --   * a 681 issue of the kind "KELUAR PROSES" is refused when one of its recipes is already on a posted
 --     681 issue, or when a line has no recipe.
--- Postings that take from the same stock rows, or that use the same recipe, wait for each other: each takes
--- transaction-scoped advisory locks on its rows (and recipes) in one order before the ledger is written,
--- and a waiting posting reads the stock after the other has committed. The stock is checked after the
--- posting statement has written the ledger: every row taken from must not be left below nothing at the end
--- of the issue's day, so receipts posted in the same statement count.
+-- Postings that take from the same stock rows wait for each other: the ledger's trigger updates the rows of
+-- stok_gudang in key order and holds them until the transaction ends, and the check that follows reads the
+-- stock after the other posting has committed. Postings that use the same recipe take a transaction-scoped
+-- lock on the recipe. The stock is checked after the posting statement has written the ledger, so receipts
+-- posted in the same statement count.
 
--- Stock of one warehouse row (item, colour, place) at the end of day p_tgl, from the ledger's summary: the
--- key totals less the movements after the day, plus the carried-over opening of the item and colour.
--- p_kd_sub_lokasi null: over every stock place of the warehouse.
+-- Stock of one warehouse row (item, colour, place) at the end of day p_tgl, from the warehouse's stock, plus
+-- the carried-over opening of the item and colour. p_kd_sub_lokasi null: over every stock place of the
+-- warehouse.
 create or replace function orvena_db3.fstok_gudang_warna(p_tgl date, p_kd_item varchar, p_kd_warna varchar,
                                                          p_kd_sub_lokasi varchar, out kg numeric,
                                                          out pcs numeric)
     language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
-    set jit = off
 as $$
 begin
-    with kunci as (select k.ikunci, k.qty_in, k.qty_out, k.qty_in2, k.qty_out2
-                   from orvena_db3.stok_kunci k
-                   where k.kd_item = p_kd_item and k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI'
-                     and k.kd_warna = coalesce(p_kd_warna, '')
-                     and (p_kd_sub_lokasi is null or k.kd_sub_lokasi = p_kd_sub_lokasi)),
-         sesudah as (select coalesce(sum(x.qty_in - x.qty_out), 0) as kg,
-                            coalesce(sum(x.qty_in2 - x.qty_out2), 0) as pcs
-                     from orvena_db3.kartu_stok x
-                     where x.ikunci in (select ikunci from kunci) and x.tgl >= p_tgl + 1)
-    select coalesce(sum(k.qty_in - k.qty_out), 0) - (select s.kg from sesudah s),
-           coalesce(sum(k.qty_in2 - k.qty_out2), 0) - (select s.pcs from sesudah s)
+    select coalesce(sum(g.kg_in - g.kg_out), 0)
+               - coalesce((select sum(h.kg_in - h.kg_out) from orvena_db3.stok_gudang_hari h
+                           where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
+                             and (p_kd_sub_lokasi is null or h.kd_sub_lokasi = p_kd_sub_lokasi)
+                             and h.tgl > p_tgl), 0),
+           coalesce(sum(g.pcs_in - g.pcs_out), 0)
+               - coalesce((select sum(h.pcs_in - h.pcs_out) from orvena_db3.stok_gudang_hari h
+                           where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
+                             and (p_kd_sub_lokasi is null or h.kd_sub_lokasi = p_kd_sub_lokasi)
+                             and h.tgl > p_tgl), 0)
     into kg, pcs
-    from kunci k;
+    from orvena_db3.stok_gudang g
+    where g.kd_item = p_kd_item and g.kd_warna = coalesce(p_kd_warna, '')
+      and (p_kd_sub_lokasi is null or g.kd_sub_lokasi = p_kd_sub_lokasi);
     select kg + coalesce(sum(r.awal1), 0), pcs + coalesce(sum(r.awal2), 0) into kg, pcs
     from orvena_db3.vsa_co_gw_2023_all r
     where r.kd_item = p_kd_item and r.kd_warna = p_kd_warna;
 end
 $$;
 
--- What a document takes from each stock row: per item, colour and place (681: per item and colour) the
--- summed kilograms and pieces taken, with the item's ratio; "Z01" lines left out except on 681 and 688, and
--- lines taking from places of other locations (41, 42, 50; their summary keys carry no colour).
+-- What a document takes from each stock row: per item, colour and place the summed kilograms and pieces
+-- taken, with the item's ratio; "Z01" lines left out except on 681 and 688, and lines taking from places of
+-- other locations (41, 42, 50; their stock is not kept per colour).
 create or replace function orvena_db3.gudang_keluar_ambil(p_ibukti integer, p_kd_transaksi varchar)
     returns table (kd_item varchar, kd_warna varchar, kd_sub_lokasi varchar, kg numeric, pcs numeric,
                    rasio numeric)
@@ -61,8 +62,7 @@ create or replace function orvena_db3.gudang_keluar_ambil(p_ibukti integer, p_kd
     set search_path = pg_catalog, pg_temp
 as $$
     select d.kd_item, coalesce(d.kd_warna, '')::varchar,
-           case when p_kd_transaksi = '681' then null
-                else coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) end::varchar,
+           coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi)::varchar,
            sum(case when p_kd_transaksi = '688' then coalesce(d.qty9, 0) else coalesce(d.qty3, 0) end),
            sum(case when p_kd_transaksi = '688' then coalesce(d.qty10, 0) else coalesce(d.qty8, 0) end),
            max(i.rasio)
@@ -70,7 +70,7 @@ as $$
     left join orvena_db3.item i on i.kd_item = d.kd_item
     where d.ibukti = p_ibukti and d.kd_item is not null
       and (p_kd_transaksi in ('681', '688') or coalesce(d.kd_warna, '') <> 'Z01')
-      and (p_kd_transaksi = '681' or coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) like '30-%')
+      and coalesce(nullif(d.kd_sub_lokasi2, ''), d.kd_sub_lokasi) like '30-%'
     group by 1, 2, 3
 $$;
 
@@ -127,18 +127,14 @@ begin
         end loop;
     end if;
 
-    -- The stock rows the document takes from, locked in one order; the check follows once the statement
-    -- has written the ledger (bukti4_stok_keluar).
-    perform orvena_db3.kunci_keluar('gudang30|' || a.kd_item || '|' || a.kd_warna)
-    from (select distinct g.kd_item, g.kd_warna
-          from orvena_db3.gudang_keluar_ambil(new.ibukti, new.kd_transaksi) g order by 1, 2) a;
     return new;
 end
 $$;
 
 -- After a statement posted issues (and wrote their ledger rows, bukti4_posting): every stock row an issue
--- took from must hold at least nothing at the end of the issue's day, that is, the issue took no more than
--- the row held with everything else posted before it (receipts posted in the same statement included).
+-- took from must hold at least nothing at the end of the issue's day and of every later day, that is, the
+-- issue took no more than the row held with everything else posted before it (receipts posted in the same
+-- statement included) and left enough for the issues already posted on later days.
 create or replace function orvena_db3.trg_bukti4_stok_keluar()
     returns trigger
     language plpgsql
@@ -147,7 +143,8 @@ as $$
 declare
     d       record;
     r       record;
-    v_stok  record;
+    v_low   record;
+    v_kg    boolean;
     v_ambil varchar;
     v_teks  varchar;
 begin
@@ -158,23 +155,32 @@ begin
              order by b.ibukti loop
         for r in select * from orvena_db3.gudang_keluar_ambil(d.ibukti, d.kd_transaksi) g
                  order by g.kd_item, g.kd_warna, g.kd_sub_lokasi loop
-            select * into v_stok from orvena_db3.fstok_gudang_warna(d.tgl::date, r.kd_item, r.kd_warna,
-                                                                     r.kd_sub_lokasi);
+            select * into v_low from orvena_db3.fstok_gudang_terendah(r.kd_item, r.kd_warna, r.kd_sub_lokasi,
+                                                                       d.tgl::date);
             v_ambil := null;
+            v_kg := true;
             -- 681 takes kilograms: its pieces are the kilograms over the ratio, not a stock of cones.
-            if d.kd_transaksi <> '681' and round(v_stok.pcs, 4) < 0 then
+            if d.kd_transaksi <> '681' and round(v_low.pcs, 4) < 0 then
                 v_ambil := case when d.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
-            elsif round(v_stok.kg, 4) < 0 then
+                v_kg := false;
+            elsif round(v_low.kg, 4) < 0 then
                 v_ambil := case when d.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
             end if;
             if v_ambil is not null then
-                v_teks := pg_catalog.format('%s, warna %s%s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
-                                            r.kd_item, nullif(r.kd_warna, ''),
-                                            coalesce(', lokasi ' || r.kd_sub_lokasi, ''),
-                                            pg_catalog.trim_scale(round(v_stok.kg + r.kg, 4)),
-                                            pg_catalog.trim_scale(round(v_stok.pcs + r.pcs, 4)),
+                v_teks := pg_catalog.format('%s, warna %s, lokasi %s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
+                                            r.kd_item, coalesce(nullif(r.kd_warna, ''), '-'), r.kd_sub_lokasi,
+                                            pg_catalog.trim_scale(round(v_low.kg + r.kg, 4)),
+                                            pg_catalog.trim_scale(round(v_low.pcs + r.pcs, 4)),
                                             pg_catalog.trim_scale(round(r.kg, 4)),
                                             pg_catalog.trim_scale(round(r.pcs, 4)));
+                -- The stock ran short on a later day: issues posted after this one's date took it.
+                if (case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end) > d.tgl::date then
+                    v_teks := v_teks || pg_catalog.format(
+                        '; sudah dikeluarkan sesudahnya, stok tanggal %s akan menjadi %s %s',
+                        pg_catalog.to_char(case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end, 'DD/MM/YYYY'),
+                        pg_catalog.trim_scale(round(case when v_kg then v_low.kg else v_low.pcs end, 4)),
+                        case when v_kg then 'Kg' else 'Pcs' end);
+                end if;
                 raise exception using errcode = 'ZV112',
                     message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
             end if;
@@ -202,7 +208,7 @@ grant execute on function orvena_db3.fstok_gudang_warna(date, varchar, varchar, 
 -- pieces are not 0, plus the carried-over opening of the item and colour. p_item is looked for in the yarn
 -- group or the item name, p_warna in the colour name, both as plain text (a quote or a percent sign is a
 -- character like any other); empty texts keep every row. The warehouse (30) is read from the ledger's
--- summary; the other places (41, 42, 50), whose summary keys carry no colour, from their movements.
+-- stock (fsaldo_gudang, every stock place); the other places (41, 42, 50) from their movements.
 drop function if exists orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar);
 create or replace function orvena_db3.flist_stok_keluar(p_tgl date, p_jns varchar, p_lokasi varchar,
                                                         p_item varchar, p_warna varchar)
@@ -216,11 +222,9 @@ create or replace function orvena_db3.flist_stok_keluar(p_tgl date, p_jns varcha
 as $$
 begin
     return query
-    with s as materialized (select x.kd_item, x.kd_warna, x.kd_sub_lokasi, sum(x.qty_in - x.qty_out) as qty,
-                                   sum(x.qty_in2 - x.qty_out2) as qty2
-                            from orvena_db3.fsaldo(p_tgl, '30') x
+    with s as materialized (select x.kd_item, x.kd_warna, x.kd_sub_lokasi, x.kg as qty, x.pcs as qty2
+                            from orvena_db3.fsaldo_gudang(p_tgl) x
                             where p_lokasi = '30'
-                            group by 1, 2, 3
                             union all
                             select b.kd_item, b.kd_warna, b.kd_sub_lokasi, sum(b.qty_in - b.qty_out),
                                    sum(b.qty_in2 - b.qty_out2)
@@ -248,7 +252,8 @@ $$;
 
 -- The stock list of the dyeing orders: per item, colour, batch and stock place, the kilograms and pieces
 -- at the end of day p_tgl of the items of kind p_jns, rows with kilograms above 0 (the pieces may be 0 or
--- below); the texts filter the item name and the colour name as above.
+-- below); the texts filter the item name and the colour name as above. The warehouse and the dyeing and
+-- drying stages are read from the batches' stock (fsaldo_batch), other stages from their movements.
 create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar, p_item varchar,
                                                        p_warna varchar)
     returns table (kd_item varchar, nama_item varchar, warna varchar, kd_warna varchar, no_batch varchar,
@@ -258,27 +263,43 @@ create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
+declare
+    v_lain varchar[];
 begin
+    select coalesce(array_agg(distinct l.kd_lokasi::varchar), '{}') into v_lain
+    from orvena_db3.sub_lokasi l
+    where l.jns_lokasi = 'LOKASI' and l.kd_lokasi not in ('21', '22', '30');
     return query
+    with s as (select b.kd_item, b.kd_warna, b.no_batch, b.kd_sub_lokasi, b.kg, b.pcs
+               from (select '21' as kd_lokasi union all select '22' union all select '30') t
+               cross join lateral orvena_db3.fsaldo_batch(p_tgl, t.kd_lokasi, '{P,G}') b
+               union all
+               select g.kd_item, g.kd_warna, g.no_batch, g.kd_sub_lokasi, sum(g.qty_in - g.qty_out),
+                      sum(g.qty_in2 - g.qty_out2)
+               from orvena_db3.item i
+               join orvena_db3.gd_stok g on g.kd_item = i.kd_item and g.kd_lokasi = any (v_lain)
+               where i.kd_jns_item = p_jns and g.tgl < p_tgl + 1
+               group by 1, 2, 3, 4)
     select * from (
-        select a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio,
-               sum(b.qty_in - b.qty_out) as qty, sum(b.qty_in2 - b.qty_out2) as qty2
-        from orvena_db3.item a
-        join orvena_db3.gd_stok b on b.kd_item = a.kd_item
-        join orvena_db3.sub_lokasi c on c.kd_sub_lokasi = b.kd_sub_lokasi
-        join orvena_db3.warna_baru d on d.kd_warna = b.kd_warna
-        where c.jns_lokasi = 'LOKASI' and a.kd_jns_item = p_jns and b.tgl < p_tgl + 1
-        group by a.kd_item, a.nama_item, d.warna, b.kd_warna, b.no_batch, a.kd_satuan, b.kd_sub_lokasi, a.rasio
-        having sum(b.qty_in - b.qty_out) > 0
-        order by a.nama_item, d.warna, b.no_batch) x
+        select a.kd_item, a.nama_item, d.warna, s.kd_warna, s.no_batch, a.kd_satuan, s.kd_sub_lokasi, a.rasio,
+               sum(s.kg) as qty, sum(s.pcs) as qty2
+        from s
+        join orvena_db3.item a on a.kd_item = s.kd_item
+        join orvena_db3.sub_lokasi c on c.kd_sub_lokasi = s.kd_sub_lokasi
+        join orvena_db3.warna_baru d on d.kd_warna = s.kd_warna
+        where c.jns_lokasi = 'LOKASI' and a.kd_jns_item = p_jns
+        group by a.kd_item, a.nama_item, d.warna, s.kd_warna, s.no_batch, a.kd_satuan, s.kd_sub_lokasi, a.rasio
+        having sum(s.kg) > 0
+        order by a.nama_item, d.warna, s.no_batch) x
     where strpos(coalesce(x.nama_item, ''), coalesce(p_item, '')) > 0
       and strpos(coalesce(x.warna, ''), coalesce(p_warna, '')) > 0;
 end
 $$;
 
 -- The stock list of the issue to preparation (681): the session's last fill of temp_lookup_gw
--- (proc_temp_lookup_gw) per item and colour, kilograms as the year's opening plus the movements up to the
--- day, pieces the kilograms divided by the ratio, rounded, at the place 30-00000; filtered as above.
+-- (proc_temp_lookup_gw) per stock place, item and colour, kilograms as the year's opening plus the movements
+-- up to the day, pieces the kilograms divided by the ratio, rounded; filtered as above. A line takes its
+-- kilograms from the place of the row picked.
 create or replace function orvena_db3.flist_stok_681(p_item varchar, p_warna varchar)
     returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
                    rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
@@ -290,19 +311,19 @@ as $$
 begin
     return query
     select b.kd_sub_kel, b.nama_item, w.warna, a.kd_item, a.kd_warna, b.rasio, b.kd_satuan, b.satuan,
-           '30-00000'::varchar, a.stok_kg,
+           a.kd_sub_lokasi, a.stok_kg,
            case when coalesce(b.rasio, 0) > 0 then round(a.stok_kg / b.rasio) else 0 end, a.tgl_stok::timestamp
-    from (select substr(g.kd_item, 1, 8)::varchar as kd_item, g.kd_warna, g.tgl_stok,
+    from (select substr(g.kd_item, 1, 8)::varchar as kd_item, g.kd_warna, g.kd_sub_lokasi, g.tgl_stok,
                  sum(g.awal_thn) + sum(g.awal_tgl) + sum(g.qty_in) - sum(g.qty_out) as stok_kg
           from orvena_db3.temp_lookup_gw g
-          group by 1, 2, 3) a
+          group by 1, 2, 3, 4) a
     join orvena_db3.vitem_30_kel b on b.kd_item = a.kd_item
     left join orvena_db3.vi_warna_baru_2017 w on w.kd_warna = a.kd_warna
     where a.stok_kg <> 0
       and (strpos(coalesce(b.kd_sub_kel, ''), coalesce(p_item, '')) > 0
            or strpos(coalesce(b.nama_item, ''), coalesce(p_item, '')) > 0)
       and strpos(coalesce(w.warna, ''), coalesce(p_warna, '')) > 0
-    order by b.kd_sub_kel, b.nama_item, w.warna;
+    order by b.kd_sub_kel, b.nama_item, w.warna, a.kd_sub_lokasi;
 end
 $$;
 

@@ -47,11 +47,12 @@ as $$
 $$;
 
 -- Fills temp_lookup_gw with the stock of the coloured-yarn warehouse's stock places (stage 30, LOKASI)
--- per item and colour as of p_tgl2: the opening of p_tgl's year (awal_thn), the movement from the start of
--- that year up to the day before p_tgl (awal_tgl), and the movement from p_tgl up to the end of p_tgl2
--- (qty_in, qty_out), kilograms and pieces ("2"). The issue screen passes the document date twice and reads
--- awal_thn + awal_tgl + qty_in - qty_out as the stock of that day. Items and colours whose figures are all
--- 0 are left out.
+-- per place, item and colour as of p_tgl2: the opening of p_tgl's year (awal_thn), the movement from the start
+-- of that year up to the day before p_tgl (awal_tgl), and the movement from p_tgl up to the end of p_tgl2
+-- (qty_in, qty_out), kilograms and pieces ("2"), from the warehouse's stock (36_stok_gudang.sql): its time
+-- follows the days since the start of the year, not the years of history. The issue screen passes the
+-- document date twice and reads awal_thn + awal_tgl + qty_in - qty_out as the stock of that day. Keys whose
+-- figures are all 0 are left out.
 create or replace procedure orvena_db3.proc_temp_lookup_gw(p_tgl date, p_tgl2 date)
     language plpgsql
     security definer
@@ -63,33 +64,30 @@ declare
     v_awal_thn date := make_date(extract(year from p_tgl)::integer, 1, 1) - 1;
 begin
     delete from orvena_db3.temp_lookup_gw_isi where sesi = v_sesi;
-    insert into orvena_db3.temp_lookup_gw_isi (sesi, kd_item, kd_warna, tgl_stok, awal_thn, awal_tgl, qty_in,
-                                               qty_out, awal_thn2, awal_tgl2, qty_in2, qty_out2)
-    with tahun as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
-                   from orvena_db3.fsaldo(v_awal_thn, '30') s
-                   where s.jns_lokasi = 'LOKASI'
-                   group by 1, 2),
-         sebelum as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg,
-                            sum(s.qty_in2 - s.qty_out2) as pcs, sum(s.qty_in) as kg_in, sum(s.qty_out) as kg_out,
-                            sum(s.qty_in2) as pcs_in, sum(s.qty_out2) as pcs_out
-                     from orvena_db3.fsaldo(p_tgl - 1, '30') s
-                     where s.jns_lokasi = 'LOKASI'
-                     group by 1, 2),
-         sampai as (select s.kd_item, s.kd_warna, sum(s.qty_in) as kg_in, sum(s.qty_out) as kg_out,
-                           sum(s.qty_in2) as pcs_in, sum(s.qty_out2) as pcs_out
-                    from orvena_db3.fsaldo(p_tgl2, '30') s
-                    where s.jns_lokasi = 'LOKASI'
-                    group by 1, 2)
-    select v_sesi, c.kd_item, nullif(c.kd_warna, ''), p_tgl2,
-           coalesce(a.kg, 0), coalesce(b.kg, 0) - coalesce(a.kg, 0),
-           c.kg_in - coalesce(b.kg_in, 0), c.kg_out - coalesce(b.kg_out, 0),
-           coalesce(a.pcs, 0), coalesce(b.pcs, 0) - coalesce(a.pcs, 0),
-           c.pcs_in - coalesce(b.pcs_in, 0), c.pcs_out - coalesce(b.pcs_out, 0)
-    from sampai c
-    left join sebelum b on b.kd_item = c.kd_item and b.kd_warna = c.kd_warna
-    left join tahun a on a.kd_item = c.kd_item and a.kd_warna = c.kd_warna
-    where coalesce(a.kg, 0) <> 0 or coalesce(b.kg, 0) <> 0 or c.kg_in <> coalesce(b.kg_in, 0)
-       or c.kg_out <> coalesce(b.kg_out, 0) or coalesce(a.pcs, 0) <> 0 or coalesce(b.pcs, 0) <> 0
-       or c.pcs_in <> coalesce(b.pcs_in, 0) or c.pcs_out <> coalesce(b.pcs_out, 0);
+    insert into orvena_db3.temp_lookup_gw_isi (sesi, kd_sub_lokasi, kd_item, kd_warna, tgl_stok, awal_thn, awal_tgl,
+                                               qty_in, qty_out, awal_thn2, awal_tgl2, qty_in2, qty_out2)
+    with tahun as (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.kg, s.pcs, 0::numeric as kg_in,
+                          0::numeric as kg_out, 0::numeric as pcs_in, 0::numeric as pcs_out
+                   from orvena_db3.fsaldo_gudang(v_awal_thn) s),
+         sebelum as (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, 0::numeric as kg, 0::numeric as pcs,
+                            g.kg_in - g.kg_out as kg_in, 0::numeric as kg_out, g.pcs_in - g.pcs_out as pcs_in,
+                            0::numeric as pcs_out
+                     from orvena_db3.fgerak_gudang(v_awal_thn + 1, p_tgl - 1) g),
+         hari as (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, 0::numeric as kg, 0::numeric as pcs,
+                         0::numeric as kg_in, 0::numeric as kg_out, 0::numeric as pcs_in, 0::numeric as pcs_out,
+                         g.kg_in as d_kg_in, g.kg_out as d_kg_out, g.pcs_in as d_pcs_in, g.pcs_out as d_pcs_out
+                  from orvena_db3.fgerak_gudang(p_tgl, p_tgl2) g),
+         semua as (select t.*, 0::numeric as d_kg_in, 0::numeric as d_kg_out, 0::numeric as d_pcs_in,
+                          0::numeric as d_pcs_out from tahun t
+                   union all
+                   select b.*, 0, 0, 0, 0 from sebelum b
+                   union all
+                   select * from hari)
+    select v_sesi, x.kd_sub_lokasi, x.kd_item, nullif(x.kd_warna, ''), p_tgl2, sum(x.kg), sum(x.kg_in),
+           sum(x.d_kg_in), sum(x.d_kg_out), sum(x.pcs), sum(x.pcs_in), sum(x.d_pcs_in), sum(x.d_pcs_out)
+    from semua x
+    group by x.kd_sub_lokasi, x.kd_item, x.kd_warna
+    having sum(x.kg) <> 0 or sum(x.kg_in) <> 0 or sum(x.d_kg_in) <> 0 or sum(x.d_kg_out) <> 0 or sum(x.pcs) <> 0
+        or sum(x.pcs_in) <> 0 or sum(x.d_pcs_in) <> 0 or sum(x.d_pcs_out) <> 0;
 end
 $$;

@@ -1,6 +1,25 @@
--- The fills of the coloured-yarn warehouse's period screens (db/PERIOD_INFO.md): stage 30, its stock place
--- 30-00000, per item and colour (the summary keeps the warehouse's colours), openings from fsaldo at the end
--- of the day before the start, the period from the ledger rows of the stage.
+-- The fills of the coloured-yarn warehouse's period screens (db/PERIOD_INFO.md): stage 30, every one of its
+-- stock places (ledger side LOKASI), per item and colour, openings from the warehouse's stock at the end of the
+-- day before the start (fsaldo_gudang), the period from the ledger rows of the stage's stock places.
+
+-- Openings of a stage's stock places at the end of day p_tgl per item and colour ('' for none): the
+-- warehouse from its own stock, any other stage from the ledger's summary.
+create or replace function orvena_db3.fsaldo_tempat_stok(p_tgl date, p_kd_lokasi varchar)
+    returns table (kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select g.kd_item, g.kd_warna, sum(g.kg), sum(g.pcs)
+    from orvena_db3.fsaldo_gudang(p_tgl) g
+    where p_kd_lokasi = '30'
+    group by 1, 2
+    union all
+    select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out), sum(s.qty_in2 - s.qty_out2)
+    from orvena_db3.fsaldo(p_tgl, p_kd_lokasi) s
+    where p_kd_lokasi <> '30' and s.jns_lokasi = 'LOKASI'
+    group by 1, 2
+$$;
 
 -- Receipts and issues of the warehouse by transaction code; every other row of the place in "Koreksi".
 create or replace function orvena_db3.finfo_kolom_gw(p_kd_transaksi varchar, p_qty_in numeric, p_qty_out numeric,
@@ -24,7 +43,7 @@ as $$
                  end as kolom) x
 $$;
 
--- "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour of stage vkd_jns_item's stock place.
+-- "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour of stage vkd_jns_item's stock places.
 create or replace procedure orvena_db3.proc_mutasigw_benang_info1_23(vsysdate date, vsysdate2 date, vrasio integer,
                                                                      vkd_jns_item varchar)
     language plpgsql
@@ -34,22 +53,19 @@ create or replace procedure orvena_db3.proc_mutasigw_benang_info1_23(vsysdate da
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();
-    v_tempat varchar := vkd_jns_item || '-00000';
 begin
     delete from orvena_db3.vinfomutasigw1_detail_isi where sesi = v_sesi;
     insert into orvena_db3.vinfomutasigw1_detail_isi (sesi, kd_item, kd_jns_item, nama_item, kd_satuan, satuan,
                                                       kd_sub_kel, warna, no_batch, awal1, awal2, masuk1, masuk2,
                                                       masuk3, masuk4, masuk5, masuk6, masuk7, keluar1, keluar2,
                                                       keluar3, keluar4, keluar5, keluar6, keluar7, keluar8, keluar9)
-    with awal as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
-                  from orvena_db3.fsaldo(vsysdate - 1, vkd_jns_item) s
-                  where s.kd_sub_lokasi = v_tempat
-                  group by 1, 2),
+    with awal as (select s.kd_item, s.kd_warna, s.kg, s.pcs
+                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s),
          gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna, m.kolom, sum(m.kg) as kg
                    from orvena_db3.kartu_stok k
                    cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2,
                                                                 k.qty_out2) m
-                   where k.kd_lokasi = vkd_jns_item and k.kd_sub_lokasi = v_tempat and k.sumber <> 'J'
+                   where k.kd_lokasi = vkd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
                    group by 1, 2, 3),
          kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
@@ -84,7 +100,7 @@ end
 $$;
 
 -- "Info Mutasi Stok", page "Mutasi Per Warna", and its history: per item and colour of the warehouse's stock
--- place an opening row ("SALDO AWAL": the stock at the end of the previous year and the movement from 1
+-- places an opening row ("SALDO AWAL": the stock at the end of the previous year and the movement from 1
 -- January to the day before the start), then one row per ledger line of the period.
 create or replace procedure orvena_db3.proc_temp_mutasi_gw(vsysdate date, vsysdate2 date)
     language plpgsql
@@ -99,13 +115,15 @@ begin
     delete from orvena_db3.temp_mutasi_gw_isi where sesi = v_sesi;
     insert into orvena_db3.temp_mutasi_gw_isi (sesi, kd_item, kd_warna, no_benang, warna, awal_thn, awal_tgl, tgl,
                                                keterangan)
-    with thn as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg
-                 from orvena_db3.fsaldo(v_tahun, '30') s where s.kd_sub_lokasi = '30-00000' group by 1, 2),
-         tgl as (select s.kd_item, s.kd_warna, sum(s.qty_in - s.qty_out) as kg
-                 from orvena_db3.fsaldo(vsysdate - 1, '30') s where s.kd_sub_lokasi = '30-00000' group by 1, 2)
+    with thn as (select s.kd_item, s.kd_warna, s.kg from orvena_db3.fsaldo_tempat_stok(v_tahun, '30') s),
+         tgl as (select s.kd_item, s.kd_warna, s.kg from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, '30') s)
     select v_sesi, b.kd_item, nullif(b.kd_warna, ''), coalesce(a.nama_item, b.kd_item), c.warna,
            coalesce(t.kg, 0), b.kg - coalesce(t.kg, 0), vsysdate, 'SALDO AWAL'
-    from tgl b
+    from (select x.kd_item, x.kd_warna, sum(x.kg) as kg
+          from (select t1.kd_item, t1.kd_warna, t1.kg from tgl t1
+                union all
+                select t2.kd_item, t2.kd_warna, 0 from thn t2) x
+          group by 1, 2) b
     left join thn t on t.kd_item = b.kd_item and t.kd_warna = b.kd_warna
     left join orvena_db3.vitemall a on a.kd_item = b.kd_item
     left join orvena_db3.warna_baru c on c.kd_warna = b.kd_warna
@@ -118,7 +136,7 @@ begin
     left join orvena_db3.vitemall a on a.kd_item = k.kd_item
     left join orvena_db3.warna_baru c on c.kd_warna = k.kd_warna
     left join orvena_db3.transaksi t on t.kd_transaksi = k.kd_transaksi
-    where k.kd_lokasi = '30' and k.kd_sub_lokasi = '30-00000' and k.sumber <> 'J'
+    where k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
       and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1;
 end
 $$;
@@ -146,15 +164,14 @@ declare
 begin
     return query
     with awal as (select s.kd_item, case when p_per_warna then s.kd_warna else '' end as kd_warna,
-                         sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
-                  from orvena_db3.fsaldo(vsysdate - 1, p_kd_jns_item) s
-                  where s.jns_lokasi = 'LOKASI'
+                         sum(s.kg) as kg, sum(s.pcs) as pcs
+                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, p_kd_jns_item) s
                   group by 1, 2),
          gerak as (select k.kd_item, case when p_per_warna then coalesce(k.kd_warna, '') else '' end as kd_warna,
                           sum(k.qty_in) as kg_in, sum(k.qty_in2) as pcs_in, sum(k.qty_out) as kg_out,
                           sum(k.qty_out2) as pcs_out
                    from orvena_db3.kartu_stok k
-                   where k.kd_lokasi = p_kd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber in ('G', 'A')
+                   where k.kd_lokasi = p_kd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < v_batas
                    group by 1, 2),
          kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
@@ -201,6 +218,7 @@ grant select, insert, delete on orvena_db3.vinfomutasigw1_detail_isi, orvena_db3
 grant select on orvena_db3.transaksi, orvena_db3.warna_baru to velmar_laporan;
 grant execute on function orvena_db3.finfo_kolom_gw(varchar, numeric, numeric, numeric, numeric) to velmar_laporan,
     velmar_operator;
-grant execute on function orvena_db3.finfo_mutasigw(date, date, varchar, integer, boolean) to velmar_operator;
+grant execute on function orvena_db3.finfo_mutasigw(date, date, varchar, integer, boolean),
+    orvena_db3.fsaldo_tempat_stok(date, varchar) to velmar_operator, velmar_laporan;
 grant execute on procedure orvena_db3.proc_mutasigw_benang_info1_23(date, date, integer, varchar),
     orvena_db3.proc_temp_mutasi_gw(date, date) to velmar_operator;

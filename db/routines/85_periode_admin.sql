@@ -99,11 +99,10 @@ begin
     if p_kelompok = 'GW' then
         delete from orvena_db3.item_saldo_gw where tahun = p_tahun;
         insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00)
-        select s.kd_item, s.kd_warna, p_tahun, sum(s.qty_in - s.qty_out)
-        from orvena_db3.fsaldo(v_tgl, v_lokasi) s
-        where s.jns_lokasi = v_sisi
+        select s.kd_item, s.kd_warna, p_tahun, sum(s.kg)
+        from orvena_db3.fsaldo_tempat_stok(v_tgl, v_lokasi) s
         group by s.kd_item, s.kd_warna
-        having sum(s.qty_in - s.qty_out) <> 0
+        having sum(s.kg) <> 0
         order by s.kd_item, s.kd_warna;
     else
         delete from orvena_db3.item_saldo_dyeing where tahun = p_tahun and pengelompokan = p_kelompok;

@@ -1,0 +1,178 @@
+-- The coloured-yarn warehouse's stock per stock place, item and colour (schema 0220_stok_gudang.sql): kept by
+-- the ledger's trigger, read at the end of any day in a time that follows the days after that day, not the
+-- years of history, and checked so that no posting or unposting leaves a place, item and colour below
+-- nothing on its own day or any later day.
+--
+-- One rule for the whole warehouse: its stock is every ledger row of stage 30 on the side LOKASI (its stock
+-- places), whatever the place; every warehouse figure counts all of them, per place where rows are per place.
+
+-- Adds the movements of the given keys and days (kilograms and pieces in and out, signed by p_arah) to the
+-- day rows and the totals, in key order.
+create or replace function orvena_db3.stok_gudang_terap(p_gerak orvena_db3.stok_gudang_hari[])
+    returns void
+    language sql
+    set search_path = pg_catalog, pg_temp
+as $$
+    insert into orvena_db3.stok_gudang_hari as h (kd_item, kd_warna, kd_sub_lokasi, tgl, kg_in, kg_out, pcs_in,
+                                                  pcs_out)
+    select g.kd_item, g.kd_warna, g.kd_sub_lokasi, g.tgl, sum(g.kg_in), sum(g.kg_out), sum(g.pcs_in), sum(g.pcs_out)
+    from unnest(p_gerak) g
+    group by 1, 2, 3, 4
+    order by 1, 2, 3, 4
+    on conflict (kd_item, kd_warna, kd_sub_lokasi, tgl) do update
+    set kg_in = h.kg_in + excluded.kg_in, kg_out = h.kg_out + excluded.kg_out, pcs_in = h.pcs_in + excluded.pcs_in,
+        pcs_out = h.pcs_out + excluded.pcs_out;
+    insert into orvena_db3.stok_gudang as s (kd_item, kd_warna, kd_sub_lokasi, kg_in, kg_out, pcs_in, pcs_out)
+    select g.kd_item, g.kd_warna, g.kd_sub_lokasi, sum(g.kg_in), sum(g.kg_out), sum(g.pcs_in), sum(g.pcs_out)
+    from unnest(p_gerak) g
+    group by 1, 2, 3
+    order by 1, 2, 3
+    on conflict (kd_item, kd_warna, kd_sub_lokasi) do update
+    set kg_in = s.kg_in + excluded.kg_in, kg_out = s.kg_out + excluded.kg_out, pcs_in = s.pcs_in + excluded.pcs_in,
+        pcs_out = s.pcs_out + excluded.pcs_out;
+$$;
+
+-- The lowest stock of one place, item and colour ('' for none) at the end of day p_tgl or of any later day,
+-- kilograms and pieces each at its own lowest, with the first day on which each is reached. The days after
+-- p_tgl on which the key moved are read, nothing before.
+create or replace function orvena_db3.fstok_gudang_terendah(p_kd_item varchar, p_kd_warna varchar,
+                                                            p_kd_sub_lokasi varchar, p_tgl date,
+                                                            out kg numeric, out tgl_kg date, out pcs numeric,
+                                                            out tgl_pcs date)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    with t as (select coalesce(sum(g.kg_in - g.kg_out), 0) as kg, coalesce(sum(g.pcs_in - g.pcs_out), 0) as pcs
+               from orvena_db3.stok_gudang g
+               where g.kd_item = p_kd_item and g.kd_warna = coalesce(p_kd_warna, '')
+                 and g.kd_sub_lokasi = p_kd_sub_lokasi),
+         h as (select h.tgl, h.kg_in - h.kg_out as kg, h.pcs_in - h.pcs_out as pcs
+               from orvena_db3.stok_gudang_hari h
+               where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
+                 and h.kd_sub_lokasi = p_kd_sub_lokasi and h.tgl > p_tgl),
+         -- the balance at the end of p_tgl and of every later day with a movement: the total less the
+         -- movements of the days after it
+         saldo as (select p_tgl as tgl, t.kg - coalesce((select sum(h.kg) from h), 0) as kg,
+                          t.pcs - coalesce((select sum(h.pcs) from h), 0) as pcs
+                   from t
+                   union all
+                   select h.tgl, t.kg - coalesce(sum(h.kg) over w, 0), t.pcs - coalesce(sum(h.pcs) over w, 0)
+                   from h cross join t
+                   window w as (order by h.tgl desc rows between unbounded preceding and 1 preceding))
+    select k.kg, k.tgl, p.pcs, p.tgl
+    from (select s.kg, s.tgl from saldo s order by s.kg, s.tgl limit 1) k
+    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
+$$;
+
+-- Balances of the warehouse's stock places at the end of day p_tgl per place, item and colour ('' for none):
+-- the totals less the days after p_tgl; keys whose kilograms and pieces are both nil are left out.
+create or replace function orvena_db3.fsaldo_gudang(p_tgl date)
+    returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, sum(x.kg), sum(x.pcs)
+    from (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.kg_in - g.kg_out as kg, g.pcs_in - g.pcs_out as pcs
+          from orvena_db3.stok_gudang g
+          where g.kg_in <> g.kg_out or g.pcs_in <> g.pcs_out
+          union all
+          select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.kg_out - h.kg_in, h.pcs_out - h.pcs_in
+          from orvena_db3.stok_gudang_hari h
+          where h.tgl > p_tgl) x
+    group by 1, 2, 3
+    having sum(x.kg) <> 0 or sum(x.pcs) <> 0
+$$;
+
+-- The movements of the warehouse's stock places per place, item and colour from day p_dari to the end of
+-- day p_sampai, kilograms and pieces in and out, read from the day rows.
+create or replace function orvena_db3.fgerak_gudang(p_dari date, p_sampai date)
+    returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, kg_in numeric, kg_out numeric,
+                   pcs_in numeric, pcs_out numeric)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select h.kd_sub_lokasi::varchar, h.kd_item::varchar, h.kd_warna::varchar, sum(h.kg_in), sum(h.kg_out),
+           sum(h.pcs_in), sum(h.pcs_out)
+    from orvena_db3.stok_gudang_hari h
+    where h.tgl >= p_dari and h.tgl <= p_sampai
+    group by 1, 2, 3
+$$;
+
+-- Keeps the warehouse's stock in step with the ledger rows a statement wrote (posting) or removed
+-- (unposting), in that statement's transaction; the rows of stok_gudang it updates stay locked until the
+-- transaction ends, so a second posting of the same place, item and colour waits and then reads the first
+-- one's stock. Unposting a document that brought yarn in is refused when that yarn has been taken since:
+-- the key's kilograms must stay at or above nothing from the document's day on.
+create or replace function orvena_db3.trg_kartu_stok_gudang()
+    returns trigger
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_gerak orvena_db3.stok_gudang_hari[];
+    r       record;
+    v_low   record;
+begin
+    if tg_op = 'INSERT' then
+        select array_agg(row (coalesce(x.kd_item, ''), coalesce(x.kd_warna, ''), coalesce(x.kd_sub_lokasi, ''),
+                              x.tgl::date, x.qty_in, x.qty_out, x.qty_in2, x.qty_out2)::orvena_db3.stok_gudang_hari)
+        into v_gerak
+        from baru x
+        where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI';
+        if v_gerak is not null then
+            perform orvena_db3.stok_gudang_terap(v_gerak);
+        end if;
+        return null;
+    end if;
+
+    select array_agg(row (coalesce(x.kd_item, ''), coalesce(x.kd_warna, ''), coalesce(x.kd_sub_lokasi, ''),
+                          x.tgl::date, -x.qty_in, -x.qty_out, -x.qty_in2, -x.qty_out2)::orvena_db3.stok_gudang_hari)
+    into v_gerak
+    from lama x
+    where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI';
+    if v_gerak is null then
+        return null;
+    end if;
+    perform orvena_db3.stok_gudang_terap(v_gerak);
+    for r in select g.kd_item, g.kd_warna, g.kd_sub_lokasi, min(g.tgl) as tgl
+             from unnest(v_gerak) g
+             group by 1, 2, 3
+             having sum(g.kg_in) < 0
+             order by 1, 2, 3 loop
+        select * into v_low from orvena_db3.fstok_gudang_terendah(r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.tgl);
+        if round(v_low.kg, 4) < 0 then
+            raise exception using errcode = 'ZV114',
+                message = pg_catalog.format(
+                    'Maaf, stok %s warna %s di lokasi %s sudah dikeluarkan: tanpa dokumen ini stok tanggal %s '
+                    'menjadi %s Kg ! Batalkan (unpost) dulu pengeluarannya.',
+                    r.kd_item, coalesce(nullif(r.kd_warna, ''), '-'), r.kd_sub_lokasi,
+                    pg_catalog.to_char(v_low.tgl_kg, 'DD/MM/YYYY'), pg_catalog.trim_scale(round(v_low.kg, 4)));
+        end if;
+    end loop;
+    return null;
+end
+$$;
+
+drop trigger if exists kartu_stok_gudang_tambah on orvena_db3.kartu_stok;
+create trigger kartu_stok_gudang_tambah after insert on orvena_db3.kartu_stok
+    referencing new table as baru
+    for each statement execute function orvena_db3.trg_kartu_stok_gudang();
+drop trigger if exists kartu_stok_gudang_hapus on orvena_db3.kartu_stok;
+create trigger kartu_stok_gudang_hapus after delete on orvena_db3.kartu_stok
+    referencing old table as lama
+    for each statement execute function orvena_db3.trg_kartu_stok_gudang();
+
+alter function orvena_db3.trg_kartu_stok_gudang() owner to velmar_stok_gudang;
+grant usage on schema orvena_db3 to velmar_stok_gudang;
+grant select, insert, update on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari to velmar_stok_gudang;
+grant select on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari to velmar_laporan, velmar_ledger;
+revoke all on function orvena_db3.stok_gudang_terap(orvena_db3.stok_gudang_hari[]) from public;
+grant execute on function orvena_db3.stok_gudang_terap(orvena_db3.stok_gudang_hari[]),
+    orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date) to velmar_stok_gudang;
+grant execute on function orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date),
+    orvena_db3.fsaldo_gudang(date), orvena_db3.fgerak_gudang(date, date) to velmar_operator, velmar_laporan,
+    velmar_ledger;
