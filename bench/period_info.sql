@@ -38,7 +38,14 @@ declare
         'dyeing results per batch (client fill)',
         'insert into orvena_db3.vinfomutasicelup select * from orvena_db3.finfo_celup_warna(%L, %L, ''21'', 1, true)',
         'drying supply (proc_temp_mutasi_pengering0)', 'call orvena_db3.proc_temp_mutasi_pengering0(%L, %L)',
-        'drying results (proc_temp_mutasi_pengering1)', 'call orvena_db3.proc_temp_mutasi_pengering1(%L, %L)'];
+        'drying results (proc_temp_mutasi_pengering1)', 'call orvena_db3.proc_temp_mutasi_pengering1(%L, %L)',
+        'warehouse per construction (proc_mutasigw_benang_info1_23)',
+        'call orvena_db3.proc_mutasigw_benang_info1_23(%L, %L, 1, ''30'')',
+        'warehouse movements (proc_temp_mutasi_gw)', 'call orvena_db3.proc_temp_mutasi_gw(%L, %L)',
+        'warehouse 2 per item (client fill)',
+        'insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(%L, %L, ''30'', 1, false)',
+        'warehouse 2 per colour (client fill)',
+        'insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(%L, %L, ''30'', 1, true)'];
     v_item text;
 begin
     for i in 1 .. array_length(v_isi, 1) / 2 loop

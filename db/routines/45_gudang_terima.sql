@@ -1,9 +1,14 @@
 -- The fetch of the warehouse receipts ("&Ambil Data"): the lines of a source document become the lines of
--- an unposted receipt in one unit of work. The routine runs with the caller's rights, so the input right of
--- the receipt's code, the transaction lock and the posted guard apply to what it writes.
+-- an unposted receipt in one unit of work. The receipts 881 and 886 also take the source document itself
+-- (bukti4_ambil, its claim): one hand-over or cone-winding document is received by one receipt at most. The
+-- fetch is the one writer of claims and runs as their owner (velmar_terima); it checks the caller's input
+-- right of the receipt's code itself, and the transaction lock and the posted guard apply to what it writes.
 
 drop function if exists orvena_db3.fsumber_terima(varchar, varchar) cascade;
 drop function if exists orvena_db3.fambil_terima(integer) cascade;
+drop function if exists orvena_db3.fambil_terima(integer, varchar) cascade;
+drop function if exists orvena_db3.trg_bukti4_klaim() cascade;
+drop function if exists orvena_db3.tolak_unpost_diterima(varchar) cascade;
 
 -- The lines a receipt of code `p_kode` makes of the source document numbered `p_nota`, as they are stored:
 --   881: the lines of the posted hand-over 796 of that number; the item is the yarn-group item that the
@@ -62,41 +67,63 @@ begin
 end
 $$;
 
--- Fetches the lines of the source document whose number the receipt `p_ibukti` carries in NO_BUKTI
--- (blanks trimmed). Returns what happened and leaves the receipt's lines as they were unless it is 'OK':
+
+-- Fetches the lines of the source document numbered `p_nomor` (blanks trimmed; NULL: the number the
+-- receipt `p_ibukti` already carries in NO_BUKTI) into that unposted receipt. Returns what happened:
 --   'TIDAK_ADA'  no source line: "No Nota tidak ada !";
---   'DUPLIKAT'   881/886: another warehouse document carries the number as its reference, or another
---                receipt has already fetched it (also one fetching it at this moment: the second waits for
---                the first and is refused once the first is committed);
+--   'DUPLIKAT'   881/886: another warehouse document carries the number as its reference (but for an
+--                unposted receipt of the same code), or another receipt holds the claim of the source (also
+--                one fetching it at this moment: the second waits for the first and is refused once the
+--                first is committed);
 --   'KONVERSI'   881/886: a source item is not booked under a yarn-group item;
 --   'BARANG'     a source line without item;
 --   'OK'         the receipt's lines were replaced by `baris` new lines, `tanpa_rasio` of them without a
---                ratio to compute their pieces ("CEK RASIO MASTER !").
--- On 881 and 886 every outcome but 'TIDAK_ADA' also puts the number into the header's KETERANGAN. A posted
--- receipt is refused with the posted guard's error (ZV002).
-create function orvena_db3.fambil_terima(p_ibukti integer)
+--                ratio to compute their pieces ("CEK RASIO MASTER !"); NO_BUKTI holds the number (and on
+--                881/886 KETERANGAN too), and an 881/886 receipt holds the claim of that source instead of
+--                the one it held.
+-- Anything but 'OK' writes nothing: the receipt keeps its reference, its lines and its claim, so its
+-- reference still names the source its lines came from. A posted receipt is refused with the posted guard's
+-- error (ZV002), a user without the input right of the receipt's code with 42501.
+create function orvena_db3.fambil_terima(p_ibukti integer, p_nomor varchar default null)
     returns table (hasil varchar, baris integer, tanpa_rasio integer)
     language plpgsql
+    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_kode  varchar;
-    v_nota  varchar;
-    v_post  varchar;
-    v_ambil boolean;
-    v_n     integer;
+    v_kode   varchar;
+    v_lama   varchar;
+    v_nomor  varchar;
+    v_nota   varchar;
+    v_post   varchar;
+    v_sumber varchar;
+    v_n      integer;
 begin
-    select h.kd_transaksi, btrim(coalesce(h.no_bukti, '')), h.ispost
-      into v_kode, v_nota, v_post
+    select h.kd_transaksi, h.no_bukti, h.ispost
+      into v_kode, v_lama, v_post
       from orvena_db3.bukti4 h where h.ibukti = p_ibukti
        for update;
     if not found then
         raise exception 'Dokumen tidak ditemukan !' using errcode = 'ZV020';
     end if;
+    -- The routine writes as its owner: the caller's own input right of the code decides, as it does for
+    -- the clerk's own writes.
+    if pg_catalog.pg_has_role(session_user, 'velmar_operator', 'MEMBER')
+       and not pg_catalog.pg_has_role(session_user, 'velmar_admin', 'MEMBER')
+       and not exists (select 1
+                       from orvena_db3.layar_menu m
+                       join orvena_db3.menu_tipe_detail a on a.nama_component = m.nama_component
+                       join orvena_db3.vuser_menu b on b.imenu = a.imenu
+                       where m.layar = v_kode and b.vuser = session_user::text and b.hak_input = '1') then
+        raise exception using errcode = '42501',
+            message = pg_catalog.format('Maaf, anda tidak punya hak input di transaksi %s !', v_kode);
+    end if;
     if v_post = '1' then
         raise exception 'Maaf, sudah di-POST !, tidak bisa diubah...' using errcode = 'ZV002';
     end if;
-    v_ambil := v_kode in ('881', '886');
+    v_nomor := coalesce(p_nomor, v_lama, '');
+    v_nota := pg_catalog.btrim(v_nomor);
+    v_sumber := case v_kode when '881' then '796' when '886' then '861' end;
 
     select count(*) into v_n from orvena_db3.fsumber_terima(v_kode, v_nota);
     if v_n = 0 or v_nota = '' then
@@ -104,11 +131,12 @@ begin
         return;
     end if;
 
-    if v_ambil then
-        update orvena_db3.bukti4 set keterangan = v_nota
-         where ibukti = p_ibukti and keterangan is distinct from v_nota;
+    if v_sumber is not null then
+        -- Unposted receipts of the same code that carry the number (a refused fetch, a typed reference)
+        -- do not keep it from the receipt that takes it: the claim decides among those.
         if exists (select 1 from orvena_db3.bukti4 b
-                    where b.no_bukti = v_nota and b.ibukti <> p_ibukti) then
+                    where pg_catalog.btrim(b.no_bukti) = v_nota and b.ibukti <> p_ibukti
+                      and not (b.kd_transaksi = v_kode and b.ispost = '0')) then
             return query select 'DUPLIKAT'::varchar, 0, 0;
             return;
         end if;
@@ -116,17 +144,32 @@ begin
             return query select 'KONVERSI'::varchar, 0, 0;
             return;
         end if;
-        delete from orvena_db3.bukti4_ambil where ibukti = p_ibukti;
-        insert into orvena_db3.bukti4_ambil (ibukti, sumber, no_nota)
-        values (p_ibukti, case v_kode when '881' then '796' else '861' end, v_nota)
-        on conflict (sumber, no_nota) do nothing;
-        if not found then
+        -- The claim moves only when the new one is taken: a receipt fetching the same source at this
+        -- moment makes this one wait for its end; once it is committed this one is refused and keeps the
+        -- claim it held.
+        begin
+            delete from orvena_db3.bukti4_ambil a
+             where a.ibukti = p_ibukti and (a.sumber, a.no_nota) is distinct from (v_sumber, v_nota);
+            insert into orvena_db3.bukti4_ambil (ibukti, sumber, no_nota)
+            values (p_ibukti, v_sumber, v_nota)
+            on conflict do nothing;
+            if not exists (select 1 from orvena_db3.bukti4_ambil a
+                            where a.ibukti = p_ibukti and a.sumber = v_sumber and a.no_nota = v_nota) then
+                raise exception using errcode = 'ZV120';
+            end if;
+        exception when sqlstate 'ZV120' then
             return query select 'DUPLIKAT'::varchar, 0, 0;
             return;
+        end;
+        update orvena_db3.bukti4 set no_bukti = v_nomor, keterangan = v_nota
+         where ibukti = p_ibukti and (no_bukti, keterangan) is distinct from (v_nomor, v_nota);
+    else
+        if exists (select 1 from orvena_db3.fsumber_terima(v_kode, v_nota) s where s.kd_item is null) then
+            return query select 'BARANG'::varchar, 0, 0;
+            return;
         end if;
-    elsif exists (select 1 from orvena_db3.fsumber_terima(v_kode, v_nota) s where s.kd_item is null) then
-        return query select 'BARANG'::varchar, 0, 0;
-        return;
+        update orvena_db3.bukti4 set no_bukti = v_nomor
+         where ibukti = p_ibukti and no_bukti is distinct from v_nomor;
     end if;
 
     delete from orvena_db3.bukti_detail4 where ibukti = p_ibukti;
@@ -142,5 +185,98 @@ begin
 end
 $$;
 
-grant execute on function orvena_db3.fsumber_terima(varchar, varchar), orvena_db3.fambil_terima(integer)
-    to velmar_operator;
+-- Posting a receipt 881 or 886 (ISPOST to "1", also a receipt stored posted at once) that takes a source
+-- document: the one whose number its NO_BUKTI holds, or the one it holds the claim of. Refused (ZV121) when
+--   - it holds the claim of another number than its reference (the reference was changed after the fetch);
+--   - the source it holds the claim of is no longer posted;
+--   - another receipt holds the claim of its reference;
+--   - another posted receipt of the same code carries the same reference.
+-- Postings of receipts of one source take turns (a lock per source until the transaction ends), so of two
+-- receipts posted at once the second sees the first. A receipt whose reference names no source document
+-- and that holds no claim (lines typed by the clerk) is not checked.
+create function orvena_db3.trg_bukti4_klaim()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sumber varchar := case new.kd_transaksi when '881' then '796' else '861' end;
+    v_nota   varchar := pg_catalog.btrim(coalesce(new.no_bukti, ''));
+    v_klaim  varchar;
+    v_lain   varchar;
+begin
+    if new.ispost is distinct from '1' or (tg_op = 'UPDATE' and old.ispost = '1') then
+        return new;
+    end if;
+    if tg_op = 'UPDATE' then
+        select a.no_nota into v_klaim from orvena_db3.bukti4_ambil a where a.ibukti = new.ibukti;
+    end if;
+    if v_klaim is null
+       and (v_nota = '' or not exists (select 1 from orvena_db3.fsumber_terima(new.kd_transaksi, v_nota))) then
+        return new;
+    end if;
+    if v_klaim is not null and v_klaim <> v_nota then
+        raise exception using errcode = 'ZV121',
+            message = 'Maaf, No. Bukti ' || v_nota || ' bukan No Nota yang di-Ambil Data (' || v_klaim
+                      || '), silahkan Ambil Data ulang !';
+    end if;
+    perform pg_catalog.pg_advisory_xact_lock(72913, pg_catalog.hashtext(v_sumber || '|' || v_nota));
+    if not exists (select 1 from orvena_db3.fsumber_terima(new.kd_transaksi, v_nota)) then
+        raise exception using errcode = 'ZV121',
+            message = 'Maaf, No Nota ' || v_nota || ' tidak ada atau belum di-POST, silahkan Ambil Data ulang !';
+    end if;
+    if exists (select 1 from orvena_db3.bukti4_ambil a
+                where a.sumber = v_sumber and a.no_nota = v_nota and a.ibukti is distinct from new.ibukti) then
+        raise exception using errcode = 'ZV121',
+            message = 'Maaf, No Nota ' || v_nota || ' sudah di-Ambil Data penerimaan lain, tidak bisa di-POST !';
+    end if;
+    select coalesce(b.no_nota, b.ibukti::varchar) into v_lain
+      from orvena_db3.bukti4 b
+     where b.kd_transaksi = new.kd_transaksi and b.ispost = '1' and b.ibukti <> new.ibukti
+       and pg_catalog.btrim(b.no_bukti) = v_nota
+     limit 1;
+    if found then
+        raise exception using errcode = 'ZV121',
+            message = 'Maaf, No Nota ' || v_nota || ' sudah diterima gudang di No Nota ' || v_lain
+                      || ', tidak bisa di-POST lagi !';
+    end if;
+    return new;
+end
+$$;
+
+drop trigger if exists bukti4_klaim on orvena_db3.bukti4;
+create trigger bukti4_klaim before insert or update on orvena_db3.bukti4
+    for each row when (new.kd_transaksi in ('881', '886'))
+    execute function orvena_db3.trg_bukti4_klaim();
+
+-- Unposting (orvena_db3.unpost) refuses (ZV122) to return a hand-over 796 numbered `p_no_nota` to unposted
+-- while a posted receipt 881 took it (holds its claim or carries its number): that receipt is unposted
+-- first. The cone-winding documents of 886 belong to their own application and are not unposted here.
+create function orvena_db3.tolak_unpost_diterima(p_no_nota varchar)
+    returns void
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_terima varchar;
+begin
+    select coalesce(r.no_nota, r.ibukti::varchar) into v_terima
+      from orvena_db3.bukti s
+      join orvena_db3.bukti4 r on r.kd_transaksi = '881' and r.ispost = '1'
+       and (pg_catalog.btrim(r.no_bukti) = s.no_nota
+            or exists (select 1 from orvena_db3.bukti4_ambil a
+                        where a.ibukti = r.ibukti and a.sumber = '796' and a.no_nota = s.no_nota))
+     where s.no_nota = p_no_nota and s.kd_transaksi = '796' and s.ispost = '1'
+     order by r.no_nota
+     limit 1;
+    if found then
+        raise exception using errcode = 'ZV122',
+            message = 'Maaf, No Nota ' || p_no_nota || ' sudah diterima gudang di No Nota ' || v_terima
+                      || ', unpost penerimaan itu dulu !';
+    end if;
+end
+$$;
+
+grant execute on function orvena_db3.fsumber_terima(varchar, varchar),
+    orvena_db3.fambil_terima(integer, varchar), orvena_db3.trg_bukti4_klaim() to velmar_operator;

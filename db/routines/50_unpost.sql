@@ -89,6 +89,8 @@ begin
     if v_no_nota is null or v_no_nota = '' then
         raise exception using errcode = 'ZV003', message = 'No. Nota harus diisi !';
     end if;
+    -- A hand-over that a posted warehouse receipt took stays posted until that receipt is unposted.
+    perform orvena_db3.tolak_unpost_diterima(v_no_nota);
 
     select count(*), string_agg(d.kd_transaksi, ', ' order by d.kd_transaksi) into v_jumlah, v_kode
     from (select kd_transaksi from orvena_db3.bukti where no_nota = v_no_nota

@@ -49,10 +49,10 @@ $$;
 -- Fills temp_lookup_gw with the stock of the coloured-yarn warehouse's stock places (stage 30, LOKASI)
 -- per place, item and colour as of p_tgl2: the opening of p_tgl's year (awal_thn), the movement from the start
 -- of that year up to the day before p_tgl (awal_tgl), and the movement from p_tgl up to the end of p_tgl2
--- (qty_in, qty_out), kilograms and pieces ("2"), from the warehouse's stock (36_stok_gudang.sql): its time
--- follows the days since the start of the year, not the years of history. The issue screen passes the
--- document date twice and reads awal_thn + awal_tgl + qty_in - qty_out as the stock of that day. Keys whose
--- figures are all 0 are left out.
+-- (qty_in, qty_out), kilograms and pieces ("2"), from the warehouse's stock (36_stok_gudang.sql), for the
+-- keys holding stock (kilograms or pieces) at the end of p_tgl2: its time follows those keys and the days
+-- after p_tgl2, not the years of history. The issue screen passes the document date twice and reads
+-- awal_thn + awal_tgl + qty_in - qty_out as the stock of that day.
 create or replace procedure orvena_db3.proc_temp_lookup_gw(p_tgl date, p_tgl2 date)
     language plpgsql
     security definer
@@ -66,28 +66,25 @@ begin
     delete from orvena_db3.temp_lookup_gw_isi where sesi = v_sesi;
     insert into orvena_db3.temp_lookup_gw_isi (sesi, kd_sub_lokasi, kd_item, kd_warna, tgl_stok, awal_thn, awal_tgl,
                                                qty_in, qty_out, awal_thn2, awal_tgl2, qty_in2, qty_out2)
-    with tahun as (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.kg, s.pcs, 0::numeric as kg_in,
-                          0::numeric as kg_out, 0::numeric as pcs_in, 0::numeric as pcs_out
-                   from orvena_db3.fsaldo_gudang(v_awal_thn) s),
-         sebelum as (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, 0::numeric as kg, 0::numeric as pcs,
-                            g.kg_in - g.kg_out as kg_in, 0::numeric as kg_out, g.pcs_in - g.pcs_out as pcs_in,
-                            0::numeric as pcs_out
-                     from orvena_db3.fgerak_gudang(v_awal_thn + 1, p_tgl - 1) g),
-         hari as (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, 0::numeric as kg, 0::numeric as pcs,
-                         0::numeric as kg_in, 0::numeric as kg_out, 0::numeric as pcs_in, 0::numeric as pcs_out,
-                         g.kg_in as d_kg_in, g.kg_out as d_kg_out, g.pcs_in as d_pcs_in, g.pcs_out as d_pcs_out
-                  from orvena_db3.fgerak_gudang(p_tgl, p_tgl2) g),
-         semua as (select t.*, 0::numeric as d_kg_in, 0::numeric as d_kg_out, 0::numeric as d_pcs_in,
-                          0::numeric as d_pcs_out from tahun t
-                   union all
-                   select b.*, 0, 0, 0, 0 from sebelum b
-                   union all
-                   select * from hari)
-    select v_sesi, x.kd_sub_lokasi, x.kd_item, nullif(x.kd_warna, ''), p_tgl2, sum(x.kg), sum(x.kg_in),
-           sum(x.d_kg_in), sum(x.d_kg_out), sum(x.pcs), sum(x.pcs_in), sum(x.d_pcs_in), sum(x.d_pcs_out)
-    from semua x
-    group by x.kd_sub_lokasi, x.kd_item, x.kd_warna
-    having sum(x.kg) <> 0 or sum(x.kg_in) <> 0 or sum(x.d_kg_in) <> 0 or sum(x.d_kg_out) <> 0 or sum(x.pcs) <> 0
-        or sum(x.pcs_in) <> 0 or sum(x.d_pcs_in) <> 0 or sum(x.d_pcs_out) <> 0;
+    with akhir as (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.kg, s.pcs
+                   from orvena_db3.fsaldo_gudang(p_tgl2) s),
+         -- per key holding stock, its days of the year up to p_tgl2: before p_tgl, and from p_tgl on
+         hari as (select a.*, x.*
+                  from akhir a
+                  cross join lateral (
+                      select coalesce(sum(h.kg_in - h.kg_out) filter (where h.tgl < p_tgl), 0) as kg_sebelum,
+                             coalesce(sum(h.pcs_in - h.pcs_out) filter (where h.tgl < p_tgl), 0) as pcs_sebelum,
+                             coalesce(sum(h.kg_in) filter (where h.tgl >= p_tgl), 0) as kg_in,
+                             coalesce(sum(h.kg_out) filter (where h.tgl >= p_tgl), 0) as kg_out,
+                             coalesce(sum(h.pcs_in) filter (where h.tgl >= p_tgl), 0) as pcs_in,
+                             coalesce(sum(h.pcs_out) filter (where h.tgl >= p_tgl), 0) as pcs_out
+                      from orvena_db3.stok_gudang_hari h
+                      where h.kd_item = a.kd_item and h.kd_warna = a.kd_warna and h.kd_sub_lokasi = a.kd_sub_lokasi
+                        and h.tgl > v_awal_thn and h.tgl <= p_tgl2) x)
+    -- the opening of the year is the closing less the year's movements up to p_tgl2
+    select v_sesi, h.kd_sub_lokasi, h.kd_item, nullif(h.kd_warna, ''), p_tgl2,
+           h.kg - (h.kg_sebelum + h.kg_in - h.kg_out), h.kg_sebelum, h.kg_in, h.kg_out,
+           h.pcs - (h.pcs_sebelum + h.pcs_in - h.pcs_out), h.pcs_sebelum, h.pcs_in, h.pcs_out
+    from hari h;
 end
 $$;

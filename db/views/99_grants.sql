@@ -125,3 +125,20 @@ grant execute on function orvena_db3.fsaldo(date, varchar) to velmar_laporan;
 
 -- Accounts: velmar_akun may create roles (0012) and reads the role catalogue as everyone does.
 alter function orvena_db3.buat_user(varchar) owner to velmar_akun;
+
+-- The warehouse receipts' fetch: the claims of source documents, the receipts' headers and lines, and what
+-- their guards read. The unposting routine reads the claims to keep a received hand-over posted.
+alter function orvena_db3.fambil_terima(integer, varchar) owner to velmar_terima;
+grant select, insert, delete on orvena_db3.bukti4_ambil to velmar_terima;
+grant select on orvena_db3.bukti4, orvena_db3.bukti_detail4, orvena_db3.bukti, orvena_db3.bukti_detail,
+    orvena_db4.kelos, orvena_db4.kelos_detail, orvena_db3.vkonversi_item_benang30, orvena_db3.layar_menu,
+    orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu, orvena_db3.tutup_buku to velmar_terima;
+grant update (no_bukti, keterangan) on orvena_db3.bukti4 to velmar_terima;
+grant insert, delete on orvena_db3.bukti_detail4 to velmar_terima;
+grant usage on sequence orvena_db3.no_register to velmar_terima;
+grant execute on function orvena_db3.fsumber_terima(varchar, varchar), orvena_db3.cek_kunci(timestamp),
+    orvena_db3.tolak_posting(varchar, integer), orvena_db3.fpengguna(varchar), orvena_db3.fwaktu(timestamp),
+    orvena_db3.tolak_tanpa_hak_input(varchar, varchar), orvena_db3.fhak_input_layar(varchar),
+    orvena_db3.fhak_menu(varchar, varchar) to velmar_terima;
+grant select on orvena_db3.bukti4_ambil to velmar_ledger;
+grant execute on function orvena_db3.tolak_unpost_diterima(varchar) to velmar_ledger;

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "core/dberror.h"
+#include "widgets/fieldbinder.h"
 #include "core/prompt.h"
 #include "core/report/reportbuilder.h"
 #include "documents/documentsession.h"
@@ -234,8 +235,22 @@ void ReceiptScreen::BtnAmbilDataClick() {
     Dataset &header = QMaster();
     if (!header.isOpen() || (header.isEmpty() && !header.isEditing()) || header.isReadOnly())
         return;
-    if (header.isEditing() && !BtnSimpanClick())
+    // The number typed in "No. Bukti" becomes the receipt's reference only with the lines it names: the
+    // header is saved with the reference it had, and the fetch stores the new one when it succeeds. A
+    // refused fetch thus leaves reference, lines and claim as they were.
+    if (header.isEditing() && !headerBinder()->commit())
         return;
+    Field &reference = header.field(QStringLiteral("no_bukti"));
+    const QVariant typed = reference.value();
+    if (header.isEditing()) {
+        if (header.state() == Dataset::State::Edit)
+            reference.setValue(header.valueAt(header.currentRow(), reference.index()), true);
+        if (!BtnSimpanClick()) {
+            if (header.isEditing())
+                reference.setValue(typed, true);
+            return;
+        }
+    }
     if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1")) {
         showMessage(kPosted, Prompt::Icon::Warning);
         return;
@@ -247,14 +262,15 @@ void ReceiptScreen::BtnAmbilDataClick() {
     int withoutRatio = 0;
     try {
         const QueryResult fetched =
-            session().connection().exec(QStringLiteral("select * from orvena_db3.fambil_terima($1)"), {ibukti},
+            session().connection().exec(QStringLiteral("select * from orvena_db3.fambil_terima($1, $2)"),
+                                        {ibukti, typed.toString()},
                                         QStringLiteral("fetch the source document's lines"));
         result = fetched.value(QStringLiteral("hasil")).toString();
         withoutRatio = fetched.value(QStringLiteral("tanpa_rasio")).toInt();
     } catch (const DbError &error) {
         showMessage(error.userText(), Prompt::Icon::Error);
     }
-    // The header's remark and the lines as the server now holds them.
+    // The header's reference and remark and the lines as the server now holds them.
     loadDocument(ibukti, QString());
     if (result == QLatin1String("TIDAK_ADA"))
         showMessage(kNoSource, Prompt::Icon::Warning);

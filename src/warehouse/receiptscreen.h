@@ -45,7 +45,8 @@ public:
 
     // "&Ambil Data": saves a header being edited (the fetch goes on only when it was saved), then replaces
     // the receipt's lines by those of the source document whose number "No. Bukti" holds, in one unit of
-    // work; a fetch that finds nothing or is refused leaves the lines as they were. Shows "No Nota tidak
+    // work, and that number becomes the stored reference; a fetch that finds nothing or is refused leaves
+    // the reference and the lines as they were, and the screen shows them so. Shows "No Nota tidak
     // ada !", the duplicate and the conversion messages, "CEK RASIO MASTER !" for lines without a ratio.
     void BtnAmbilDataClick();
     QPushButton *fetchButton() const { return mFetch; }

@@ -69,7 +69,10 @@ TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSa
     EXPECT_EQ(storedLines(*screen), "30.14699 12.50 10.00 30-00000|30.14699 5.00 4.00 30-00000");
 }
 
-TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
+// A refused fetch leaves the receipt as it was: its lines, the hand-over it holds and the reference that
+// names that hand-over, which the screen shows again at once. The hand-over stays the receipt's, so another
+// clerk cannot fetch it, and the receipt is posted on it.
+TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptWithItsReferenceLinesAndHandOver) {
     const QString first = postHandOver("(8, 10, 1.25, 'A01', 'UJI-R1')");
     const QString taken = postHandOver("(2, 2.5, 1.25, 'A01', 'UJI-R2')");
     database->exec("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
@@ -78,6 +81,14 @@ TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
     const QString unconverted = postHandOver("(3, 3.75, 1.25, 'A01', 'UJI-R3')", "22.14698");
     database->exec("call orvena_db3.unpost('" + first.toStdString() + "')");
     const QString unposted = first;
+    // A hand-over another receipt fetched before its clerk changed that receipt's reference.
+    const QString held = postHandOver("(1, 1.25, 1.25, 'A01', 'UJI-R5')");
+    database->exec("do $$ declare r integer; begin "
+                   "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
+                   "no_bukti) values ('881', localtimestamp(0), '0', 'E', '220', 'IN', '0', '" +
+                   held.toStdString() + "') returning ibukti into r; "
+                   "perform orvena_db3.fambil_terima(r); "
+                   "update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = r; end $$");
     const QString good = postHandOver("(6, 7.5, 1.25, 'C03', 'UJI-R4')");
 
     ReceiptScreen *screen = open881();
@@ -85,15 +96,19 @@ TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
     fetchInto(*screen, good);
     const std::string before = storedLines(*screen);
     ASSERT_EQ(before, "30.14699 7.50 6.00 30-00000");
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
 
     const QString notFound = QStringLiteral("No Nota tidak ada !");
+    const QString takenMessage =
+        QStringLiteral("No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!");
     const struct {
         QString number;
         QString message;
     } cases[] = {
+        {held, takenMessage},
         {QStringLiteral("796-0000-9999"), notFound},
         {unposted, notFound},
-        {taken, QStringLiteral("No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!")},
+        {taken, takenMessage},
         {unconverted, QStringLiteral("Masih ada Master Item yang belum di-Set Item Kelompoknya !, Silahkan Hub. "
                                      "Bag. PPC !, Setelah di-Set Silahkan Anda Ambil Data Ulang !")},
     };
@@ -104,13 +119,31 @@ TEST_F(FetchTest, ARefusedFetchLeavesTheReceiptsLinesAsTheyWere) {
         EXPECT_EQ(prompt.messages(), QStringList{c.message});
         EXPECT_EQ(storedLines(*screen), before);
         EXPECT_EQ(screen->QDetail().rowCount(), 1);
-        EXPECT_EQ(screen->QMaster().field("no_bukti").asString(), c.number) << "the typed number stays";
+        EXPECT_EQ(screen->QMaster().field("no_bukti").asString(), good) << "the reference names the lines' source";
+        EXPECT_EQ(qobject_cast<QLineEdit *>(screen->headerEditor("no_bukti"))->text(), good);
+        EXPECT_EQ(database->scalar("select no_bukti || ' ' || keterangan from orvena_db3.bukti4 where ibukti = " +
+                                   ibukti),
+                  (good + " " + good).toStdString());
     }
-    // The same hand-over fetched again replaces the lines by the same lines.
+
+    // Another clerk cannot take the hand-over the receipt holds.
+    ReceiptScreen *other = open881();
+    ASSERT_TRUE(other);
+    prompt.clearShown();
+    fetchInto(*other, good);
+    EXPECT_EQ(prompt.messages(), QStringList{takenMessage});
+    EXPECT_EQ(other->QDetail().rowCount(), 0);
+
+    // The same hand-over fetched again replaces the lines by the same lines; the receipt is posted on it.
     prompt.clearShown();
     refetch(*screen, good);
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(storedLines(*screen), before);
+    screen->postingBox()->setChecked(true);
+    click(*screen, "BtnSimpan");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar("select ispost || ' ' || no_bukti from orvena_db3.bukti4 where ibukti = " + ibukti),
+              "1 " + good.toStdString());
 }
 
 TEST_F(FetchTest, AHandOverReachesOneReceiptAndDeletingTheUnpostedReceiptFreesIt) {

@@ -1,0 +1,306 @@
+-- The production stages' stock figures (schema 0240_stok_produksi.sql): kept by the ledger's trigger beside
+-- the rows, read at the end of any day in a time that follows the days after that day, and checked so that
+-- no unposting leaves a figure the stage screens offer below nothing on its own day or any later
+-- day. The figures and the unit each is checked in:
+--   A  softcone results stock per item (791, 794, the 799 results kinds as the results list counts them),
+--      kilograms, with the 794 screen's tolerance of 0.0001 kg;
+--   C  dyeing supply per dyed item (794 receipts of its softcone twin, 804 "KOREKSI1" by its sign, less the
+--      792 results), pieces;
+--   K  drying supply per base number, colour and batch (795 from "21-00000" less the 793 results), pieces;
+--   L  stock places of the dyeing and drying stages per place, item, colour and batch (every family but jet
+--      dyeing: results, hand-overs, corrections, toll dispatch and receipt, warehouse rows at those places),
+--      pieces.
+-- Kilograms of the supplies and the coloured stock are not checked: results and toll documents weigh their
+-- pieces at the item's ratio, not at the stock's own kilograms per piece.
+
+-- What one ledger row adds to (or, negative, takes from) the figures; '' for a missing colour or batch.
+create or replace function orvena_db3.stok_produksi_gerak(p_sumber varchar, p_kd_transaksi varchar,
+                                                          p_jns_koreksi varchar, p_kd_lokasi varchar,
+                                                          p_jns_lokasi varchar, p_kd_sub_lokasi varchar,
+                                                          p_kd_sub_lokasi2 varchar, p_kd_item varchar,
+                                                          p_kd_warna varchar, p_no_batch varchar,
+                                                          p_qty_in numeric, p_qty_out numeric,
+                                                          p_qty_in2 numeric, p_qty_out2 numeric)
+    returns table (
+        jenis         varchar,
+        kd_sub_lokasi varchar,
+        kd_item       varchar,
+        kd_warna      varchar,
+        no_batch      varchar,
+        kg            numeric,
+        pcs           numeric)
+    language sql
+    immutable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select m.jenis::varchar, coalesce(m.tempat, '')::varchar, coalesce(m.item, '')::varchar, coalesce(m.warna, '')::varchar,
+           coalesce(m.batch, '')::varchar, m.kg, m.pcs
+    from (
+        -- A: softcone results stock per item
+        select 'A' as jenis, '10-00000' as tempat, p_kd_item as item, null::varchar as warna,
+               null::varchar as batch, a.f * (p_qty_in - p_qty_out) + a.g * p_qty_in + a.h * p_qty_out as kg,
+               a.f * (p_qty_in2 - p_qty_out2) + a.g * p_qty_in2 + a.h * p_qty_out2 as pcs
+        from (select case when p_kd_transaksi in ('791', '794') then 1
+                          when p_kd_transaksi <> '799' then 0
+                          when p_jns_koreksi in ('PROSES ULANG', 'KELUAR PROSES') then 1
+                          when p_jns_koreksi = 'KOREKSI2' and p_qty_in <> 0 then 1
+                          when p_jns_koreksi = 'KEMITRAAN' and p_qty_in < 0 then 1
+                          when p_jns_koreksi = 'RETUR GD WARNA2' and p_qty_in < 0 then 2
+                          when p_jns_koreksi = 'RETUR GD WARNA2' then 1
+                          else 0 end as f,
+                     case when p_kd_transaksi = '799'
+                           and p_jns_koreksi in ('RETUR_GD_WARNA2_IN', 'PROSES_ULANG_IN', 'KOREKSI2_IN',
+                                                 'KELUAR_PROSES_IN', 'KEMITRAAN_IN') then 1 else 0 end as g,
+                     case when p_kd_transaksi = '799'
+                           and p_jns_koreksi in ('KELUAR_PROSES_OUT', 'KOREKSI2_OUT', 'KEMITRAAN_OUT',
+                                                 'RETUR_GD_WARNA2_OUT', 'PROSES_ULANG_OUT') then -1 else 0 end
+                         as h) a
+        where p_kd_lokasi = '10' and (a.f <> 0 or a.g <> 0 or a.h <> 0)
+        union all
+        -- C: dyeing supply per dyed item
+        select 'C', '21-10000', '21.' || substr(p_kd_item, 4, 20), null, null,
+               c.f * (p_qty_in - p_qty_out), c.f * (p_qty_in2 - p_qty_out2)
+        from (select case when p_kd_transaksi = '794' and p_jns_lokasi = 'PROSES' and left(p_kd_item, 3) = '10.'
+                          then 1
+                          when p_kd_transaksi = '804' and p_jns_koreksi = 'KOREKSI1' and left(p_kd_item, 3) = '21.'
+                          then 1
+                          when p_kd_transaksi = '792' and p_jns_lokasi = 'LOKASI' and left(p_kd_item, 3) = '21.'
+                          then -1
+                          else 0 end as f) c
+        where p_kd_lokasi = '21' and c.f <> 0
+        union all
+        -- K: drying supply per base number, colour and batch
+        select 'K', '22-10000', '22.' || substr(p_kd_item, 4, 5), p_kd_warna, p_no_batch, p_qty_in, p_qty_in2
+        where p_kd_lokasi = '22' and p_kd_transaksi = '795' and p_kd_sub_lokasi = '22-10000'
+          and p_kd_sub_lokasi2 = '21-00000'
+        union all
+        select 'K', '22-10000', '22.' || substr(p_kd_item, 4, 5), p_kd_warna, p_no_batch, -p_qty_in, -p_qty_in2
+        where p_kd_lokasi = '22' and p_kd_transaksi = '793' and p_kd_sub_lokasi = '22-00000'
+          and p_kd_sub_lokasi2 is null
+        union all
+        -- L: the dyeing and drying stages' stock places per item, colour and batch
+        select 'L', p_kd_sub_lokasi, p_kd_item, p_kd_warna, p_no_batch, p_qty_in - p_qty_out, p_qty_in2 - p_qty_out2
+        where p_kd_lokasi in ('21', '22') and p_jns_lokasi = 'LOKASI') m
+    where p_sumber <> 'J' and (m.kg <> 0 or m.pcs <> 0)
+$$;
+
+-- Adds the movements of the given keys and days to the totals and the day rows, totals first and in key
+-- order, so that two postings of one key take turns on its total row and cannot deadlock.
+create or replace function orvena_db3.stok_produksi_terap(p_gerak orvena_db3.stok_produksi_hari[])
+    returns void
+    language sql
+    set search_path = pg_catalog, pg_temp
+as $$
+    insert into orvena_db3.stok_produksi as s (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg, pcs)
+    select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, sum(g.kg), sum(g.pcs)
+    from unnest(p_gerak) g
+    group by 1, 2, 3, 4, 5
+    order by 1, 2, 3, 4, 5
+    on conflict (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
+    set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs;
+    insert into orvena_db3.stok_produksi_hari as h (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, tgl, kg, pcs)
+    select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, g.tgl, sum(g.kg), sum(g.pcs)
+    from unnest(p_gerak) g
+    group by 1, 2, 3, 4, 5, 6
+    order by 1, 2, 3, 4, 5, 6
+    on conflict (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, tgl) do update
+    set kg = h.kg + excluded.kg, pcs = h.pcs + excluded.pcs;
+$$;
+
+-- The lowest balance of one key at the end of day p_tgl or of any later day, kilograms and pieces each at
+-- its own lowest, with the first day on which each is reached. Reads the key's total and its days after
+-- p_tgl, nothing before.
+create or replace function orvena_db3.fstok_produksi_terendah(p_jenis varchar, p_kd_sub_lokasi varchar,
+                                                              p_kd_item varchar, p_kd_warna varchar,
+                                                              p_no_batch varchar, p_tgl date,
+                                                              out kg numeric, out tgl_kg date, out pcs numeric,
+                                                              out tgl_pcs date)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    with t as (select coalesce(sum(s.kg), 0) as kg, coalesce(sum(s.pcs), 0) as pcs
+               from orvena_db3.stok_produksi s
+               where s.jenis = p_jenis and s.kd_sub_lokasi = p_kd_sub_lokasi and s.kd_item = p_kd_item
+                 and s.kd_warna = coalesce(p_kd_warna, '') and s.no_batch = coalesce(p_no_batch, '')),
+         h as (select h.tgl, h.kg, h.pcs
+               from orvena_db3.stok_produksi_hari h
+               where h.jenis = p_jenis and h.kd_sub_lokasi = p_kd_sub_lokasi and h.kd_item = p_kd_item
+                 and h.kd_warna = coalesce(p_kd_warna, '') and h.no_batch = coalesce(p_no_batch, '')
+                 and h.tgl > p_tgl),
+         -- the balance at the end of p_tgl and of every later day with a movement: the total less the
+         -- movements of the days after it
+         saldo as (select p_tgl as tgl, t.kg - coalesce((select sum(h.kg) from h), 0) as kg,
+                          t.pcs - coalesce((select sum(h.pcs) from h), 0) as pcs
+                   from t
+                   union all
+                   select h.tgl, t.kg - coalesce(sum(h.kg) over w, 0), t.pcs - coalesce(sum(h.pcs) over w, 0)
+                   from h cross join t
+                   window w as (order by h.tgl desc rows between unbounded preceding and 1 preceding))
+    select k.kg, k.tgl, p.pcs, p.tgl
+    from (select s.kg, s.tgl from saldo s order by s.kg, s.tgl limit 1) k
+    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
+$$;
+
+-- Balances of the figures of one kind at the end of day p_tgl per key: the totals less the days after it;
+-- keys whose kilograms and pieces are both nil are left out.
+create or replace function orvena_db3.fsaldo_produksi(p_tgl date, p_jenis varchar)
+    returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, no_batch varchar, kg numeric,
+                   pcs numeric)
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, x.no_batch::varchar, sum(x.kg),
+           sum(x.pcs)
+    from (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, s.kg, s.pcs
+          from orvena_db3.stok_produksi s
+          where s.jenis = p_jenis and (s.kg <> 0 or s.pcs <> 0)
+          union all
+          select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.no_batch, -h.kg, -h.pcs
+          from orvena_db3.stok_produksi_hari h
+          where h.jenis = p_jenis and h.tgl > p_tgl) x
+    group by 1, 2, 3, 4
+    having sum(x.kg) <> 0 or sum(x.pcs) <> 0
+$$;
+
+-- The posted documents that took from a key between day p_dari and the end of day p_sampai, latest first
+-- (the ones to unpost before the document that brought the yarn in), at most three, as one text.
+create or replace function orvena_db3.fstok_produksi_pengambil(p_jenis varchar, p_kd_sub_lokasi varchar,
+                                                               p_kd_item varchar, p_kd_warna varchar,
+                                                               p_no_batch varchar, p_dari date, p_sampai date)
+    returns varchar
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select string_agg(d.no_nota, ', ' order by d.tgl desc, d.no_nota desc)
+    from (select x.no_nota, max(x.tgl) as tgl
+          from orvena_db3.kartu_stok x
+          cross join lateral orvena_db3.stok_produksi_gerak(x.sumber, x.kd_transaksi, x.jns_koreksi, x.kd_lokasi,
+                                                            x.jns_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2,
+                                                            x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
+                                                            x.qty_in2, x.qty_out2) m
+          where x.kd_lokasi = case p_jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
+                                           else left(p_kd_sub_lokasi, 2) end
+            and x.tgl >= p_dari and x.tgl < p_sampai + 1 and x.sumber <> 'J'
+            and m.jenis = p_jenis and m.kd_sub_lokasi = p_kd_sub_lokasi and m.kd_item = p_kd_item
+            and m.kd_warna = coalesce(p_kd_warna, '') and m.no_batch = coalesce(p_no_batch, '')
+            and case when p_jenis = 'A' then m.kg else m.pcs end < 0
+          group by x.no_nota
+          order by 2 desc, 1 desc
+          limit 3) d
+$$;
+
+-- Keeps the figures in step with the ledger rows a statement wrote (posting) or removed (unposting), in
+-- that statement's transaction, and refuses an unposting when a key it lowers would end below nothing on
+-- the document's day or any later day: yarn that a later document already took (ZV241, naming that
+-- document). The total rows it updates stay locked until the transaction ends, so a second posting of
+-- the same key waits and then reads the first one's figures.
+create or replace function orvena_db3.trg_kartu_stok_produksi()
+    returns trigger
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_gerak  orvena_db3.stok_produksi_hari[];
+    r        record;
+    v_low    record;
+    v_nilai  numeric;
+    v_tgl    date;
+    v_satuan varchar;
+    v_nama   varchar;
+    v_kunci  varchar;
+    v_ambil  varchar;
+begin
+    if tg_op = 'INSERT' then
+        select array_agg(row (m.jenis, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, x.tgl::date, m.kg,
+                              m.pcs)::orvena_db3.stok_produksi_hari)
+        into v_gerak
+        from baru x
+        cross join lateral orvena_db3.stok_produksi_gerak(x.sumber, x.kd_transaksi, x.jns_koreksi, x.kd_lokasi,
+                                                          x.jns_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2,
+                                                          x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
+                                                          x.qty_in2, x.qty_out2) m
+        where x.sumber <> 'J' and x.kd_lokasi in ('10', '21', '22');
+    else
+        select array_agg(row (m.jenis, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, x.tgl::date, -m.kg,
+                              -m.pcs)::orvena_db3.stok_produksi_hari)
+        into v_gerak
+        from lama x
+        cross join lateral orvena_db3.stok_produksi_gerak(x.sumber, x.kd_transaksi, x.jns_koreksi, x.kd_lokasi,
+                                                          x.jns_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2,
+                                                          x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
+                                                          x.qty_in2, x.qty_out2) m
+        where x.sumber <> 'J' and x.kd_lokasi in ('10', '21', '22');
+    end if;
+    if v_gerak is null then
+        return null;
+    end if;
+    perform orvena_db3.stok_produksi_terap(v_gerak);
+    if tg_op = 'INSERT' then
+        return null;
+    end if;
+
+    for r in select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, min(g.tgl) as tgl
+             from unnest(v_gerak) g
+             group by 1, 2, 3, 4, 5
+             having case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end < 0
+             order by 1, 2, 3, 4, 5 loop
+        select * into v_low
+        from orvena_db3.fstok_produksi_terendah(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.tgl);
+        if r.jenis = 'A' then
+            continue when v_low.kg >= -0.0001;
+            v_nilai := v_low.kg;
+            v_tgl := v_low.tgl_kg;
+            v_satuan := 'Kg';
+        else
+            continue when round(v_low.pcs, 4) >= 0;
+            v_nilai := v_low.pcs;
+            v_tgl := v_low.tgl_pcs;
+            v_satuan := 'Pcs';
+        end if;
+        v_nama := case r.jenis when 'A' then 'Stok hasil softcone' when 'C' then 'Stok pasokan celup'
+                               when 'K' then 'Stok pasokan pengering' else 'Stok' end;
+        v_kunci := pg_catalog.format('%s %s%s%s di lokasi %s', v_nama, r.kd_item,
+                                     case when r.kd_warna <> '' then ' warna ' || r.kd_warna else '' end,
+                                     case when r.no_batch <> '' then ' batch ' || r.no_batch else '' end,
+                                     r.kd_sub_lokasi);
+        v_ambil := orvena_db3.fstok_produksi_pengambil(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna,
+                                                       r.no_batch, r.tgl, v_tgl);
+        raise exception using errcode = 'ZV241',
+            message = pg_catalog.format(
+                'Maaf, %s sudah diambil%s: tanpa dokumen ini stok tanggal %s menjadi %s %s ! '
+                'Batalkan (unpost) dulu %s.',
+                v_kunci, coalesce(' oleh ' || v_ambil, ''), pg_catalog.to_char(v_tgl, 'DD/MM/YYYY'),
+                pg_catalog.trim_scale(round(v_nilai, 4)), v_satuan,
+                coalesce(v_ambil, 'dokumen yang mengambilnya'));
+    end loop;
+    return null;
+end
+$$;
+
+drop trigger if exists kartu_stok_produksi_tambah on orvena_db3.kartu_stok;
+create trigger kartu_stok_produksi_tambah after insert on orvena_db3.kartu_stok
+    referencing new table as baru
+    for each statement execute function orvena_db3.trg_kartu_stok_produksi();
+drop trigger if exists kartu_stok_produksi_hapus on orvena_db3.kartu_stok;
+create trigger kartu_stok_produksi_hapus after delete on orvena_db3.kartu_stok
+    referencing old table as lama
+    for each statement execute function orvena_db3.trg_kartu_stok_produksi();
+
+alter function orvena_db3.trg_kartu_stok_produksi() owner to velmar_stok_produksi;
+grant usage on schema orvena_db3 to velmar_stok_produksi;
+grant select, insert, update on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari to velmar_stok_produksi;
+grant select on orvena_db3.kartu_stok to velmar_stok_produksi;
+grant select on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari to velmar_laporan, velmar_ledger;
+revoke all on function orvena_db3.stok_produksi_terap(orvena_db3.stok_produksi_hari[]) from public;
+grant execute on function orvena_db3.stok_produksi_terap(orvena_db3.stok_produksi_hari[]),
+    orvena_db3.fstok_produksi_pengambil(varchar, varchar, varchar, varchar, varchar, date, date)
+    to velmar_stok_produksi;
+grant execute on function orvena_db3.stok_produksi_gerak(varchar, varchar, varchar, varchar, varchar, varchar,
+    varchar, varchar, varchar, varchar, numeric, numeric, numeric, numeric),
+    orvena_db3.fstok_produksi_terendah(varchar, varchar, varchar, varchar, varchar, date),
+    orvena_db3.fsaldo_produksi(date, varchar) to velmar_stok_produksi, velmar_operator, velmar_laporan,
+    velmar_ledger;

@@ -1,0 +1,229 @@
+#include "documents.h"
+#include "pgsession.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+// A hand-over 796 reaches the coloured-yarn warehouse through one posted receipt 881 at most, whatever the
+// order of fetches, reference edits, deletes, postings and unpostings, and whoever writes the claims.
+namespace {
+
+using Documents::Columns;
+
+class ReceiptClaims : public ::testing::Test {
+protected:
+    ReceiptClaims()
+        : db("test_db_receipt_claims")
+        , super(db.conninfo())
+        , op(db.conninfoAs("operator", "operator"))
+        , sup(db.conninfoAs("supervisor", "supervisor")) {}
+
+    // A posted hand-over of `pieces` cones of the cotton 30s at 1.25 kg; its number.
+    std::string handOver(int pieces, const std::string &batch) {
+        const std::string p = std::to_string(pieces);
+        return Documents::posted(super, "bukti", "796", "2030-03-07 14:00", {{"jenis", "-"}},
+                                 {{{"kd_item", "22.14601"},
+                                   {"kd_warna", "A01"},
+                                   {"no_batch", batch},
+                                   {"kd_sub_lokasi", "22-00000"},
+                                   {"kd_sub_lokasi2", "22-10000"},
+                                   {"rasio", "1.25"},
+                                   {"qty7", p},
+                                   {"qty2", std::to_string(pieces * 1.25)}}});
+    }
+    // An unposted receipt 881 stored by the clerk with `reference` in NO_BUKTI; its register number.
+    std::string receipt(const std::string &reference) {
+        return op.scalar("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
+                         "no_bukti) values ('881', '2030-03-08 10:00', '0', 'E', '220', 'IN', '0', $1) "
+                         "returning ibukti",
+                         {reference});
+    }
+    // The clerk's fetch into receipt `r`: of the number it carries, or of `number` typed anew.
+    std::string fetch(const std::string &r) {
+        return op.scalar("select hasil from orvena_db3.fambil_terima($1)", {r});
+    }
+    std::string fetch(const std::string &r, const std::string &number) {
+        return op.scalar("select hasil from orvena_db3.fambil_terima($1, $2)", {r, number});
+    }
+    // The clerk types a line himself: `pieces` cones of the cotton 30s of the batch.
+    void typedLine(const std::string &r, int pieces, const std::string &batch) {
+        op.exec("insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, no_batch, rasio, qty6, qty1, "
+                "kd_sub_lokasi) values ($1, '30.14601', 'A01', $3, 1.25, $2, $2::numeric * 1.25, '30-00000')",
+                {r, std::to_string(pieces), batch});
+    }
+    static std::string postSql(const std::string &r) {
+        return "update orvena_db3.bukti4 set ispost = '1', "
+               "no_nota = coalesce(no_nota, orvena_db3.fno_urut(kd_transaksi, '-', tgl)) where ibukti = " + r;
+    }
+    std::optional<PgSession::Failure> post(const std::string &r) { return op.attempt(postSql(r)); }
+    // Pieces the warehouse received of the batch.
+    std::string received(const std::string &batch) {
+        return super.scalar("select coalesce(sum(qty_in2), 0)::numeric(18,0) from orvena_db3.kartu_stok "
+                            "where kd_transaksi = '881' and no_batch = $1",
+                            {batch});
+    }
+    std::string claims() {
+        return super.scalar("select coalesce(string_agg(ibukti || ':' || sumber || ':' || no_nota, ',' "
+                            "order by ibukti), '-') from orvena_db3.bukti4_ambil");
+    }
+    bool waitsForLock(PgSession &session) {
+        for (int i = 0; i < 400; ++i) {
+            if (super.scalar("select wait_event_type from pg_stat_activity where pid = " +
+                             std::to_string(session.pid())) == "Lock")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    TestDatabase db;
+    PgSession super;
+    PgSession op;
+    PgSession sup;
+};
+
+void expectRefused(const std::optional<PgSession::Failure> &failure, const std::string &sqlstate,
+                   const std::string &message) {
+    ASSERT_TRUE(failure) << "accepted";
+    EXPECT_EQ(failure->sqlstate, sqlstate) << failure->message;
+    EXPECT_EQ(failure->message, message);
+}
+
+} // namespace
+
+// A refused fetch keeps the claim of the hand-over the receipt holds, so another receipt cannot take that
+// hand-over again; a reference changed after the fetch keeps the receipt from being posted.
+TEST_F(ReceiptClaims, ARefusedFetchKeepsTheClaimAndAChangedReferenceCannotBePosted) {
+    const std::string a = handOver(8, "K-A");
+    const std::string b = handOver(4, "K-B");
+    // Receipt 3 fetched b, then its clerk changed the reference: b stays taken by it.
+    const std::string r3 = receipt(b);
+    ASSERT_EQ(fetch(r3), "OK");
+    op.exec("update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = " + r3);
+
+    const std::string r1 = receipt(a);
+    ASSERT_EQ(fetch(r1), "OK");
+    // The reference is changed to b and the fetch of b refused: receipt 1 keeps a, another receipt cannot
+    // take it again, and receipt 1 is not posted on b with a's lines.
+    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b});
+    EXPECT_EQ(fetch(r1), "DUPLIKAT");
+    EXPECT_EQ(claims(), r3 + ":796:" + b + "," + r1 + ":796:" + a);
+    const std::string r2 = receipt(a);
+    EXPECT_EQ(fetch(r2), "DUPLIKAT");
+    EXPECT_EQ(super.scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " + r2), "0");
+    expectRefused(post(r1), "ZV121",
+                  "Maaf, No. Bukti " + b + " bukan No Nota yang di-Ambil Data (" + a +
+                      "), silahkan Ambil Data ulang !");
+
+    // The number handed to the fetch becomes the reference only when the fetch succeeds.
+    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {a});
+    EXPECT_EQ(fetch(r1, b), "DUPLIKAT");
+    EXPECT_EQ(fetch(r1, "796-0000-9999"), "TIDAK_ADA");
+    EXPECT_EQ(super.scalar("select no_bukti || ' ' || keterangan from orvena_db3.bukti4 where ibukti = " + r1),
+              a + " " + a);
+    EXPECT_EQ(claims(), r3 + ":796:" + b + "," + r1 + ":796:" + a);
+    EXPECT_FALSE(post(r1));
+    expectRefused(post(r3), "ZV121",
+                  "Maaf, No. Bukti LAIN-01 bukan No Nota yang di-Ambil Data (" + b +
+                      "), silahkan Ambil Data ulang !");
+    // Nor may a receipt with typed lines that names the hand-over another receipt holds.
+    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r2, {b});
+    typedLine(r2, 4, "K-B");
+    expectRefused(post(r2), "ZV121",
+                  "Maaf, No Nota " + b + " sudah di-Ambil Data penerimaan lain, tidak bisa di-POST !");
+    op.exec("delete from orvena_db3.bukti4 where ibukti = " + r2);
+    EXPECT_EQ(received("K-A"), "8");
+    EXPECT_EQ(received("K-B"), "0");
+
+    // Fetched again under its own number, receipt 3 is posted.
+    EXPECT_EQ(fetch(r3, b), "OK");
+    EXPECT_FALSE(post(r3));
+    EXPECT_EQ(received("K-B"), "4");
+}
+
+// Claims are written by the fetch only: an operator's own statements on them are refused and change nothing.
+TEST_F(ReceiptClaims, OperatorsCannotWriteClaims) {
+    const std::string a = handOver(5, "K-W");
+    const std::string r1 = receipt(a);
+    ASSERT_EQ(fetch(r1), "OK");
+    const std::string r2 = receipt("");
+    const std::string before = claims();
+    for (const std::string &sql :
+         {"delete from orvena_db3.bukti4_ambil where ibukti = " + r1,
+          "insert into orvena_db3.bukti4_ambil (ibukti, sumber, no_nota) values (" + r2 + ", '796', 'X')",
+          "update orvena_db3.bukti4_ambil set ibukti = " + r2 + " where ibukti = " + r1,
+          std::string("truncate orvena_db3.bukti4_ambil")}) {
+        SCOPED_TRACE(sql);
+        const auto failure = op.attempt(sql);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->sqlstate, "42501") << failure->message;
+    }
+    EXPECT_EQ(claims(), before);
+    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r2, {a});
+    EXPECT_EQ(fetch(r2), "DUPLIKAT");
+    // Deleting the unposted receipt lets its claim go with it.
+    op.exec("delete from orvena_db3.bukti4 where ibukti = " + r1);
+    EXPECT_EQ(fetch(r2), "OK");
+    EXPECT_EQ(claims(), r2 + ":796:" + a);
+}
+
+// Two clerks post at the same moment two receipts with typed lines that name one hand-over: the second
+// posting waits for the first and is refused.
+TEST_F(ReceiptClaims, TwoPostingsOfReceiptsOfOneHandOverTakeTurns) {
+    const std::string a = handOver(6, "K-C");
+    const std::string r1 = receipt(a);
+    const std::string r2 = receipt(a);
+    typedLine(r1, 6, "K-C");
+    typedLine(r2, 6, "K-C");
+    PgSession first(db.conninfoAs("operator", "operator"));
+    PgSession second(db.conninfoAs("operator", "operator"));
+    first.exec("begin");
+    first.exec(postSql(r1));
+    second.send(postSql(r2));
+    EXPECT_TRUE(waitsForLock(second));
+    first.exec("commit");
+    const auto refused = second.finish();
+    const std::string number = super.scalar("select no_nota from orvena_db3.bukti4 where ibukti = " + r1);
+    expectRefused(refused, "ZV121",
+                  "Maaf, No Nota " + a + " sudah diterima gudang di No Nota " + number +
+                      ", tidak bisa di-POST lagi !");
+    EXPECT_EQ(received("K-C"), "6");
+}
+
+// A hand-over a posted receipt took stays posted until that receipt is unposted; the receipt is posted
+// again only while its hand-over is.
+TEST_F(ReceiptClaims, AReceivedHandOverIsUnpostedOnlyAfterItsReceipt) {
+    const std::string a = handOver(3, "K-U");
+    const std::string typedFor = handOver(2, "K-T");
+    const std::string r1 = receipt(a);
+    ASSERT_EQ(fetch(r1), "OK");
+    ASSERT_FALSE(post(r1));
+    const std::string r2 = receipt(typedFor);
+    typedLine(r2, 2, "K-T");
+    ASSERT_FALSE(post(r2));
+    const struct {
+        std::string handOver;
+        std::string receipt;
+    } cases[] = {{a, r1}, {typedFor, r2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.handOver);
+        const std::string number =
+            super.scalar("select no_nota from orvena_db3.bukti4 where ibukti = " + c.receipt);
+        expectRefused(sup.attempt("call orvena_db3.unpost($1)", {c.handOver}), "ZV122",
+                      "Maaf, No Nota " + c.handOver + " sudah diterima gudang di No Nota " + number +
+                          ", unpost penerimaan itu dulu !");
+        EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {c.handOver}), "1");
+        EXPECT_FALSE(sup.attempt("call orvena_db3.unpost($1)", {number}));
+        EXPECT_FALSE(sup.attempt("call orvena_db3.unpost($1)", {c.handOver}));
+        EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {c.handOver}), "0");
+    }
+    // The receipt still holds the claim of its unposted hand-over, but is not posted on it.
+    expectRefused(post(r1), "ZV121",
+                  "Maaf, No Nota " + a + " tidak ada atau belum di-POST, silahkan Ambil Data ulang !");
+    super.exec("update orvena_db3.bukti set ispost = '1' where no_nota = '" + a + "'");
+    EXPECT_FALSE(post(r1));
+    EXPECT_EQ(received("K-U"), "3");
+}
