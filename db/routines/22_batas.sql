@@ -159,21 +159,23 @@ $$;
 grant execute on function orvena_db3.fnomor_terima(integer) to velmar_operator;
 grant execute on function orvena_db3.cek_tanggal_dokumen(timestamp) to velmar_operator, velmar_ledger, velmar_nomor;
 
--- A transaction-scoped advisory lock for the posting trigger of the warehouse issues (a recipe on a 681
--- issue), taken as velmar_ledger: nobody else may take advisory locks. Only recipe keys, and only from
--- within a trigger, so a login cannot hold them from a statement of its own.
-create or replace function orvena_db3.kunci_keluar(p_kunci text)
+-- A transaction-scoped advisory lock for the posting triggers of the warehouse documents (a recipe on a 681
+-- issue, "resep681|<recipe>"; the source document of a receipt, "terima|<source code>|<number>"), taken as
+-- velmar_ledger: nobody else may take advisory locks. Only keys of those kinds, and only from within a
+-- trigger, so a login cannot hold them from a statement of its own.
+create or replace function orvena_db3.kunci_posting(p_kunci text)
     returns void
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin
-    if p_kunci is null or p_kunci not like 'resep681|%' or pg_catalog.pg_trigger_depth() < 1 then
+    if p_kunci is null or not (p_kunci like 'resep681|%' or p_kunci like 'terima|%')
+       or pg_catalog.pg_trigger_depth() < 1 then
         raise exception using errcode = '42501', message = 'Maaf, kunci ini hanya untuk posting dokumen !';
     end if;
     perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended(p_kunci, 0));
 end
 $$;
 
-grant execute on function orvena_db3.kunci_keluar(text) to velmar_operator;
+grant execute on function orvena_db3.kunci_posting(text) to velmar_operator;

@@ -317,8 +317,8 @@ TEST(Integrity, OnlyTheDatabaseTakesItsLocks) {
         for (const char *sql : {"select pg_advisory_lock(72910, 1)", "select pg_advisory_xact_lock(72910, 1)",
                                 "select pg_try_advisory_lock(72910, 1)", "select pg_advisory_lock_shared(72910, 1)",
                                 "select pg_advisory_xact_lock(1)", "select pg_try_advisory_xact_lock(7)",
-                                "select orvena_db3.kunci_keluar('gudang30|30.14601|A01')",
-                                "select orvena_db3.kunci_keluar('resep681|R1')"})
+                                "select orvena_db3.kunci_posting('terima|796|796-2703-0001')",
+                                "select orvena_db3.kunci_posting('resep681|R1')"})
             expectRefused(s, sql, {}, "42501");
     }
     PgSession op(db.conninfoAs("operator", "operator"));
