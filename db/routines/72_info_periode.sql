@@ -145,34 +145,31 @@ $$;
 -- ---------------------------------------------------------------------------------------------------------
 
 -- Grey yarn in process per softcone item with a conversion row: opening, issue notes, returns, corrections,
--- wound (791); bales of 181.44 kg.
-create or replace procedure orvena_db3.proc_temp_mutasi_softcone0(vsysdate date, vsysdate2 date)
+-- wound (791); bales of 181.44 kg, every figure rounded to 4 decimals as the report stores it. The report's
+-- fill and the year-start balance "DP Softcone" read it; its closing is awal + in - out over the columns.
+create or replace function orvena_db3.finfo_soft0(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, nama_item varchar, awal numeric, awal2 numeric, in_bon_kg numeric,
+                   in_bon_ball numeric, in_retur_kg numeric, in_retur_ball numeric, in_koreksi_kg numeric,
+                   in_koreksi_ball numeric, out_hasil_kg numeric, out_hasil_ball numeric, out_retur_kg numeric,
+                   out_retur_ball numeric, out_koreksi_kg numeric, out_koreksi_ball numeric)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
+#variable_conflict use_column
 declare
-    v_sesi bigint := orvena_db3.fsesi();
     v_ball numeric := 181.44;
 begin
-    delete from orvena_db3.vmutasisoft0_isi where sesi = v_sesi;
-    insert into orvena_db3.vmutasisoft0_isi (sesi, kd_item, nama_item, awal, awal2, in_bon_kg, in_bon_ball,
-                                             in_retur_kg, in_retur_ball, in_koreksi_kg, in_koreksi_ball,
-                                             out_hasil_kg, out_hasil_ball, out_retur_kg, out_retur_ball,
-                                             out_koreksi_kg, out_koreksi_ball)
+    return query
     with item as (select a.kd_item, a.nama_item,
                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7, c.kd_item8,
                                c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13, c.kd_item14] as bon
                   from orvena_db3.vitemall a
                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
                   where a.kd_jns_item = '10'),
-         bon as (select n.kd_barang,
-                        sum(n.qty) filter (where n.tgl < vsysdate) as awal,
-                        sum(n.qty) filter (where n.tgl >= vsysdate) as masuk
-                 from krdl02.vvbon_barang_nbb n
-                 where n.id_bag = 'H' and n.id_sub_bag = 'A' and n.tgl < vsysdate2 + 1
-                 group by n.kd_barang),
+         bon as (select n.kd_barang, n.awal, n.masuk from orvena_db3.fbon_barang('H', 'A', vsysdate, vsysdate2) n),
          awal as (select s.kd_item,
                          sum(case when m.kolom like 'in%' then m.kg else -m.kg end) as kg
                   from orvena_db3.fsaldo(vsysdate - 1, '10') s
@@ -201,12 +198,30 @@ begin
                                        from bon x where x.kd_barang = any (i.bon)) b
                    left join awal w on w.kd_item = i.kd_item
                    left join gerak g on g.kd_item = i.kd_item)
-    select v_sesi, x.kd_item, x.nama_item, round(x.awal, 4), round(x.awal / v_ball, 4), round(x.in_bon, 4),
-           round(x.in_bon / v_ball, 4), round(x.in_retur, 4), round(x.in_retur / v_ball, 4), round(x.in_koreksi, 4),
-           round(x.in_koreksi / v_ball, 4), round(x.out_hasil, 4), round(x.out_hasil / v_ball, 4),
-           round(x.out_retur, 4), round(x.out_retur / v_ball, 4), round(x.out_koreksi, 4),
-           round(x.out_koreksi / v_ball, 4)
+    select x.kd_item::varchar, x.nama_item::varchar, round(x.awal, 4), round(x.awal / v_ball, 4),
+           round(x.in_bon, 4), round(x.in_bon / v_ball, 4), round(x.in_retur, 4), round(x.in_retur / v_ball, 4),
+           round(x.in_koreksi, 4), round(x.in_koreksi / v_ball, 4), round(x.out_hasil, 4),
+           round(x.out_hasil / v_ball, 4), round(x.out_retur, 4), round(x.out_retur / v_ball, 4),
+           round(x.out_koreksi, 4), round(x.out_koreksi / v_ball, 4)
     from baris x;
+end
+$$;
+
+create or replace procedure orvena_db3.proc_temp_mutasi_softcone0(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.vmutasisoft0_isi where sesi = v_sesi;
+    insert into orvena_db3.vmutasisoft0_isi (sesi, kd_item, nama_item, awal, awal2, in_bon_kg, in_bon_ball,
+                                             in_retur_kg, in_retur_ball, in_koreksi_kg, in_koreksi_ball,
+                                             out_hasil_kg, out_hasil_ball, out_retur_kg, out_retur_ball,
+                                             out_koreksi_kg, out_koreksi_ball)
+    select v_sesi, f.* from orvena_db3.finfo_soft0(vsysdate, vsysdate2) f;
 end
 $$;
 
@@ -457,22 +472,38 @@ create or replace function orvena_db3.finfo_celup_warna(vsysdate date, vsysdate2
     set jit = off
 as $$
 #variable_conflict use_column
+declare
+    v_tempat varchar[] := orvena_db3.tempat_stok(p_kd_jns_item);
 begin
     return query
-    with awal as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
-                         case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
-                         sum(b.kg) as kg, sum(b.pcs) as pcs
-                  from orvena_db3.fsaldo_batch(vsysdate - 1, p_kd_jns_item, '{P}',
-                                               orvena_db3.tempat_stok(p_kd_jns_item)) b
-                  group by 1, 2, 3),
-         gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
-                          case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
-                          m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs
-                   from orvena_db3.kartu_stok k
+    -- The period's movements of the stage are read once: for the columns, and for the opening, which is the
+    -- closing at the end date (the batches holding stock, less the few movements after it) less the period.
+    with baris as materialized (
+                  select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
+                         case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
+                         k.tgl, k.sumber, k.kd_sub_lokasi, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi, k.qty_in,
+                         k.qty_out, k.qty_in2, k.qty_out2
+                  from orvena_db3.kartu_stok k
+                  where k.kd_lokasi = p_kd_jns_item and k.sumber <> 'J'
+                    and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1),
+         akhir as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
+                          case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
+                          b.kg, b.pcs
+                   from orvena_db3.fsaldo_batch(vsysdate2, p_kd_jns_item, '{P}', v_tempat) b),
+         awal as (select x.kd_item, x.kd_warna, x.no_batch, sum(x.kg) as kg, sum(x.pcs) as pcs
+                  from (select a.kd_item, a.kd_warna, a.no_batch, a.kg, a.pcs from akhir a
+                        union all
+                        select r.kd_item, r.kd_warna, r.no_batch, r.qty_out - r.qty_in, r.qty_out2 - r.qty_in2
+                        from baris r
+                        where r.sumber in ('P', 'M')
+                          and r.kd_sub_lokasi = any (v_tempat)) x
+                  group by 1, 2, 3
+                  having sum(x.kg) <> 0 or sum(x.pcs) <> 0),
+         gerak as (select k.kd_item, k.kd_warna, k.no_batch, m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs
+                   from baris k
                    cross join lateral orvena_db3.finfo_kolom_celup(false, k.kd_transaksi, k.jns_koreksi, k.qty_in,
                                                                    k.qty_out, k.qty_in2, k.qty_out2) m
-                   where k.kd_lokasi = p_kd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-                     and k.tgl >= vsysdate and k.tgl < vsysdate2 + interval '1 day' - interval '1 second'
+                   where k.jns_lokasi = 'LOKASI' and k.tgl < vsysdate2 + interval '1 day' - interval '1 second'
                    group by 1, 2, 3, 4),
          kunci as (select x.kd_item, x.kd_warna, x.no_batch from awal x
                    union
@@ -523,6 +554,7 @@ create trigger vinfomutasicelup_isi_ganti before insert on orvena_db3.vinfomutas
 alter table orvena_db3.vinfomutasicelup_isi alter column sesi set default orvena_db3.fsesi();
 
 -- Owners and rights.
+alter function orvena_db3.finfo_soft0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone1(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_pengering0(date, date) owner to velmar_laporan;
@@ -540,6 +572,7 @@ grant execute on function orvena_db3.finfo_kolom_soft0(varchar, varchar, varchar
     orvena_db3.finfo_kolom_celup(boolean, varchar, varchar, numeric, numeric, numeric, numeric),
     orvena_db3.finfo_celup(date, date, varchar, varchar, integer, boolean)
     to velmar_laporan, velmar_operator;
+grant execute on function orvena_db3.finfo_soft0(date, date) to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
     orvena_db3.fsesi() to velmar_operator;
 grant execute on procedure orvena_db3.proc_temp_mutasi_softcone0(date, date),

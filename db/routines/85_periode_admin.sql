@@ -60,14 +60,18 @@ $$;
 
 -- Stores the closing of year p_tahun - 1 as the opening of p_tahun for one grouping, replacing that year's
 -- balances of the grouping in the caller's transaction (so a failure keeps the previous ones):
---   SOFTCONE0 / SOFTCONE1    softcone in process / softcone results (stage 10, process and stock side),
---   PENGERING0 / PENGERING1  drying in process / drying results (stage 22),
--- one item_saldo_dyeing row per item, colour "ALL", kilograms in B00 and pieces in B01; and
+--   SOFTCONE0 / SOFTCONE1    softcone in process / softcone results: the closings of "Dalam Proses" (grey yarn
+--                            in process, kilograms and bales) and "Hasil Proses" of Info WIP SoftCones,
+--   PENGERING0 / PENGERING1  drying in process / drying results: the closings of Info WIP Pengeringan,
+-- one item_saldo_dyeing row per item, colour "ALL", kilograms in B00 and pieces (bales) in B01; and
 --   GW                       the coloured-yarn warehouse's stock places (stage 30),
--- one item_saldo_gw row per item and colour. Items (and colours) whose closing is nil get no row. The figures are the ledger summary's balances at the end of
--- 31 December (fsaldo), the same as the stock views give for that day, read in a time that does not grow
--- with the years. Supervisors and administrators only (42501); a year outside 1901-9999 or an unknown
--- grouping is refused (ZV022, ZV023).
+-- one item_saldo_gw row per item and colour. Items (and colours) whose closing is nil get no row. Each
+-- production grouping reads its report's own definition (finfo_soft0, the column classifiers finfo_kolom_*
+-- over the ledger summary's balances at the end of 31 December), so a stored balance is the report's closing
+-- on that day, read in a time that does not grow with the years. Supervisors and administrators only (42501); a year outside 1901-9999 or an unknown
+-- grouping is refused (ZV022, ZV023). Runs of one year and grouping take turns: a second run waits until
+-- the first one's transaction ends and then replaces what it stored (the balances are unique per year,
+-- grouping, item and colour).
 create or replace procedure orvena_db3.proc_saldo_awal_tahun(p_tahun integer, p_kelompok varchar)
     language plpgsql
     set search_path = pg_catalog, pg_temp
@@ -95,6 +99,8 @@ begin
             raise exception using errcode = 'ZV023',
                 message = 'Pengelompokan ' || coalesce(p_kelompok, '') || ' tidak dikenal !';
     end case;
+    -- Held to the end of the caller's transaction; the statements below read what a run before committed.
+    perform pg_catalog.pg_advisory_xact_lock(72930, pg_catalog.hashtext(p_kelompok || '|' || p_tahun::text));
 
     if p_kelompok = 'GW' then
         delete from orvena_db3.item_saldo_gw where tahun = p_tahun;
@@ -104,14 +110,49 @@ begin
         group by s.kd_item, s.kd_warna
         having sum(s.kg) <> 0
         order by s.kd_item, s.kd_warna;
-    else
+    elsif p_kelompok = 'SOFTCONE0' then
+        -- The grey yarn in process: the closing of "Dalam Proses" of the softcone report on 31 December
+        -- (issue notes, returns, corrections, less the wound yarn), kilograms and bales.
         delete from orvena_db3.item_saldo_dyeing where tahun = p_tahun and pengelompokan = p_kelompok;
         insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan)
-        select s.kd_item, 'ALL', p_tahun, sum(s.qty_in - s.qty_out), sum(s.qty_in2 - s.qty_out2), p_kelompok
+        select f.kd_item, 'ALL', p_tahun, f.kg, f.ball, p_kelompok
+        from (select x.kd_item,
+                     x.awal + x.in_bon_kg + x.in_retur_kg + x.in_koreksi_kg - x.out_hasil_kg - x.out_retur_kg
+                         - x.out_koreksi_kg as kg,
+                     x.awal2 + x.in_bon_ball + x.in_retur_ball + x.in_koreksi_ball - x.out_hasil_ball
+                         - x.out_retur_ball - x.out_koreksi_ball as ball
+              from orvena_db3.finfo_soft0(v_tgl, v_tgl) x) f
+        where f.kg <> 0 or f.ball <> 0
+        order by f.kd_item;
+    else
+        -- The closing of the stage's report on 31 December: every balance key of the side through the
+        -- report's column classifier, in-columns adding and out-columns taking away, for the report's items.
+        delete from orvena_db3.item_saldo_dyeing where tahun = p_tahun and pengelompokan = p_kelompok;
+        insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan)
+        select s.kd_item, 'ALL', p_tahun,
+               sum(case when m.kolom like 'out%' then -m.kg else m.kg end),
+               sum(case when m.kolom like 'out%' then -m.pcs else m.pcs end), p_kelompok
         from orvena_db3.fsaldo(v_tgl, v_lokasi) s
+        join orvena_db3.vitemall a on a.kd_item = s.kd_item
+            and a.kd_jns_item = case p_kelompok when 'SOFTCONE1' then '10' when 'PENGERING0' then '21' else '22' end
+        cross join lateral (select c.kolom, c.kg, c.pcs
+                            from orvena_db3.finfo_kolom_soft1(s.kd_transaksi, s.jns_koreksi, s.qty_in, s.qty_out,
+                                                              s.qty_in2, s.qty_out2) c
+                            where p_kelompok = 'SOFTCONE1'
+                            union all
+                            select c.kolom, c.kg, c.pcs
+                            from orvena_db3.finfo_kolom_kering0(s.kd_transaksi, s.jns_koreksi, s.qty_in, s.qty_out,
+                                                                s.qty_in2, s.qty_out2) c
+                            where p_kelompok = 'PENGERING0'
+                            union all
+                            select c.kolom, c.kg, c.pcs
+                            from orvena_db3.finfo_kolom_kering1(s.kd_transaksi, s.jns_koreksi, s.qty_in, s.qty_out,
+                                                                s.qty_in2, s.qty_out2) c
+                            where p_kelompok = 'PENGERING1') m
         where s.jns_lokasi = v_sisi
         group by s.kd_item
-        having sum(s.qty_in - s.qty_out) <> 0 or sum(s.qty_in2 - s.qty_out2) <> 0
+        having sum(case when m.kolom like 'out%' then -m.kg else m.kg end) <> 0
+            or sum(case when m.kolom like 'out%' then -m.pcs else m.pcs end) <> 0
         order by s.kd_item;
     end if;
 end

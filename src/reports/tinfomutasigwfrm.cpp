@@ -130,7 +130,12 @@ TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : 
     d.filterInitiallyOn = false;
     d.dateCheck = true;
     d.beforeRefresh = [this](PeriodInfoScreen &) { return setSortText(0, mSort->text()); };
-    d.stockCard = [](PeriodInfoScreen &screen, Dataset &row) { openKartuStokBB(cardRequest(screen, row)); };
+    // The rows are per item and colour: the colour card of the row's colour.
+    d.stockCard = [](PeriodInfoScreen &screen, Dataset &row) {
+        TKartuStokBBFrm::Request request = cardRequest(screen, row);
+        request.colour = row.field(QStringLiteral("warna")).asString();
+        openKartuStokBBWarna(request);
+    };
     declare(d);
     mSort = addSortBox(*this);
     keepEndAfterStart(*this);
@@ -300,7 +305,9 @@ TInfoMutasiGW2Frm::TInfoMutasiGW2Frm(DocumentSession &session, QWidget *parent) 
     d.stockCard = [this](PeriodInfoScreen &screen, Dataset &row) {
         TKartuStokBBFrm::Request request = cardRequest(screen, row);
         if (mGrouping->currentText() == QLatin1String("PER WARNA")) {
+            // The colour rows' period ends one second before the end date's last second.
             request.colour = row.field(QStringLiteral("warna")).asString();
+            request.until = QDateTime(screen.endDate(), QTime(23, 59, 59));
             openKartuStokBBWarna(request);
         } else {
             openKartuStokBB(request);

@@ -25,6 +25,7 @@ void pair(PeriodInfoView &view, const QString &kg, const QString &kgTitle, const
 
 // The stock card of the current row: item, stage, opening pieces and kilograms, end and start.
 // The side read is the one of the view on show: the supply for "Dalam Proses", the stock for "Hasil Proses".
+// A row per colour (or per colour and batch) opens the colour card of that colour (and batch).
 std::function<void(PeriodInfoScreen &, Dataset &)> stockCard(const char *kg, const char *pcs) {
     return [kg, pcs](PeriodInfoScreen &screen, Dataset &row) {
         TKartuStokBBFrm::Request request;
@@ -36,6 +37,16 @@ std::function<void(PeriodInfoScreen &, Dataset &)> stockCard(const char *kg, con
         request.openingKg = row.field(QLatin1String(kg)).asFloat();
         request.end = screen.endDate();
         request.start = screen.startDate();
+        const auto *dyeing = qobject_cast<TInfoWIPCelupFrm *>(&screen);
+        const QString grouping = dyeing ? dyeing->grouping() : QString();
+        if (request.side == QLatin1String("LOKASI") &&
+            (grouping == QLatin1String("PER WARNA") || grouping == QLatin1String("PER BATCH"))) {
+            request.colour = row.field(QStringLiteral("warna")).asString();
+            request.batch = grouping == QLatin1String("PER BATCH") ? row.field(QStringLiteral("no_batch")).asString()
+                                                                   : QStringLiteral("ALL");
+            openKartuStokBBWarna(request);
+            return;
+        }
         openKartuStokBB(request);
     };
 }

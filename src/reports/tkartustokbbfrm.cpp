@@ -35,23 +35,29 @@ namespace {
 const QString kItemSql = QStringLiteral("select * from orvena_db3.vitemall where kd_item=:kd_item");
 
 // The lines of the card in date order, with the running balance from the opening (SALDO1 kilograms,
-// SALDO2 pieces) for the print.
-QString linesSql(bool perColour, bool warehouse, bool side) {
-    QString where = QStringLiteral("kd_item=:kd_item and kd_lokasi=:jns_lokasi and tgl>=:pawal and tgl<=:pakhir");
-    if (warehouse)
-        where += QStringLiteral(" and kd_sub_lokasi='30-00000'");
-    if (perColour)
-        where += QStringLiteral(" and warna=:pwarna");
-    if (side)
-        where += QStringLiteral(" and jns_lokasi=:pside");
-    const QString view = perColour ? QStringLiteral("orvena_db3.vkartu_stok4_warna") : QStringLiteral("orvena_db3.vkartu_stok4");
+// SALDO2 pieces) for the print. The database gives the lines the card's row counts, one function per kind
+// of card over the same definition as the row's fill: the softcone results (stage 10), the drying stage
+// (22), the coloured-yarn warehouse (30, every stock place) and otherwise the dyeing stage.
+QString linesSql(const QString &stage) {
+    QString source;
+    if (stage == QLatin1String("10"))
+        source = QStringLiteral("orvena_db3.fkartu_softcone(:kd_item::varchar, :pawal::date, :pakhir::date)");
+    else if (stage == QLatin1String("22"))
+        source = QStringLiteral("orvena_db3.fkartu_pengering(:kd_item::varchar, :pproses::boolean, :pawal::date, "
+                                ":pakhir::date)");
+    else if (stage == QLatin1String("30"))
+        source = QStringLiteral("orvena_db3.fkartu_gudang(:kd_item::varchar, :pwarna::varchar, :pawal::date, "
+                                ":pbatas::timestamp)");
+    else
+        source = QStringLiteral("orvena_db3.fkartu_celup(:kd_item::varchar, :jns_lokasi::varchar, :pproses::boolean, "
+                                ":pwarna::varchar, :pbatch::varchar, :pawal::date, :pakhir::date)");
     return QStringLiteral("select k.*, "
                           ":pawal1::numeric + sum(k.qty_in - k.qty_out) over w as saldo1, "
                           ":pawal2::numeric + sum(k.qty_in2 - k.qty_out2) over w as saldo2 "
-                          "from (select * from %1 where %2) k "
+                          "from %1 k "
                           "window w as (order by k.tgl, k.no_nota, k.ibukti_detail rows unbounded preceding) "
                           "order by k.tgl, k.no_nota, k.ibukti_detail")
-        .arg(view, where);
+        .arg(source);
 }
 
 struct Figure {
@@ -74,7 +80,7 @@ TKartuStokBBFrm::TKartuStokBBFrm(DocumentSession &session, const Request &reques
     mItem->setSql(kItemSql);
     mItem->setReadOnly(true);
     mLines->setObjectName(QStringLiteral("QKartu"));
-    mLines->setSql(linesSql(perColour, request.stageCode == QLatin1String("30"), !request.side.isEmpty()));
+    mLines->setSql(linesSql(request.stageCode));
     mLines->defineField(QStringLiteral("tgl"), FieldType::DateTime)
         .setDisplayFormat(perColour ? QStringLiteral("dd mmm yyyy") : QStringLiteral("dd/mm/yyyy hh:nn"));
     for (const char *name : {"qty_in", "qty_in2", "qty_out", "qty_out2"})
@@ -155,14 +161,21 @@ TKartuStokBBFrm::TKartuStokBBFrm(DocumentSession &session, const Request &reques
     mList->bindParameters = [this](Dataset &lines) {
         lines.setParam(QStringLiteral("kd_item"), mRequest.itemCode);
         lines.setParam(QStringLiteral("jns_lokasi"), mRequest.stageCode);
-        lines.setParam(QStringLiteral("pawal"), QDateTime(mRequest.start, QTime(0, 0)));
-        lines.setParam(QStringLiteral("pakhir"), QDateTime(mRequest.end, QTime(23, 59, 59)));
+        lines.setParam(QStringLiteral("pproses"), mRequest.side == QLatin1String("PROSES"));
+        // The colour card reads one colour ("" the rows without one) and, at the dyeing stage, one batch or
+        // every batch ("ALL"); the item card every colour.
+        lines.setParam(QStringLiteral("pwarna"), mPerColour ? QVariant(mRequest.colour)
+                                                            : QVariant());
+        lines.setParam(QStringLiteral("pbatch"),
+                       mPerColour ? QVariant(mRequest.batch.isEmpty() ? QStringLiteral("ALL") : mRequest.batch)
+                                  : QVariant());
+        lines.setParam(QStringLiteral("pawal"), mRequest.start);
+        lines.setParam(QStringLiteral("pakhir"), mRequest.end);
+        lines.setParam(QStringLiteral("pbatas"), mRequest.until.isValid()
+                                                     ? mRequest.until
+                                                     : QDateTime(mRequest.end.addDays(1), QTime(0, 0)));
         lines.setParam(QStringLiteral("pawal1"), mRequest.openingKg);
         lines.setParam(QStringLiteral("pawal2"), mRequest.openingPcs);
-        if (mPerColour)
-            lines.setParam(QStringLiteral("pwarna"), mRequest.colour);
-        if (!mRequest.side.isEmpty())
-            lines.setParam(QStringLiteral("pside"), mRequest.side);
     };
     layout->addWidget(mList, 1);
 

@@ -3,6 +3,7 @@
 #include "rights/screenform.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QWidget>
 
 #include <memory>
@@ -21,11 +22,11 @@ class Report;
 class ReportLayoutStore;
 } // namespace report
 
-// The stock card of one item at one stage between two dates (TKartuStokBBFrm), or of one item and colour at
-// the coloured-yarn warehouse (TKartuStokBBWarnaFrm): the item's name, ratio and unit, every posted ledger
-// line of the range (vkartu_stok4 / vkartu_stok4_warna; at stage "30" only the place 30-00000) from the start
-// date's midnight to the end date's last second, their sums, and the movement and closing from the opening
-// the caller gives. "&Print" prints the card with a running balance in "SALDO". Opened only by other screens.
+// The stock card of one report row between two dates (TKartuStokBBFrm), or of one item and colour
+// (TKartuStokBBWarnaFrm): the item's name, ratio and unit, the posted ledger lines the row counts (the
+// database's card functions, one per kind of card: softcone results, dyeing, drying, the coloured-yarn
+// warehouse's stock places) in the row's period, their sums, and the movement and closing from the opening the
+// caller gives. "&Print" prints the card with a running balance in "SALDO". Opened only by other screens.
 class TKartuStokBBFrm : public QWidget, public ScreenForm {
     Q_OBJECT
 public:
@@ -34,7 +35,8 @@ public:
         QString rightsName; // the caller's header text, under which the rights are looked up
         QString itemCode;
         QString stageCode;
-        QString colour;     // the colour card only: the colour's name
+        QString colour;     // the colour card: the colour's name ("" rows without a colour)
+        QString batch;      // the colour card at the dyeing stage: the batch, "" or "ALL" every batch
         // The side of the stage the card reads ("LOKASI" its stock, "PROSES" its supply); "" every line of
         // the stage. A report row's card reads the side the row counts, so both close alike.
         QString side;
@@ -42,6 +44,8 @@ public:
         double openingKg = 0;
         QDate end;
         QDate start;
+        // Where the row's period ends (exclusive) at the warehouse; invalid: the end date's last second counts.
+        QDateTime until;
     };
 
     TKartuStokBBFrm(DocumentSession &session, const Request &request, bool perColour = false,

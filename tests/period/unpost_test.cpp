@@ -43,8 +43,8 @@ protected:
 // A request is filed by a clerk, released by a supervisor, and the database carries it through: the
 // document is unposted, its stock leaves the stock views, and the request is final.
 TEST_F(UnpostTest, FiledRequestReleasedBySupervisorUnpostsTheDocumentAndIsFinal) {
-    // The hand-over to the warehouse: no later production document takes its yarn, so it can be unposted.
-    const QString number = postedDocument("796");
+    // The newest softcone result: no hand-over has taken its yarn yet, so it can be unposted.
+    const QString number = postedDocument("791");
     ASSERT_FALSE(number.isEmpty());
     ASSERT_NE(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + number + "'"), "0");
 
@@ -229,7 +229,7 @@ TEST_F(UnpostTest, RequestFormPrintsTheCurrentRequestWithTheFinanceSignatureWhen
 
 // The direct unpost logs and unposts in one unit of work.
 TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
-    const QString number = postedDocument("796");
+    const QString number = postedDocument("791", 1);
     ASSERT_FALSE(number.isEmpty());
     const struct {
         QString typed;
@@ -267,7 +267,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
     ASSERT_TRUE(dialog) << "the dialog did not open";
     EXPECT_EQ(scalar("select kd_transaksi || '|' || alasan || '|' || opr_insert || '|' || status from "
                      "orvena_db3.daftar_unpost where no_nota = '" + number + "'"),
-              "796|-|supervisor|SUKSES");
+              "791|-|supervisor|SUKSES");
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + number + "'"), "0");
     EXPECT_EQ(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + number + "'"), "0");
 }

@@ -1,15 +1,21 @@
 #include "period_fixture.h"
 
+#include "db/pgsession.h"
+
 #include "period/tprosesawaltahunfrm.h"
 #include "widgets/datagrid.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -129,8 +135,7 @@ TEST_F(YearStartTest, YearStoresThePreviousYearsClosingOfEveryGroupAndRepeatsWit
     const struct {
         const char *grouping, *stage, *side;
         bool colour;
-    } groups[] = {{"SOFTCONE0", "10", "PROSES", false},
-                  {"SOFTCONE1", "10", "LOKASI", false},
+    } groups[] = {{"SOFTCONE1", "10", "LOKASI", false},
                   {"PENGERING0", "22", "PROSES", false},
                   {"PENGERING1", "22", "LOKASI", false},
                   {"GW", "30", "LOKASI", true}};
@@ -173,6 +178,65 @@ TEST_F(YearStartTest, FailedGroupKeepsItsPreviousBalancesAndTheOthersGoOn) {
                      "where tahun = 2026 and pengelompokan = 'SOFTCONE1'"),
               "10.99999=7.0000");
     EXPECT_NE(scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2026"), "0");
+}
+
+// Each production grouping stores, per item, the closing its period report shows for 31 December: the report's
+// fill for that day (the one the screen calls) and the screen's closing columns. The grey yarn in process
+// is the issue notes, returns and corrections less the wound yarn, not a position of the stage.
+TEST_F(YearStartTest, BalancesAreTheReportsClosingOnTheLastDayOfTheYear) {
+    exec("insert into krdl02.bon_barang (no_bon, kd_barang, tgl, qty, id_bag, id_sub_bag) "
+         "select 'UJI-2024', kd_item2, timestamp '2024-02-01 08:00', 2000, 'H', 'A' from orvena_db3.vkonversi_item_pgd "
+         "where kd_item1 = '10.14601'");
+    auto *screen = openYearStart();
+    ASSERT_TRUE(screen);
+    using G = TProsesAwalTahunFrm;
+    const struct {
+        const char *grouping, *fill, *view, *kg, *pcs;
+    } reports[] = {
+        {"SOFTCONE0", "proc_temp_mutasi_softcone0", "vmutasisoft0",
+         "awal + in_bon_kg + in_retur_kg + in_koreksi_kg - out_hasil_kg - out_retur_kg - out_koreksi_kg",
+         "awal2 + in_bon_ball + in_retur_ball + in_koreksi_ball - out_hasil_ball - out_retur_ball - out_koreksi_ball"},
+        {"SOFTCONE1", "proc_temp_mutasi_softcone1", "vmutasisoft1",
+         "awal + in_hasil_kg + in_retur_kg + in_repro_kg + in_koreksi_kg - out_st_kg - out_proses_kg - out_koreksi_kg",
+         "awal2 + in_hasil_pcs + in_retur_pcs + in_repro_pcs + in_koreksi_pcs - out_st_pcs - out_proses_pcs - "
+         "out_koreksi_pcs"},
+        {"PENGERING0", "proc_temp_mutasi_pengering0", "vmutasikering0",
+         "awal_kg + in_st_kg + in_repro_kg - out_hp_kg - out_koreksi_kg",
+         "awal_pcs + in_st_pcs + in_repro_pcs - out_hp_pcs - out_koreksi_pcs"},
+        {"PENGERING1", "proc_temp_mutasi_pengering1", "vmutasikering1",
+         "awal_kg + in_hp_kg + in_koreksi_kg - out_st_kg - out_repro_kg - out_koreksi_kg",
+         "awal_pcs + in_hp_pcs + in_koreksi_pcs - out_st_pcs - out_repro_pcs - out_koreksi_pcs"},
+    };
+    // Run, then a correction backdated to the last second of the year, then run again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1)
+            exec("do $$ declare h integer; begin "
+                 "insert into orvena_db3.bukti (kd_transaksi, tgl, no_resep) values ('799', '2024-12-31 23:59:59', "
+                 "'KOREKSI1_IN') returning ibukti into h; "
+                 "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty4, qty5) "
+                 "values (h, '10.14602', '10-10000', 30, 0); "
+                 "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+                 "where ibukti = h; end $$");
+        tick(screen, {G::SoftconeProcess, G::SoftconeResult, G::DryingProcess, G::DryingResult});
+        run(screen, QStringLiteral("2025"), QStringLiteral("rahsia"));
+        ASSERT_EQ(labels(screen), (QStringList{"Sukses", "Sukses", "", "", "Sukses", "Sukses", ""}));
+        for (const auto &r : reports) {
+            SCOPED_TRACE(r.grouping);
+            const QString closing =
+                scalar(QStringLiteral("call orvena_db3.%1('2024-12-31', '2024-12-31'); "
+                                      "select coalesce(string_agg(kd_item || '=' || kg || '/' || pcs, ' ' order by kd_item), "
+                                      "'') from (select kd_item, (%3)::numeric(18,4) as kg, (%4)::numeric(18,4) as pcs "
+                                      "from orvena_db3.%2) r where kg <> 0 or pcs <> 0")
+                           .arg(QLatin1String(r.fill), QLatin1String(r.view), QLatin1String(r.kg), QLatin1String(r.pcs)));
+            EXPECT_FALSE(closing.isEmpty());
+            EXPECT_EQ(scalar(storedBalances(r.grouping)), closing);
+        }
+    }
+    // 2000 kg issued, 250 wound in March and 12.5 on 31 December; the backdated correction added 30 kg.
+    EXPECT_EQ(scalar("select string_agg(kd_item || '=' || b00, ' ' order by kd_item) from orvena_db3.item_saldo_dyeing "
+                     "where tahun = 2025 and pengelompokan = 'SOFTCONE0' and kd_item in ('10.14601', '10.14602')"),
+              "10.14601=1737.5000 10.14602=-95.0000");
 }
 
 // Refusals before anything runs: no balances change and no log row is written.
@@ -263,4 +327,75 @@ TEST_F(YearStartTest, LockDateStoredFromTheScreenRefusesDocumentsOnThatDateInEve
     click(screen->BtnCari());
     EXPECT_EQ(screen->QKunci().field("transaksi").asDateTime().date(), lockDate);
     EXPECT_FALSE(screen->BtnSimpan()->isEnabled());
+}
+
+// Two supervisors running the same year and grouping at the same moment: the second run waits for the
+// first and replaces its balances, so every grouping keeps one row per item (and colour); a year or
+// grouping of its own does not wait. Balances stored twice before the key existed cannot be stored again.
+TEST_F(YearStartTest, RunsOfOneYearAtOnceTakeTurnsAndStoreEachBalanceOnce) {
+    const std::string conninfo = database->conninfoAs("supervisor", "supervisor");
+    for (const char *grouping : {"SOFTCONE1", "PENGERING1", "GW"}) {
+        SCOPED_TRACE(grouping);
+        const std::string call = std::string("call orvena_db3.proc_saldo_awal_tahun(2028, '") + grouping + "')";
+        PgSession first(conninfo), second(conninfo), other(conninfo);
+        first.exec("begin");
+        first.exec(call);
+        second.send(call);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.busy()); // waits for the first run's transaction
+        // Another year of the same grouping runs meanwhile.
+        EXPECT_FALSE(other.attempt(std::string("call orvena_db3.proc_saldo_awal_tahun(2029, '") + grouping + "')"));
+        first.exec("commit");
+        EXPECT_FALSE(second.finish());
+        const QString table = QLatin1String(grouping) == QLatin1String("GW")
+                                  ? QStringLiteral("item_saldo_gw where tahun = 2028")
+                                  : QStringLiteral("item_saldo_dyeing where tahun = 2028 and pengelompokan = '%1'")
+                                        .arg(QLatin1String(grouping));
+        EXPECT_NE(scalar("select count(*) from orvena_db3." + table), "0");
+        EXPECT_EQ(scalar("select count(*) from orvena_db3." + table),
+                  scalar("select count(distinct (kd_item, kd_warna)) from orvena_db3." + table));
+    }
+    EXPECT_EQ(scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2028"),
+              scalar("select count(*) from orvena_db3.item_saldo_gw where tahun = 2029"));
+
+    for (const char *insert :
+         {"insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan) "
+          "select kd_item, kd_warna, tahun, b00, b01, pengelompokan from orvena_db3.item_saldo_dyeing "
+          "where tahun = 2028 limit 1",
+          "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) "
+          "select kd_item, kd_warna, tahun, b00 from orvena_db3.item_saldo_gw where tahun = 2028 limit 1"}) {
+        SCOPED_TRACE(insert);
+        PgSession supervisor(conninfo);
+        const auto refused = supervisor.attempt(insert);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->sqlstate, "23505");
+    }
+}
+
+// Balances stored twice by overlapping runs before the key existed: installing the key keeps the copy
+// written last of each item and colour and leaves single balances alone.
+TEST_F(YearStartTest, InstallingTheKeyKeepsTheLastCopyOfEachDoubledBalance) {
+    QFile file(qEnvironmentVariable("ZOROVERE_SOURCE_DIR") + "/db/schema/0230_saldo_awal_tahun_unik.sql");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString migration = QString::fromUtf8(file.readAll());
+    exec("drop index orvena_db3.item_saldo_dyeing_kunci; drop index orvena_db3.item_saldo_gw_kunci; "
+         "insert into orvena_db3.item_saldo_dyeing (kd_item, kd_warna, tahun, b00, b01, pengelompokan) values "
+         "('10.14601', 'ALL', 2031, 5, 4, 'SOFTCONE1'), ('10.14601', 'ALL', 2031, 6, 5, 'SOFTCONE1'), "
+         "('10.14601', 'ALL', 2031, 9, 9, 'SOFTCONE0'), ('10.14602', null, 2031, 1, 1, 'SOFTCONE1'), "
+         "('10.14602', null, 2031, 2, 2, 'SOFTCONE1'); "
+         "insert into orvena_db3.item_saldo_gw (kd_item, kd_warna, tahun, b00) values "
+         "('30.14601', 'A01', 2031, 3), ('30.14601', 'A01', 2031, 4), ('30.14601', 'B02', 2031, 3), "
+         "('30.14601', 'A01', 2032, 3)");
+    exec(migration);
+    EXPECT_EQ(scalar("select string_agg(pengelompokan || ':' || kd_item || '/' || coalesce(kd_warna, '-') || '=' || "
+                     "b00 || '/' || b01, ' ' order by pengelompokan, kd_item) from orvena_db3.item_saldo_dyeing "
+                     "where tahun = 2031"),
+              "SOFTCONE0:10.14601/ALL=9.0000/9.0000 SOFTCONE1:10.14601/ALL=6.0000/5.0000 "
+              "SOFTCONE1:10.14602/-=2.0000/2.0000");
+    EXPECT_EQ(scalar("select string_agg(tahun || ':' || kd_item || '/' || kd_warna || '=' || b00, ' ' "
+                     "order by tahun, kd_item, kd_warna) from orvena_db3.item_saldo_gw where tahun >= 2031"),
+              "2031:30.14601/A01=4.0000 2031:30.14601/B02=3.0000 2032:30.14601/A01=3.0000");
+    EXPECT_EQ(scalar("select count(*) from pg_indexes where indexname in ('item_saldo_dyeing_kunci', "
+                     "'item_saldo_gw_kunci')"),
+              "2");
 }

@@ -97,12 +97,12 @@ TEST_F(TruthTest, EveryClosingIsTheBalanceTheCardAndTheNextOpening) {
          "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
          "k.kd_warna, '') || '/' || coalesce(k.no_batch, '')",
          "kd_item || '/' || coalesce(warna, '') || '/' || no_batch", "kd_item <> '21.14698'"},
-        // The warehouse's physical stock per item and colour is its stock place's balance.
+        // The warehouse's physical stock per item and colour is the balance of all its stock places.
         {"warehouse", "call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')",
          "orvena_db3.vinfomutasigw1_detail", "awal1",
          "awal1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 + masuk7 - keluar1 - keluar2 - keluar3 - "
          "keluar4 - keluar5 - keluar6 - keluar7 - keluar8 - keluar9",
-         "k.kd_lokasi = '30' and k.kd_sub_lokasi = '30-00000'",
+         "k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI'",
          "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
          "k.kd_warna, '')",
          "kd_item || '/' || coalesce(warna, '')"},
