@@ -162,7 +162,8 @@ grant execute on function orvena_db3.cek_tanggal_dokumen(timestamp) to velmar_op
 -- A transaction-scoped advisory lock for the posting triggers of the warehouse documents (a recipe on a 681
 -- issue, "resep681|<recipe>"; the source document of a receipt, "terima|<source code>|<number>"), taken as
 -- velmar_ledger: nobody else may take advisory locks. Only keys of those kinds, and only from within a
--- trigger, so a login cannot hold them from a statement of its own.
+-- trigger, so a login cannot hold them from a statement of its own. The year-start run of a grouping and
+-- year ("awal_tahun|<grouping>|<year>") is a supervisor's statement: its key only for supervisors.
 create or replace function orvena_db3.kunci_posting(p_kunci text)
     returns void
     language plpgsql
@@ -170,8 +171,10 @@ create or replace function orvena_db3.kunci_posting(p_kunci text)
     set search_path = pg_catalog, pg_temp
 as $$
 begin
-    if p_kunci is null or not (p_kunci like 'resep681|%' or p_kunci like 'terima|%')
-       or pg_catalog.pg_trigger_depth() < 1 then
+    if p_kunci is null
+       or not (((p_kunci like 'resep681|%' or p_kunci like 'terima|%') and pg_catalog.pg_trigger_depth() >= 1)
+               or (p_kunci like 'awal\_tahun|%'
+                   and pg_catalog.pg_has_role(session_user, 'velmar_supervisor', 'MEMBER'))) then
         raise exception using errcode = '42501', message = 'Maaf, kunci ini hanya untuk posting dokumen !';
     end if;
     perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended(p_kunci, 0));

@@ -323,6 +323,8 @@ TEST(Integrity, OnlyTheDatabaseTakesItsLocks) {
     }
     PgSession op(db.conninfoAs("operator", "operator"));
     PgSession sup(db.conninfoAs("supervisor", "supervisor"));
+    // The year-start run's key is the supervisors' only.
+    expectRefused(op, "select orvena_db3.kunci_posting('awal_tahun|GUDANG|2026')", {}, "42501");
     op.exec("begin");
     Documents::create(op, "bukti", "792", "2027-03-10 08:00", {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}},
                       {});
