@@ -4,8 +4,9 @@
 --   call bench.masters(bases, colours)            items of 4 stages per base, colours, places, machines
 --   call bench.generate(first_month, months, chains_per_day)
 --
--- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: 791 -> 794 -> 792 ->
--- 795 -> 793 -> 796 -> 881 -> an issue (681-687, 689), ten lines to a document. About one lot in fifty gets
+-- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: the purchasing
+-- warehouse's issue note of grey yarn, then 791 -> 794 -> 792 -> 795 -> 793 -> 796 -> 881 -> an issue (681-687,
+-- 689), ten lines to a document. About one lot in fifty gets
 -- corrections (799 with direction kinds and signed kinds before it leaves the softcone stock, 804 KOREKSI1
 -- adding to the dyeing supply or signed KOREKSI2 on the dyed stock, 807 signed KOREKSI2 on the dried stock),
 -- one in a hundred goes to a partner (688) instead, one in a hundred is dyed by a partner (797 out of and
@@ -37,8 +38,16 @@ begin
     from generate_series(1, p_bases) b
     cross join unnest(array['10', '21', '22', '30']) k
     on conflict do nothing;
+    -- Each softcone item is wound from one grey yarn of the purchasing warehouse; a conversion row that
+    -- names no grey yarn at all gets that one.
     insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2)
-    select '10.' || (20000 + b), 'BG-' || (20000 + b) from generate_series(1, p_bases) b on conflict do nothing;
+    select '10.' || (20000 + b), 'BG-' || (20000 + b) from generate_series(1, p_bases) b
+    on conflict (kd_item1) do update set kd_item2 = excluded.kd_item2
+    where num_nonnulls(konversi_item_pgd.kd_item2, konversi_item_pgd.kd_item3, konversi_item_pgd.kd_item4,
+                       konversi_item_pgd.kd_item5, konversi_item_pgd.kd_item6, konversi_item_pgd.kd_item7,
+                       konversi_item_pgd.kd_item8, konversi_item_pgd.kd_item9, konversi_item_pgd.kd_item10,
+                       konversi_item_pgd.kd_item11, konversi_item_pgd.kd_item12, konversi_item_pgd.kd_item13,
+                       konversi_item_pgd.kd_item14) = 0;
     insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang)
     select '30.' || (20000 + b), '30.' || (20000 + b) from generate_series(1, p_bases) b on conflict do nothing;
     insert into orvena_db3.warna_baru (kd_warna, warna, isfixed)
@@ -189,6 +198,20 @@ begin
                case when left(d.kode, 1) = '8' then 'IN' else 'OUT' end,
                case when d.kode in ('681', '686') then 'KELUAR PROSES' end
         from dok d where d.keluarga = 'G';
+
+        -- The purchasing warehouse's issue notes of grey yarn to the department (bagian H, sub-bagian A): one
+        -- per lot, early on the day it is wound, of what the 791 winds, in one of the grey-yarn codes of the
+        -- softcone item's conversion row. So the grey yarn in process rises with the note and falls back with
+        -- the 791 (an unposted 791 leaves it in process), and never goes below zero.
+        insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, nama_barang, qty, satuan)
+        select 'BON-' || to_char(l.hari, 'YYMMDD') || '-' || lpad(l.urut::text, 4, '0'), l.hari + time '06:30', 'H',
+               'A', g.kode[1 + l.n % cardinality(g.kode)], 'BENANG GREY ' || l.base, l.pcs * 1.25, 'KG'
+        from lot l
+        join orvena_db3.konversi_item_pgd c on c.kd_item1 = '10.' || l.base
+        cross join lateral (select array_remove(array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6,
+                                                      c.kd_item7, c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11,
+                                                      c.kd_item12, c.kd_item13, c.kd_item14], null) as kode) g
+        where cardinality(g.kode) > 0;
 
         -- Lines: each code writes the columns its screen writes. Results carry the kilograms in QTY1 and the
         -- pieces in QTY2, hand-overs the kilograms in QTY2 and the pieces in QTY7 (QTY1/QTY6 the source's
