@@ -11,11 +11,13 @@ set client_min_messages = warning;
 -- Every document write holds the lock date shared until its transaction ends, and a change of the lock
 -- date holds it exclusively (tutup_buku_kunci below): a change of the lock date waits for the document
 -- writes in progress, and a write that comes while the change is in progress waits for it and then reads
--- the new date (the function is volatile, so its query takes a snapshot after the wait).
+-- the new date (the function is volatile, so its query takes a snapshot after the wait). The lock is taken
+-- as velmar_ledger: no login may take it itself (and so hold every document write back).
 create or replace function orvena_db3.cek_kunci(p_tgl timestamp)
     returns void
     language plpgsql
     volatile
+    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
@@ -75,6 +77,7 @@ create trigger tutup_buku_stempel before insert or update on orvena_db3.tutup_bu
 create or replace function orvena_db3.trg_tutup_buku_kunci()
     returns trigger
     language plpgsql
+    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin

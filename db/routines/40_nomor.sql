@@ -44,10 +44,12 @@ $$;
 -- document saved for the first time with "Posting" ticked) and on update (posting). Numbering and posting
 -- are then one statement of the client, and the counter row stays locked only for the posting's own work
 -- until that transaction commits. The header guard (`<table>_jaga`) runs first (triggers fire in name
--- order), so a refused save takes no number.
+-- order), so a refused save takes no number. It numbers as velmar_nomor: logins do not call the numbering
+-- themselves.
 create or replace function orvena_db3.trg_nomor_posting()
     returns trigger
     language plpgsql
+    security definer
     set search_path = pg_catalog, pg_temp
 as $$
 begin

@@ -220,7 +220,7 @@ begin
             message = 'Maaf, No. Bukti ' || v_nota || ' bukan No Nota yang di-Ambil Data (' || v_klaim
                       || '), silahkan Ambil Data ulang !';
     end if;
-    perform pg_catalog.pg_advisory_xact_lock(72913, pg_catalog.hashtext(v_sumber || '|' || v_nota));
+    perform orvena_db3.kunci_posting('terima|' || v_sumber || '|' || v_nota);
     if not exists (select 1 from orvena_db3.fsumber_terima(new.kd_transaksi, v_nota)) then
         raise exception using errcode = 'ZV121',
             message = 'Maaf, No Nota ' || v_nota || ' tidak ada atau belum di-POST, silahkan Ambil Data ulang !';

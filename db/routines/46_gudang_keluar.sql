@@ -111,7 +111,7 @@ begin
                    where d.ibukti = new.ibukti and coalesce(d.no_bukti, '') = '') then
             raise exception using errcode = 'ZV113', message = 'NO RESEP harus diisi !';
         end if;
-        perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended('resep681|' || t.no_bukti, 0))
+        perform orvena_db3.kunci_posting('resep681|' || t.no_bukti)
         from (select distinct d.no_bukti from orvena_db3.bukti_detail4 d where d.ibukti = new.ibukti
               order by 1) t;
         for r in select d.no_bukti, min(h.no_nota) as no_nota

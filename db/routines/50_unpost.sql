@@ -65,21 +65,26 @@ begin
 end
 $$;
 
--- Returns every posted document numbered p_no_nota (any family) to unposted: its ledger rows go and the
--- realisation of its work order is recomputed. A document that is already unposted stays as it is. Refused
--- with ZV003 when no document has the number, and with ZV001 when the document lies within the
--- transaction lock. Runs as velmar_ledger, the one role the document guards let change a posted header.
-create or replace procedure orvena_db3.unpost(p_no_nota varchar)
+-- Returns the posted document numbered p_no_nota of transaction code p_kd_transaksi (any code when null)
+-- to unposted: its ledger rows go and the realisation of its work order is recomputed. A document that is
+-- already unposted stays as it is. Numbers are unique per family only, so the number (and code) must name
+-- exactly one document of all families: refused with ZV003 when none has it, with ZV203 when more than one
+-- has it, and with ZV001 when the document lies within the transaction lock. Runs as velmar_ledger, the
+-- one role the document guards let change a posted header.
+create or replace procedure orvena_db3.unpost(p_no_nota varchar, p_kd_transaksi varchar)
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_no_nota varchar := btrim(p_no_nota);
+    v_kd      varchar := nullif(btrim(p_kd_transaksi), '');
     v_po      varchar[] := '{}';
     v_sebagian varchar[];
     v_ada     boolean := false;
     v_satu    varchar;
+    v_kode    text;
+    v_jumlah  integer;
 begin
     if v_no_nota is null or v_no_nota = '' then
         raise exception using errcode = 'ZV003', message = 'No. Nota harus diisi !';
@@ -87,40 +92,67 @@ begin
     -- A hand-over that a posted warehouse receipt took stays posted until that receipt is unposted.
     perform orvena_db3.tolak_unpost_diterima(v_no_nota);
 
-    with u as (update orvena_db3.bukti set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+    select count(*), string_agg(d.kd_transaksi, ', ' order by d.kd_transaksi) into v_jumlah, v_kode
+    from (select kd_transaksi from orvena_db3.bukti where no_nota = v_no_nota
+          union all select kd_transaksi from orvena_db3.bukti_mkl where no_nota = v_no_nota
+          union all select kd_transaksi from orvena_db3.bukti4 where no_nota = v_no_nota
+          union all select kd_transaksi from orvena_db3.bukti2 where no_nota = v_no_nota
+          union all select kd_transaksi from orvena_db3.bukti_2017 where no_nota = v_no_nota) d
+    where v_kd is null or d.kd_transaksi = v_kd;
+    if v_jumlah > 1 then
+        raise exception using
+            errcode = 'ZV203',
+            message = 'No. Nota ' || v_no_nota || ' dipakai oleh lebih dari satu dokumen (transaksi ' || v_kode
+                      || '), tidak bisa di-unpost !';
+    end if;
+
+    with u as (update orvena_db3.bukti set ispost = '0'
+               where no_nota = v_no_nota and ispost = '1' and (v_kd is null or kd_transaksi = v_kd)
                returning no_bukti)
     select array_agg(no_bukti) into v_sebagian from u;
     v_po := v_po || coalesce(v_sebagian, '{}');
-    with u as (update orvena_db3.bukti_mkl set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+    with u as (update orvena_db3.bukti_mkl set ispost = '0'
+               where no_nota = v_no_nota and ispost = '1' and (v_kd is null or kd_transaksi = v_kd)
                returning no_bukti)
     select array_agg(no_bukti) into v_sebagian from u;
     v_po := v_po || coalesce(v_sebagian, '{}');
-    with u as (update orvena_db3.bukti4 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+    with u as (update orvena_db3.bukti4 set ispost = '0'
+               where no_nota = v_no_nota and ispost = '1' and (v_kd is null or kd_transaksi = v_kd)
                returning no_bukti)
     select array_agg(no_bukti) into v_sebagian from u;
     v_po := v_po || coalesce(v_sebagian, '{}');
-    with u as (update orvena_db3.bukti2 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+    with u as (update orvena_db3.bukti2 set ispost = '0'
+               where no_nota = v_no_nota and ispost = '1' and (v_kd is null or kd_transaksi = v_kd)
                returning no_bukti)
     select array_agg(no_bukti) into v_sebagian from u;
     v_po := v_po || coalesce(v_sebagian, '{}');
-    with u as (update orvena_db3.bukti_2017 set ispost = '0' where no_nota = v_no_nota and ispost = '1'
+    with u as (update orvena_db3.bukti_2017 set ispost = '0'
+               where no_nota = v_no_nota and ispost = '1' and (v_kd is null or kd_transaksi = v_kd)
                returning no_bukti)
     select array_agg(no_bukti) into v_sebagian from u;
     v_po := v_po || coalesce(v_sebagian, '{}');
 
-    v_ada := exists (select 1 from orvena_db3.bukti where no_nota = v_no_nota)
-             or exists (select 1 from orvena_db3.bukti_mkl where no_nota = v_no_nota)
-             or exists (select 1 from orvena_db3.bukti4 where no_nota = v_no_nota)
-             or exists (select 1 from orvena_db3.bukti2 where no_nota = v_no_nota)
-             or exists (select 1 from orvena_db3.bukti_2017 where no_nota = v_no_nota);
+    v_ada := v_jumlah > 0;
     if not v_ada then
-        raise exception using errcode = 'ZV003', message = 'No. Nota ' || v_no_nota || ' tidak ditemukan !';
+        raise exception using errcode = 'ZV003',
+            message = 'No. Nota ' || v_no_nota || ' tidak ditemukan !';
     end if;
 
     -- Work orders in a fixed order, so that two unpostings sharing them cannot wait for each other.
     for v_satu in select distinct btrim(x) from unnest(v_po) x where btrim(x) <> '' order by 1 loop
         call orvena_db3.proc_update_po(v_satu);
     end loop;
+end
+$$;
+
+-- The number alone: the one document of any family that carries it.
+create or replace procedure orvena_db3.unpost(p_no_nota varchar)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    call orvena_db3.unpost(p_no_nota, null::varchar);
 end
 $$;
 
@@ -173,7 +205,7 @@ begin
     end if;
     new.kd_transaksi := coalesce(new.kd_transaksi, left(btrim(new.no_nota), 3));
     if new.status = 'OK' then
-        call orvena_db3.unpost(new.no_nota);
+        call orvena_db3.unpost(new.no_nota, new.kd_transaksi);
         new.status := 'SUKSES';
         new.tgl_update := orvena_db3.fwaktu(v_waktu);
         new.opr_update := orvena_db3.fpengguna(v_pelaksana);

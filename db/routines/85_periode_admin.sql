@@ -100,7 +100,7 @@ begin
                 message = 'Pengelompokan ' || coalesce(p_kelompok, '') || ' tidak dikenal !';
     end case;
     -- Held to the end of the caller's transaction; the statements below read what a run before committed.
-    perform pg_catalog.pg_advisory_xact_lock(72930, pg_catalog.hashtext(p_kelompok || '|' || p_tahun::text));
+    perform orvena_db3.kunci_posting('awal_tahun|' || p_kelompok || '|' || p_tahun::text);
 
     if p_kelompok = 'GW' then
         delete from orvena_db3.item_saldo_gw where tahun = p_tahun;

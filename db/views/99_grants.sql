@@ -58,11 +58,10 @@ grant insert, delete on orvena_db3.item_saldo_dyeing, orvena_db3.item_saldo_gw t
 grant insert on orvena_db3.proses_awal_tahun to velmar_supervisor;
 grant insert, update, delete on krdl99.kunci_transaksi to velmar_supervisor;
 grant insert on krdl99.kunci_transaksi_history to velmar_supervisor;
-grant execute on procedure orvena_db3.unpost(varchar) to velmar_supervisor;
+grant execute on procedure orvena_db3.unpost(varchar), orvena_db3.unpost(varchar, varchar) to velmar_supervisor;
 
 -- Routines the client calls, and the helpers that run with the caller's rights.
-grant execute on function orvena_db3.fno_urut(varchar, varchar, timestamp), orvena_db3.fno_urut2(varchar, varchar, timestamp),
-    orvena_db3.fsaldo(date, varchar), orvena_db3.fstok(varchar, varchar, date), orvena_db3.fsesi_aktif(),
+grant execute on function orvena_db3.fsaldo(date, varchar), orvena_db3.fstok(varchar, varchar, date), orvena_db3.fsesi_aktif(),
     orvena_db3.cek_kunci(timestamp), orvena_db3.tolak_posting(varchar, integer),
     orvena_db3.fpengguna(varchar), orvena_db3.fwaktu(timestamp) to velmar_operator;
 grant execute on procedure orvena_db3.proc_update_po(varchar), orvena_db3.proc_temp_lookup_gw(date, date)
@@ -83,6 +82,11 @@ alter function orvena_db3.trg_bukti4_posting() owner to velmar_ledger;
 alter function orvena_db3.trg_bukti2_posting() owner to velmar_ledger;
 alter function orvena_db3.trg_bukti_2017_posting() owner to velmar_ledger;
 alter procedure orvena_db3.unpost(varchar) owner to velmar_ledger;
+alter procedure orvena_db3.unpost(varchar, varchar) owner to velmar_ledger;
+-- The lock date's lock, and the warehouse issues' locks (advisory locks are the owners' only, 0200).
+alter function orvena_db3.cek_kunci(timestamp) owner to velmar_ledger;
+alter function orvena_db3.trg_tutup_buku_kunci() owner to velmar_ledger;
+alter function orvena_db3.kunci_posting(text) owner to velmar_ledger;
 alter procedure orvena_db3.proc_update_po(varchar) owner to velmar_ledger;
 grant select on orvena_db3.bukti, orvena_db3.bukti_detail, orvena_db3.bukti_mkl, orvena_db3.bukti_detail_mkl,
     orvena_db3.bukti4, orvena_db3.bukti_detail4, orvena_db3.bukti2, orvena_db3.bukti_detail2,
@@ -101,6 +105,14 @@ grant execute on function orvena_db3.cek_kunci(timestamp), orvena_db3.tolak_post
 alter function orvena_db3.fno_urut(varchar, varchar, timestamp) owner to velmar_nomor;
 alter function orvena_db3.fno_urut2(varchar, varchar, timestamp) owner to velmar_nomor;
 grant select, insert, update on orvena_db3.nomor_urut to velmar_nomor;
+-- Numbering at posting and of the unposted receipts: the receipts' headers, the rights of their callers.
+alter function orvena_db3.trg_nomor_posting() owner to velmar_nomor;
+alter function orvena_db3.fnomor_terima(integer) owner to velmar_nomor;
+grant select, update (no_nota) on orvena_db3.bukti4 to velmar_nomor;
+grant select on orvena_db3.layar_menu, orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu to velmar_nomor;
+grant execute on function orvena_db3.cek_kunci(timestamp), orvena_db3.tolak_posting(varchar, integer),
+    orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar)
+    to velmar_nomor;
 
 -- Report sessions and fills: the session numbers and the report rows, and the summary the fills read.
 alter function orvena_db3.fsesi() owner to velmar_laporan;

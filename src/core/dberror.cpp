@@ -24,6 +24,9 @@ QString DbError::userText() const {
     // its words beneath for whoever maintains the rights.
     if (mSqlState == QLatin1String("42501") && mMessage.startsWith(QLatin1String("permission denied")))
         text = QStringLiteral("Maaf, anda tidak berhak melakukan ini !") + QLatin1Char('\n') + mMessage;
+    // A number the column cannot hold (too large, an infinity): the server's words name no field.
+    if (mSqlState == QLatin1String("22003"))
+        text = QStringLiteral("Maaf, angka terlalu besar atau bukan angka yang sah !") + QLatin1Char('\n') + mMessage;
     if (mDetail.isEmpty())
         return text;
     return text + QLatin1Char('\n') + mDetail;

@@ -1178,14 +1178,13 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
     runRules(mDeclaration.headerRules, header);
 
     // Numbering: the database numbers a header in the statement that stores it posted. The receipts also
-    // number an existing unposted header without number, here, in the transaction that saves it.
+    // have an existing unposted header without number numbered by the server, here, in the transaction that
+    // saves it; the save then sends the number back unchanged.
     if (header.state() == Dataset::State::Edit && isBlank(header, QStringLiteral("no_nota")) &&
         header.field(QStringLiteral("ispost")).asString() != QLatin1String("1") &&
         mDeclaration.numberAnyUnnumbered) {
-        const QString number =
-            Routines::documentNumber(mSession.connection(), mDeclaration.family.numberingFunction,
-                                     header.field(QStringLiteral("kd_transaksi")).asString(),
-                                     header.field(QStringLiteral("tgl")).asDateTime().date());
+        const QString number = Routines::numberUnpostedReceipt(
+            mSession.connection(), header.field(QStringLiteral("ibukti")).asInteger());
         header.field(QStringLiteral("no_nota")).setValue(number, true);
     }
 }

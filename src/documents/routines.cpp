@@ -5,14 +5,11 @@
 
 namespace Routines {
 
-QString documentNumber(Connection &connection, const QString &function, const QString &transactionCode,
-                       const QDate &date)
+QString numberUnpostedReceipt(Connection &connection, qlonglong ibukti)
 {
-    // The function name is one of the program's constants, never user text.
-    Q_ASSERT(function == QLatin1String("orvena_db3.fno_urut") || function == QLatin1String("orvena_db3.fno_urut2"));
     return connection
-        .scalar(QStringLiteral("select %1($1, $2, $3) as fno_urut").arg(function),
-                {transactionCode, QStringLiteral("-"), date}, QStringLiteral("document number"))
+        .scalar(QStringLiteral("select orvena_db3.fnomor_terima($1) as no_nota"), {ibukti},
+                QStringLiteral("document number"))
         .toString();
 }
 

@@ -9,10 +9,9 @@ class Connection;
 // failure throws DbError.
 namespace Routines {
 
-// A new document number from the numbering function (`function` is "orvena_db3.fno_urut", or
-// "orvena_db3.fno_urut2" for jet dyeing), for the transaction code, the separator "-" and the document date.
-QString documentNumber(Connection &connection, const QString &function, const QString &transactionCode,
-                       const QDate &date);
+// Numbers the unposted warehouse receipt `ibukti` on the server, in the caller's transaction, and returns
+// its number (the one it has when it has one already): orvena_db3.fnomor_terima.
+QString numberUnpostedReceipt(Connection &connection, qlonglong ibukti);
 
 // The after-posting procedure of the production orders: proc_update_po(no_po).
 void updateProductionOrder(Connection &connection, const QString &orderNumber);

@@ -12,8 +12,9 @@ namespace SoftconeStock {
 
 // Raw (grey) yarn received by the department and not yet wound, per softcone item that has a conversion
 // row (orvena_db3.vkonversi_item_pgd): the issue notes of the purchasing warehouse to the department
-// (krdl02.vvbon_barang_nbb, bagian "H", sub-bagian "A") of any of the item's warehouse codes, plus the
-// returns from the coloured-yarn warehouse and the in-process corrections that add, less what 791 wound
+// (krdl02.bon_barang, bagian "H", sub-bagian "A", read through their totals, orvena_db3.fbon_barang) of any
+// of the item's warehouse codes, plus the returns from the coloured-yarn warehouse and the in-process
+// corrections that add, less what 791 wound
 // and the corrections that take away; kilograms rounded to four decimals, pieces the same difference over
 // the item's yarn content per piece (RASIO2; 0 pieces for an item without it).
 //

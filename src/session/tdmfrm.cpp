@@ -257,9 +257,6 @@ void TDMFrm::createDatasets() {
                               "select a.kd_rek_gl, coalesce(lpad(' ', 2 * (a.lvl - 1)), '') || "
                               "a.nama_rekening as nama_rekening, a.lvl, a.isdetail, "
                               "a.nama_rekening as lnama_rekening from rekena.rek_gl a order by a.kd_rek_gl"));
-
-    FNoUrut = make("FNoUrut", QStringLiteral("select orvena_db3.fno_urut(:p0, :p1, :p2) as fno_urut"));
-    FNoUrut2 = make("FNoUrut2", QStringLiteral("select orvena_db3.fno_urut2(:p0, :p1, :p2) as fno_urut"));
 }
 
 bool TDMFrm::isConnected() const {
@@ -364,19 +361,6 @@ void TDMFrm::QLokasiProsesBeforeQuery(Dataset &dataset) {
 
 void TDMFrm::QLokasiProsesNewRecord(Dataset &dataset) {
     dataset.field(QStringLiteral("kd_lokasi")).setValue(currentLocationCode, true);
-}
-
-QString TDMFrm::newDocumentNumber(const QString &transactionCode, const QString &separator, const QDate &date,
-                                  bool jetDyeing) {
-    Dataset *function = jetDyeing ? FNoUrut2 : FNoUrut;
-    function->close();
-    function->setParam(QStringLiteral("p0"), transactionCode);
-    function->setParam(QStringLiteral("p1"), separator);
-    function->setParam(QStringLiteral("p2"), date);
-    function->open();
-    const QString number = function->field(QStringLiteral("fno_urut")).asString();
-    function->close();
-    return number;
 }
 
 void TDMFrm::QUnPost(const QString &noNota) {

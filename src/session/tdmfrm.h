@@ -135,13 +135,7 @@ public:
     Dataset *QLookLokasiProses = nullptr;
     Dataset *QTutupBuku = nullptr;
     Dataset *RekGL = nullptr;
-    Dataset *FNoUrut = nullptr;
-    Dataset *FNoUrut2 = nullptr;
 
-    // The document-number functions: a new number for `transactionCode` with `separator` and the document
-    // date, through FNoUrut (FNoUrut2 for jet dyeing).
-    QString newDocumentNumber(const QString &transactionCode, const QString &separator, const QDate &date,
-                              bool jetDyeing = false);
     // Returns the posted document `noNota` to unposted (the server's unpost procedure).
     void QUnPost(const QString &noNota);
 

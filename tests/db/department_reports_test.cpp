@@ -79,28 +79,28 @@ protected:
 // with the dyeing results of reprocessing apart; the last second of the end day is inside, the next day
 // outside. A yarn with reprocessing only is filled but not listed, so its figures are not in the list.
 TEST_F(DepartmentReports, ProductionPerYarnAndDay) {
-    production("791", "2031-03-02 07:00", "-",
+    production("791", "2027-03-02 07:00", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "362.88"}, {"qty2", "290"}});
-    production("791", "2031-02-28 23:59:59", "-",
+    production("791", "2027-02-28 23:59:59", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "10"}, {"qty2", "8"}});
-    production("792", "2031-03-03 08:00", "-",
+    production("792", "2027-03-03 08:00", "-",
                {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "187.5"},
                 {"qty2", "150"}});
-    production("792", "2031-03-04 08:00", "PROSES ULANG",
+    production("792", "2027-03-04 08:00", "PROSES ULANG",
                {{"kd_item", "21.15102"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "50"},
                 {"qty2", "40"}});
-    production("793", "2031-03-31 23:59:59", "-",
+    production("793", "2027-03-31 23:59:59", "-",
                {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_warna", "A01"}, {"qty1", "162.5"},
                 {"qty2", "130"}});
-    production("793", "2031-04-01 00:00", "-",
+    production("793", "2027-04-01 00:00", "-",
                {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_warna", "A01"}, {"qty1", "100"},
                 {"qty2", "80"}});
-    production("796", "2031-03-20 14:00", "-",
+    production("796", "2027-03-20 14:00", "-",
                {{"kd_item", "22.15101"}, {"kd_sub_lokasi", "22-00000"}, {"kd_sub_lokasi2", "22-10000"},
                 {"kd_warna", "A01"}, {"qty1", "162.5"}, {"qty6", "130"}, {"qty2", "120"}, {"qty7", "96"}});
 
     PgSession op(db.conninfoAs("operator", "operator"));
-    op.exec("call orvena_db3.proc_lap_produksi($1, $2)", {"2031-03-01", "2031-03-31"});
+    op.exec("call orvena_db3.proc_lap_produksi($1, $2)", {"2027-03-01", "2027-03-31"});
     const std::string row = "select no_benang::float8 || ' ' || qty1::float8 || ' ' || qty2::float8 || ' ' || "
                             "qty3::float8 || ' ' || qty4::float8 || ' ' || qty5::float8 || ' ' || qty6::float8 || "
                             "' ' || qty7::float8 || ' ' || qty8::float8 || ' ' || qty9::float8 || ' ' || "
@@ -117,9 +117,9 @@ TEST_F(DepartmentReports, ProductionPerYarnAndDay) {
     EXPECT_EQ(op.scalar("select string_agg(tgl || ' ' || item || ' ' || proses || ' ' || qty1::float8 || ' ' || "
                         "qty2::float8, '; ' order by proses, tgl, item) "
                         "from orvena_db3.vlap_prod_dyeing where tgl between $1 and $2 and item like '%UJI%'",
-                        {"2031-03-01", "2031-03-31"}),
-              "2031-03-03 CL UJI 15101 CELUP 187.5 150; 2031-03-04 CL UJI 15102 CELUP REPROSES 50 40; "
-              "2031-03-31 KR UJI 15101 PENGERINGAN 162.5 130; 2031-03-02 SC UJI 15101 SOFTCONE 362.88 290");
+                        {"2027-03-01", "2027-03-31"}),
+              "2027-03-03 CL UJI 15101 CELUP 187.5 150; 2027-03-04 CL UJI 15102 CELUP REPROSES 50 40; "
+              "2027-03-31 KR UJI 15101 PENGERINGAN 162.5 130; 2027-03-02 SC UJI 15101 SOFTCONE 362.88 290");
 }
 
 // Each kind of movement of a stage lands in its column; opening + in - out is the closing stock; a
@@ -127,48 +127,48 @@ TEST_F(DepartmentReports, ProductionPerYarnAndDay) {
 // page's list leaves it out.
 TEST_F(DepartmentReports, StockMovementsPerConstruction) {
     // Softcone stock of 15101: 50 kg before the month; in the month every kind once.
-    production("791", "2031-02-10 07:00", "-",
+    production("791", "2027-02-10 07:00", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "50"}, {"qty2", "40"}});
-    production("791", "2031-03-02 07:00", "-",
+    production("791", "2027-03-02 07:00", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "100"}, {"qty2", "80"}});
-    correction("799", "2031-03-02 09:00", "KOREKSI2_IN", "10.15101", "10-00000", "5");
-    correction("799", "2031-03-02 09:10", "KOREKSI2", "10.15101", "10-00000", "-2.5");
-    correction("799", "2031-03-02 09:20", "PROSES_ULANG_IN", "10.15101", "10-00000", "3");
-    correction("799", "2031-03-02 09:30", "RETUR_GD_WARNA2_IN", "10.15101", "10-00000", "4");
-    correction("799", "2031-03-02 09:40", "KELUAR_PROSES_OUT", "10.15101", "10-00000", "2");
-    correction("799", "2031-03-02 09:50", "KOREKSI2_OUT", "10.15101", "10-00000", "1");
+    correction("799", "2027-03-02 09:00", "KOREKSI2_IN", "10.15101", "10-00000", "5");
+    correction("799", "2027-03-02 09:10", "KOREKSI2", "10.15101", "10-00000", "-2.5");
+    correction("799", "2027-03-02 09:20", "PROSES_ULANG_IN", "10.15101", "10-00000", "3");
+    correction("799", "2027-03-02 09:30", "RETUR_GD_WARNA2_IN", "10.15101", "10-00000", "4");
+    correction("799", "2027-03-02 09:40", "KELUAR_PROSES_OUT", "10.15101", "10-00000", "2");
+    correction("799", "2027-03-02 09:50", "KOREKSI2_OUT", "10.15101", "10-00000", "1");
     // Grey yarn in process is not the softcone stock.
-    correction("799", "2031-03-02 10:00", "KOREKSI1_IN", "10.15101", "10-00000", "7");
-    correction("799", "2031-02-11 09:00", "KOREKSI2_IN", "10.15102", "10-00000", "0.4");
-    production("794", "2031-03-03 08:00", "-",
+    correction("799", "2027-03-02 10:00", "KOREKSI1_IN", "10.15101", "10-00000", "7");
+    correction("799", "2027-02-11 09:00", "KOREKSI2_IN", "10.15102", "10-00000", "0.4");
+    production("794", "2027-03-03 08:00", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"kd_sub_lokasi2", "21-10000"},
                 {"qty1", "100"}, {"qty6", "80"}, {"qty2", "60"}, {"qty7", "48"}});
     // Dyeing: the 60 kg handed over, 50 dyed (a conversion inside the stage), corrections, 40 on to
     // drying, 5 to the toll dyer and back.
-    production("792", "2031-03-04 08:00", "-",
+    production("792", "2027-03-04 08:00", "-",
                {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_warna", "A01"}, {"qty1", "50"},
                 {"qty2", "40"}});
-    correction("804", "2031-03-05 09:00", "KOREKSI2", "21.15101", "21-00000", "2");
-    correction("804", "2031-03-05 09:10", "KOREKSI2", "21.15101", "21-00000", "-0.5");
-    correction("804", "2031-03-05 09:20", "PROSES ULANG", "21.15101", "21-00000", "-1.5");
-    production("795", "2031-03-06 08:00", "-",
+    correction("804", "2027-03-05 09:00", "KOREKSI2", "21.15101", "21-00000", "2");
+    correction("804", "2027-03-05 09:10", "KOREKSI2", "21.15101", "21-00000", "-0.5");
+    correction("804", "2027-03-05 09:20", "PROSES ULANG", "21.15101", "21-00000", "-1.5");
+    production("795", "2027-03-06 08:00", "-",
                {{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_sub_lokasi2", "22-10000"},
                 {"kd_warna", "A01"}, {"qty1", "50"}, {"qty6", "40"}, {"qty2", "40"}, {"qty7", "32"}});
-    Documents::posted(s, "bukti_mkl", "797", "2031-03-07 08:00", {},
+    Documents::posted(s, "bukti_mkl", "797", "2027-03-07 08:00", {},
                       {{{"kd_item", "21.15101"}, {"kd_sub_lokasi", "21-00000"}, {"kd_sub_lokasi2", "40-10000"},
                         {"kd_warna", "A01"}, {"qty2", "5"}, {"qty7", "4"}}});
-    Documents::posted(s, "bukti_mkl", "798", "2031-03-08 08:00", {},
+    Documents::posted(s, "bukti_mkl", "798", "2027-03-08 08:00", {},
                       {{{"kd_item", "21.15101"}, {"kd_sub_lokasi", "40-10000"}, {"kd_sub_lokasi2", "21-00000"},
                         {"kd_warna", "A01"}, {"qty2", "5"}, {"qty7", "4"}}});
     // Warehouse: every receipt and issue kind once.
-    receipt("881", "2031-02-20 10:00", "30");
+    receipt("881", "2027-02-20 10:00", "30");
     for (const auto &[code, kg] : std::vector<std::pair<const char *, const char *>>{
              {"881", "100"}, {"882", "20"}, {"885", "1"}, {"883", "3"}, {"886", "4"}, {"884", "1.5"}})
-        receipt(code, "2031-03-10 10:00", kg);
+        receipt(code, "2027-03-10 10:00", kg);
     for (const auto &[code, kg] : std::vector<std::pair<const char *, const char *>>{
              {"681", "10"}, {"682", "11"}, {"688", "12"}, {"684", "2"}, {"683", "6"}, {"689", "0.5"},
              {"687", "7"}, {"686", "1"}})
-        issue(code, "2031-03-11 10:00", kg, "1");
+        issue(code, "2027-03-11 10:00", kg, "1");
 
     PgSession op(db.conninfoAs("operator", "operator"));
     const struct {
@@ -183,12 +183,12 @@ TEST_F(DepartmentReports, StockMovementsPerConstruction) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.construction);
         op.exec(std::string("call orvena_db3.proc_lap_mut_stok_p1_") + c.procedure + "($1, $2)",
-                {"2031-03-01", "2031-03-31"});
+                {"2027-03-01", "2027-03-31"});
         EXPECT_EQ(movements(op, c.construction), c.expected);
     }
 
     // The softcone page lists by the integer part of the opening and closing; its totals read the table.
-    op.exec("call orvena_db3.proc_lap_mut_stok_p1_sc($1, $2)", {"2031-03-01", "2031-03-31"});
+    op.exec("call orvena_db3.proc_lap_mut_stok_p1_sc($1, $2)", {"2027-03-01", "2027-03-31"});
     EXPECT_EQ(op.scalar("select count(*) from orvena_db3.lap_mut_stok_p1 where nama_konstruksi like '%UJI%' and "
                         "(trunc(qtyawal) <> 0 or qty1m <> 0 or qty2m <> 0 or qty3m <> 0 or qty4m <> 0 or "
                         "qty1k <> 0 or qty2k <> 0 or qty3k <> 0 or trunc(qtyakhir) <> 0)"),
@@ -198,7 +198,7 @@ TEST_F(DepartmentReports, StockMovementsPerConstruction) {
               "50.4");
 
     // Issues per destination, from the same documents.
-    op.exec("call orvena_db3.proc_lap_keluargw($1, $2)", {"2031-03-01", "2031-03-31"});
+    op.exec("call orvena_db3.proc_lap_keluargw($1, $2)", {"2027-03-01", "2027-03-31"});
     EXPECT_EQ(op.scalar("select qty1::float8 || ' ' || qty2::float8 || ' ' || qty3::float8 || ' ' || "
                         "qty4::float8 || ' ' || qty5::float8 || ' ' || qty6::float8 || ' ' || qty7::float8 || ' ' "
                         "|| qty8::float8 from orvena_db3.lap_keluargw where nama_item = 'BW UJI 15101'"),

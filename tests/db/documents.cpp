@@ -39,22 +39,10 @@ int create(PgSession &session, const std::string &headerTable, const std::string
 }
 
 std::string post(PgSession &session, const std::string &headerTable, int ibukti) {
-    const std::string function = headerTable == "bukti2" ? "fno_urut2" : "fno_urut";
-    session.exec("begin");
-    try {
-        const std::string number = session.scalar("update orvena_db3." + headerTable +
-                                                      " set ispost = '1', no_nota = "
-                                                      "orvena_db3." +
-                                                      function +
-                                                      "(kd_transaksi, '-', tgl) "
-                                                      "where ibukti = $1 returning no_nota",
-                                                  {std::to_string(ibukti)});
-        session.exec("commit");
-        return number;
-    } catch (...) {
-        session.exec("rollback");
-        throw;
-    }
+    // Posting numbers the header in the same statement.
+    return session.scalar("update orvena_db3." + headerTable +
+                              " set ispost = '1' where ibukti = $1 returning no_nota",
+                          {std::to_string(ibukti)});
 }
 
 std::string posted(PgSession &session, const std::string &headerTable, const std::string &code,

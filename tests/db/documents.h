@@ -20,7 +20,7 @@ std::string lineTable(const std::string &headerTable);
 int create(PgSession &session, const std::string &headerTable, const std::string &code,
            const std::string &tgl, const Columns &header, const std::vector<Columns> &lines);
 
-// Numbers and posts the document in one transaction; returns its number.
+// Posts the document (the database numbers it in the same statement); returns its number.
 std::string post(PgSession &session, const std::string &headerTable, int ibukti);
 
 // create + post.

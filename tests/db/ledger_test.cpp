@@ -140,7 +140,7 @@ protected:
         s.exec(
             "insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) values ('10.15001', 'BG-15001')");
         s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
-               "values ('BON-U1', '2030-03-01 08:00', 'H', 'A', 'BG-15001', 1000)");
+               "values ('BON-U1', '2027-03-01 08:00', 'H', 'A', 'BG-15001', 1000)");
     }
 
     std::array<double, 2> pair(const std::string &sql, const PgSession::Params &params) {
@@ -207,29 +207,29 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
     // Softcone: 200 springs (250 kg) wound; results corrected +5/+4 (KOREKSI2_IN), -2.5/-2 (signed KOREKSI2),
     // 1.25/1 out (KOREKSI2_OUT) and +2.5/+2 (signed KOREKSI2): 253.75 kg, 203 pieces.
     Documents::posted(
-        s, "bukti", "791", "2030-03-02 07:00", {},
+        s, "bukti", "791", "2027-03-02 07:00", {},
         {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "250"}, {"qty2", "200"}}});
-    correction("799", "2030-03-02 09:00", "KOREKSI2_IN", "10.15001", "10-00000", "5", "4");
-    correction("799", "2030-03-02 09:10", "KOREKSI2", "10.15001", "10-00000", "-2.5", "-2");
-    correction("799", "2030-03-02 09:20", "KOREKSI2_OUT", "10.15001", "10-00000", "1.25", "1");
-    correction("799", "2030-03-02 09:30", "KOREKSI2", "10.15001", "10-00000", "2.5", "2");
+    correction("799", "2027-03-02 09:00", "KOREKSI2_IN", "10.15001", "10-00000", "5", "4");
+    correction("799", "2027-03-02 09:10", "KOREKSI2", "10.15001", "10-00000", "-2.5", "-2");
+    correction("799", "2027-03-02 09:20", "KOREKSI2_OUT", "10.15001", "10-00000", "1.25", "1");
+    correction("799", "2027-03-02 09:30", "KOREKSI2", "10.15001", "10-00000", "2.5", "2");
     // Grey yarn in process: 1000 kg issued, 250 wound; corrections +10 (KOREKSI1_IN), signed KOREKSI1 -4
     // (an increase) and +3 (a decrease), signed RETUR GD WARNA -6 (an increase), RETUR_GD_WARNA_IN +2,
     // KOREKSI1_OUT 1: 768 kg.
-    correction("799", "2030-03-02 10:00", "KOREKSI1_IN", "10.15001", "10-00000", "10", "0.0551");
-    correction("799", "2030-03-02 10:10", "KOREKSI1", "10.15001", "10-00000", "-4", "-0.022");
-    correction("799", "2030-03-02 10:20", "KOREKSI1", "10.15001", "10-00000", "3", "0.0165");
-    correction("799", "2030-03-02 10:30", "RETUR GD WARNA", "10.15001", "10-00000", "-6", "-0.0331");
-    correction("799", "2030-03-02 10:40", "RETUR_GD_WARNA_IN", "10.15001", "10-00000", "2", "0.011");
-    correction("799", "2030-03-02 10:50", "KOREKSI1_OUT", "10.15001", "10-00000", "1", "0.0055");
+    correction("799", "2027-03-02 10:00", "KOREKSI1_IN", "10.15001", "10-00000", "10", "0.0551");
+    correction("799", "2027-03-02 10:10", "KOREKSI1", "10.15001", "10-00000", "-4", "-0.022");
+    correction("799", "2027-03-02 10:20", "KOREKSI1", "10.15001", "10-00000", "3", "0.0165");
+    correction("799", "2027-03-02 10:30", "RETUR GD WARNA", "10.15001", "10-00000", "-6", "-0.0331");
+    correction("799", "2027-03-02 10:40", "RETUR_GD_WARNA_IN", "10.15001", "10-00000", "2", "0.011");
+    correction("799", "2027-03-02 10:50", "KOREKSI1_OUT", "10.15001", "10-00000", "1", "0.0055");
 
-    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-02"}), (std::array<double, 2>{253.75, 203}));
-    EXPECT_DOUBLE_EQ(num(s.scalar(kGreyYarn, {"10.15001", "2030-03-02"})), 768);
-    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-01"}), (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2027-03-02"}), (std::array<double, 2>{253.75, 203}));
+    EXPECT_DOUBLE_EQ(num(s.scalar(kGreyYarn, {"10.15001", "2027-03-02"})), 768);
+    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2027-03-01"}), (std::array<double, 2>{0, 0}));
 
     // 794 at the last second of 5 March: 160 springs, 200 kg to the dyeing process place. It counts on
     // documents dated 5 March whatever their time, not on those of 4 March.
-    Documents::posted(s, "bukti", "794", "2030-03-05 23:59:59", {},
+    Documents::posted(s, "bukti", "794", "2027-03-05 23:59:59", {},
                       {{{"kd_item", "10.15001"},
                         {"kd_sub_lokasi", "10-00000"},
                         {"kd_sub_lokasi2", "21-10000"},
@@ -237,20 +237,20 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"qty6", "203"},
                         {"qty2", "200"},
                         {"qty7", "160"}}});
-    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-04"}), (std::array<double, 2>{253.75, 203}));
-    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-05"}), (std::array<double, 2>{53.75, 43}));
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-04", "0"}), (std::array<double, 2>{0, 0}))
+    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2027-03-04"}), (std::array<double, 2>{253.75, 203}));
+    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2027-03-05"}), (std::array<double, 2>{53.75, 43}));
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2027-03-04", "0"}), (std::array<double, 2>{0, 0}))
         << "no supply is listed before the hand-over's day";
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-05", "0"}), (std::array<double, 2>{200, 160}))
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2027-03-05", "0"}), (std::array<double, 2>{200, 160}))
         << "the dyed item counts the hand-over of its softcone twin";
 
     // Dyeing supply corrected with signed KOREKSI1 on the process place: +6.25/+5 and -2.5/-2.
-    correction("804", "2030-03-05 00:00", "KOREKSI1", "21.15001", "21-10000", "6.25", "5");
-    correction("804", "2030-03-05 08:00", "KOREKSI1", "21.15001", "21-10000", "-2.5", "-2");
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-05", "0"}), (std::array<double, 2>{203.75, 163}));
+    correction("804", "2027-03-05 00:00", "KOREKSI1", "21.15001", "21-10000", "6.25", "5");
+    correction("804", "2027-03-05 08:00", "KOREKSI1", "21.15001", "21-10000", "-2.5", "-2");
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2027-03-05", "0"}), (std::array<double, 2>{203.75, 163}));
 
     // 792: 150 cones dyed, 187.5 kg, colour A01, batch 06/03/30.
-    Documents::posted(s, "bukti", "792", "2030-03-06 08:00", {{"jenis", "-"}},
+    Documents::posted(s, "bukti", "792", "2027-03-06 08:00", {{"jenis", "-"}},
                       {{{"kd_item", "21.15001"},
                         {"kd_sub_lokasi", "21-00000"},
                         {"kd_warna", "A01"},
@@ -258,25 +258,25 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"qty2", "150"},
                         {"qty1", "187.5"},
                         {"rasio", "1.25"}}});
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
-    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
-    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-05", "0"}), (std::array<double, 2>{203.75, 163}));
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2027-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
+    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2027-03-06", "0"}), (std::array<double, 2>{16.25, 13}));
+    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2027-03-05", "0"}), (std::array<double, 2>{203.75, 163}));
 
     // The open, unposted document's own lines reduce the list at once, and nothing else sees them.
-    const int open = Documents::create(s, "bukti", "792", "2030-03-06 09:00", {},
+    const int open = Documents::create(s, "bukti", "792", "2027-03-06 09:00", {},
                                        {{{"kd_item", "21.15001"},
                                          {"kd_sub_lokasi", "21-00000"},
                                          {"kd_warna", "A01"},
                                          {"no_batch", "06/03/30"},
                                          {"qty2", "3"},
                                          {"qty1", "3.75"}}});
-    EXPECT_EQ(pair(kDyeing, {"21.15001", "2030-03-06", std::to_string(open)}),
+    EXPECT_EQ(pair(kDyeing, {"21.15001", "2027-03-06", std::to_string(open)}),
               (std::array<double, 2>{12.5, 10}));
-    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2030-03-06", std::to_string(open)}),
+    EXPECT_EQ(pair(kDyeingFast, {"21.15001", "2027-03-06", std::to_string(open)}),
               (std::array<double, 2>{12.5, 10}));
 
     // 795: 140 cones of the batch to drying at the batch's 1.25 kg per cone; a signed KOREKSI2 takes 2 cones.
-    Documents::posted(s, "bukti", "795", "2030-03-06 15:00", {{"jenis", "-"}},
+    Documents::posted(s, "bukti", "795", "2027-03-06 15:00", {{"jenis", "-"}},
                       {{{"kd_item", "21.15001"},
                         {"kd_warna", "A01"},
                         {"no_batch", "06/03/30"},
@@ -286,11 +286,11 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"kd_sub_lokasi2", "22-10000"},
                         {"qty7", "140"},
                         {"qty2", "175"}}});
-    correction("804", "2030-03-06 16:00", "KOREKSI2", "21.15001", "21-00000", "-2.5", "-2",
+    correction("804", "2027-03-06 16:00", "KOREKSI2", "21.15001", "21-00000", "-2.5", "-2",
                {{"kd_warna", "A01"}, {"no_batch", "06/03/30"}});
 
     // 793: 130 cones dried; 807 KOREKSI3 on the drying process place does not enter the drying supply.
-    Documents::posted(s, "bukti", "793", "2030-03-07 08:00", {{"jenis", "-"}},
+    Documents::posted(s, "bukti", "793", "2027-03-07 08:00", {{"jenis", "-"}},
                       {{{"kd_item", "22.15001"},
                         {"kd_sub_lokasi", "22-00000"},
                         {"kd_warna", "A01"},
@@ -298,10 +298,10 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"qty2", "130"},
                         {"qty1", "162.5"},
                         {"rasio", "1.25"}}});
-    correction("807", "2030-03-07 09:00", "KOREKSI3", "22.15001", "22-10000", "1.25", "1",
+    correction("807", "2027-03-07 09:00", "KOREKSI3", "22.15001", "22-10000", "1.25", "1",
                {{"kd_warna", "A01"}, {"no_batch", "06/03/30"}});
     EXPECT_EQ(pair(kDrying, {"15001.A01.06/03/30", "0"}), (std::array<double, 2>{12.5, 10}));
-    const int dryingOpen = Documents::create(s, "bukti", "793", "2030-03-07 10:00", {},
+    const int dryingOpen = Documents::create(s, "bukti", "793", "2027-03-07 10:00", {},
                                              {{{"kd_item", "22.15001"},
                                                {"kd_sub_lokasi", "22-00000"},
                                                {"kd_warna", "A01"},
@@ -313,7 +313,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
 
     // 796: 120 cones to the warehouse, which receives them with 881 and issues 50 cones (682) and, to a
     // partner, 11.6 kg / 9.28 cones taken from stock (688 books what it took, not what it sent).
-    Documents::posted(s, "bukti", "796", "2030-03-07 14:00", {{"jenis", "-"}},
+    Documents::posted(s, "bukti", "796", "2027-03-07 14:00", {{"jenis", "-"}},
                       {{{"kd_item", "22.15001"},
                         {"kd_warna", "A01"},
                         {"no_batch", "06/03/30"},
@@ -323,7 +323,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"kd_sub_lokasi2", "22-10000"},
                         {"qty7", "120"},
                         {"qty2", "150"}}});
-    Documents::posted(s, "bukti4", "881", "2030-03-08 10:00", {},
+    Documents::posted(s, "bukti4", "881", "2027-03-08 10:00", {},
                       {{{"kd_item", "30.15001"},
                         {"kd_warna", "A01"},
                         {"no_batch", "06/03/30"},
@@ -331,7 +331,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"qty1", "150"},
                         {"kd_sub_lokasi", "30-00000"},
                         {"rasio", "1.25"}}});
-    Documents::posted(s, "bukti4", "682", "2030-03-09 09:00", {},
+    Documents::posted(s, "bukti4", "682", "2027-03-09 09:00", {},
                       {{{"kd_item", "30.15001"},
                         {"kd_warna", "A01"},
                         {"kd_sub_lokasi2", "30-00000"},
@@ -341,7 +341,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"qty8", "50"},
                         {"qty3", "62.5"},
                         {"status", "LUSI"}}});
-    Documents::posted(s, "bukti4", "688", "2030-03-09 10:00", {},
+    Documents::posted(s, "bukti4", "688", "2027-03-09 10:00", {},
                       {{{"kd_item", "30.15001"},
                         {"kd_warna", "A01"},
                         {"kd_sub_lokasi2", "30-00000"},
@@ -353,7 +353,7 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
                         {"status", "LAINNYA"}}});
 
     // Positions of every stage, kilograms and pieces.
-    const std::string end = "2030-03-31";
+    const std::string end = "2027-03-31";
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{53.75, 43}));
     EXPECT_EQ(position("10.15001", "21-10000", end), (std::array<double, 2>{12.5, 10}));
     EXPECT_EQ(position("21.15001", "21-10000", end), (std::array<double, 2>{3.75, 3}));
@@ -362,22 +362,22 @@ TEST_F(Ledger, DocumentChainGivesTheStockOfEveryStage) {
     EXPECT_EQ(position("22.15001", "22-10000", end), (std::array<double, 2>{1.25, 1}));
     EXPECT_EQ(position("22.15001", "22-00000", end), (std::array<double, 2>{12.5, 10}));
     EXPECT_EQ(position("30.15001", "30-00000", end), (std::array<double, 2>{75.9, 60.72}));
-    EXPECT_EQ(position("30.15001", "30-00000", "2030-03-08"), (std::array<double, 2>{150, 120}));
+    EXPECT_EQ(position("30.15001", "30-00000", "2027-03-08"), (std::array<double, 2>{150, 120}));
 
     // A document dated in an earlier month, posted later, corrects every later balance at once; unposting
     // takes it back.
     const std::string late = Documents::posted(
-        s, "bukti", "791", "2030-02-15 07:00", {},
+        s, "bukti", "791", "2027-02-15 07:00", {},
         {{{"kd_item", "10.15001"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "10"}, {"qty2", "8"}}});
-    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2030-03-04"}), (std::array<double, 2>{263.75, 211}));
+    EXPECT_EQ(pair(kSoftcone, {"10.15001", "2027-03-04"}), (std::array<double, 2>{263.75, 211}));
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{63.75, 51}));
-    EXPECT_EQ(position("10.15001", "10-00000", "2030-02-20"), (std::array<double, 2>{10, 8}));
+    EXPECT_EQ(position("10.15001", "10-00000", "2027-02-20"), (std::array<double, 2>{10, 8}));
     for (const char *day :
-         {"2030-02-14", "2030-02-15", "2030-03-01", "2030-03-05", "2030-03-06", "2030-04-30"})
+         {"2027-02-14", "2027-02-15", "2027-03-01", "2027-03-05", "2027-03-06", "2027-04-30"})
         expectSummaryMatchesLedger(day);
     s.exec("call orvena_db3.unpost($1)", {late});
     EXPECT_EQ(position("10.15001", "10-00000", end), (std::array<double, 2>{53.75, 43}));
-    for (const char *day : {"2030-02-15", "2030-03-05", "2030-04-30"})
+    for (const char *day : {"2027-02-15", "2027-03-05", "2027-04-30"})
         expectSummaryMatchesLedger(day);
 }
 
@@ -423,12 +423,12 @@ TEST_F(Ledger, OnlyPostedDocumentsMove) {
     const std::string totals =
         "select coalesce(sum(qty_in), 0) || '/' || coalesce(sum(qty_out), 0) || '/' || "
         "coalesce(sum(qty_in2), 0) || '/' || coalesce(sum(qty_out2), 0) "
-        "from orvena_db3.fsaldo('2030-12-31')";
+        "from orvena_db3.fsaldo('2027-12-31')";
     const std::string before = s.scalar(totals);
     const auto unposted = [&](const Family &f) {
-        const int ibukti = Documents::create(s, f.header, f.code, "2030-04-01 10:00", {}, {f.line});
+        const int ibukti = Documents::create(s, f.header, f.code, "2027-04-01 10:00", {}, {f.line});
         return s.scalar(
-            "select count(*) from orvena_db3.kartu_stok where ibukti = $1 and tgl = '2030-04-01 10:00'",
+            "select count(*) from orvena_db3.kartu_stok where ibukti = $1 and tgl = '2027-04-01 10:00'",
             {std::to_string(ibukti)});
     };
     for (const auto &f : families)
@@ -436,7 +436,7 @@ TEST_F(Ledger, OnlyPostedDocumentsMove) {
     for (const auto &f : families) {
         SCOPED_TRACE(f.header);
         // Register numbers of different families may coincide: compare with the rows already there.
-        const int ibukti = Documents::create(s, f.header, f.code, "2030-04-02 10:00", {}, {f.line, f.line});
+        const int ibukti = Documents::create(s, f.header, f.code, "2027-04-02 10:00", {}, {f.line, f.line});
         const int others = rowsOf(ibukti);
         const std::string number = Documents::post(s, f.header, ibukti);
         EXPECT_GT(rowsOf(ibukti), others);
@@ -458,11 +458,11 @@ TEST_F(Ledger, JetDyeingBalances) {
         full.insert(full.end(), line.begin(), line.end());
         Documents::posted(s, "bukti2", code, day, {}, {full});
     };
-    jet("810", "2030-05-01 08:00", {{"qty1", "0"}, {"qty2", "500"}});
-    jet("811", "2030-05-02 08:00", {{"qty4", "300"}, {"kd_warna", "A01"}});
-    jet("812", "2030-05-03 08:00", {{"qty6", "200"}, {"kd_warna", "A01"}});
-    jet("813", "2030-05-04 08:00", {{"qty8", "10"}});
-    jet("814", "2030-05-05 08:00", {{"qty10", "5"}});
+    jet("810", "2027-05-01 08:00", {{"qty1", "0"}, {"qty2", "500"}});
+    jet("811", "2027-05-02 08:00", {{"qty4", "300"}, {"kd_warna", "A01"}});
+    jet("812", "2027-05-03 08:00", {{"qty6", "200"}, {"kd_warna", "A01"}});
+    jet("813", "2027-05-04 08:00", {{"qty8", "10"}});
+    jet("814", "2027-05-05 08:00", {{"qty10", "5"}});
     const auto balance = [&](const char *key) {
         return s.scalar("select sum(qty_in2 - qty_out2) from orvena_db3.gd_stok2 "
                         "where kd_konstruksi = '230' and no_order = 'ORD-U' "

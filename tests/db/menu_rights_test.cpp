@@ -46,7 +46,7 @@ TEST(MenuRights, OnlyTheInputRightOfItsTransactionWritesADocument) {
     const Documents::Columns header = {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}};
     const Documents::Columns line = {
         {"kd_item", "21.14601"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}};
-    const int stored = Documents::create(super, "bukti", "792", "2030-03-02 08:00", header, {line});
+    const int stored = Documents::create(super, "bukti", "792", "2027-03-02 08:00", header, {line});
     const std::string ibukti = std::to_string(stored);
 
     // The operator's input right of "792. Hasil Pencelupan" is taken away.
@@ -54,7 +54,7 @@ TEST(MenuRights, OnlyTheInputRightOfItsTransactionWritesADocument) {
                "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'HasilPencelupan1'");
     const std::vector<std::string> refused = {
         "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
-        "values ('792', '2030-03-02', '1', 'A', '312')",
+        "values ('792', '2027-03-02', '1', 'A', '312')",
         "update orvena_db3.bukti set keterangan = 'x' where ibukti = " + ibukti,
         "update orvena_db3.bukti set kd_transaksi = '792' where ibukti = " + ibukti,
         "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) values (" + ibukti +
@@ -84,7 +84,7 @@ TEST(MenuRights, OnlyTheInputRightOfItsTransactionWritesADocument) {
 
     // Another code the operator may write stays open to it.
     EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
-                            "values ('795', '2030-03-02', '1', 'A', '310')"));
+                            "values ('795', '2027-03-02', '1', 'A', '310')"));
 }
 
 // Master rows follow the input right of the master screen that keeps them.

@@ -28,7 +28,7 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
                 PgSession s(db.conninfo());
                 for (int i = 0; i < kDocuments; ++i) {
                     const std::string code = (i + t) % 3 == 0 ? "793" : "792";
-                    const std::string tgl = i % 4 == 0 ? "2030-06-01 08:00" : "2030-05-20 08:00";
+                    const std::string tgl = i % 4 == 0 ? "2027-06-01 08:00" : "2027-05-20 08:00";
                     s.exec("begin");
                     const std::string ibukti =
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
@@ -55,7 +55,7 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
 
     PgSession s(db.conninfo());
     const auto rows = s.rows("select kd_transaksi, to_char(tgl, 'YYMM'), no_nota from orvena_db3.bukti "
-                             "where tgl >= '2030-05-01' order by no_nota");
+                             "where tgl >= '2027-05-01' order by no_nota");
     int rolledBack = 0;
     for (int t = 0; t < kSessions; ++t)
         for (int i = 0; i < kDocuments; ++i)
@@ -82,16 +82,16 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
 TEST(Numbering, FormAndRefusal) {
     TestDatabase db("test_db_numbering_form");
     PgSession s(db.conninfo());
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', timestamp '2031-01-31 23:00')"),
-              "881-3101-0001");
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', date '2031-01-05')"), "881-3101-0002");
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut2('810', '-', '2031-01-05')"), "810-3101-0001");
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('810', '-', '2031-01-05')"), "810-3101-0002");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', timestamp '2027-01-31 23:00')"),
+              "881-2701-0001");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', date '2027-01-05')"), "881-2701-0002");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut2('810', '-', '2027-01-05')"), "810-2701-0001");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('810', '-', '2027-01-05')"), "810-2701-0002");
     s.exec("update orvena_db3.nomor_urut set nomor = 9999 where kd_transaksi = '881'");
-    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', '2031-01-05')"), "881-3101-10000");
+    EXPECT_EQ(s.scalar("select orvena_db3.fno_urut('881', '-', '2027-01-05')"), "881-2701-10000");
     for (const char *bad : {"88", "8810", "8'1"}) {
         const auto failure =
-            s.attempt("select orvena_db3.fno_urut($1, '-', '2031-01-05')", {std::string(bad)});
+            s.attempt("select orvena_db3.fno_urut($1, '-', '2027-01-05')", {std::string(bad)});
         ASSERT_TRUE(failure) << bad;
         EXPECT_EQ(failure->sqlstate, "ZV004");
     }
@@ -115,7 +115,7 @@ TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
         const std::string code = f.code;
         const auto insert = [&](const std::string &ispost) {
             return s.scalar("insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost) "
-                            "values ($1, '2031-03-10 08:00', '1', 'A', '310', $2) returning ibukti",
+                            "values ($1, '2027-03-10 08:00', '1', 'A', '310', $2) returning ibukti",
                             {code, ispost});
         };
         const auto number = [&](const std::string &ibukti) {
@@ -123,22 +123,22 @@ TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
         };
 
         const std::string first = insert("1");
-        EXPECT_EQ(number(first), code + "-3103-0001");
+        EXPECT_EQ(number(first), code + "-2703-0001");
 
         const std::string later = insert("0");
         EXPECT_EQ(number(later), "");
         s.exec("begin");
         s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
-        EXPECT_EQ(number(later), code + "-3103-0002");
+        EXPECT_EQ(number(later), code + "-2703-0002");
         s.exec("rollback");
         EXPECT_EQ(number(later), "");
         s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
-        EXPECT_EQ(number(later), code + "-3103-0002");
+        EXPECT_EQ(number(later), code + "-2703-0002");
 
         const std::string given = insert("0");
         s.exec("update " + table + " set no_nota = $1, ispost = '1' where ibukti = $2",
-               {code + "-3103-0077", given});
-        EXPECT_EQ(number(given), code + "-3103-0077");
+               {code + "-2703-0077", given});
+        EXPECT_EQ(number(given), code + "-2703-0077");
     }
 }
 
@@ -161,7 +161,7 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
                     const std::string &code = codes[(i + t) % 4];
                     const std::string ibukti =
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
-                                 "values ($1, '2031-04-02 08:00', '1', 'A', '312') returning ibukti",
+                                 "values ($1, '2027-04-02 08:00', '1', 'A', '312') returning ibukti",
                                  {code});
                     s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
                            "values ($1, '21.14601', '21-00000', 1.25, 1)",
@@ -187,7 +187,7 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
 
     PgSession s(db.conninfo());
     const auto rows = s.rows("select kd_transaksi, no_nota from orvena_db3.bukti "
-                             "where tgl >= '2031-04-01' and ispost = '1' order by no_nota");
+                             "where tgl >= '2027-04-01' and ispost = '1' order by no_nota");
     int rolledBack = 0;
     for (int t = 0; t < kSessions; ++t)
         for (int i = 0; i < kDocuments; ++i)
@@ -195,7 +195,7 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
     ASSERT_EQ(int(rows.size()), kSessions * kDocuments - rolledBack);
     std::map<std::string, std::vector<int>> byCode;
     for (const auto &row : rows) {
-        ASSERT_EQ(row[1].substr(0, 9), row[0] + "-3104-") << row[1];
+        ASSERT_EQ(row[1].substr(0, 9), row[0] + "-2704-") << row[1];
         byCode[row[0]].push_back(std::stoi(row[1].substr(9)));
     }
     EXPECT_EQ(byCode.size(), 4u);

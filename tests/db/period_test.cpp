@@ -52,7 +52,7 @@ TEST(PeriodControl, SupervisorsOnly) {
     PgSession op(db.conninfoAs("operator", "operator"));
     PgSession sup(db.conninfoAs("supervisor", "supervisor"));
     PgSession admin(db.conninfoAs("admin", "admin"));
-    const std::string number = postedDyeing(super, "2030-03-02 08:00");
+    const std::string number = postedDyeing(super, "2027-03-02 08:00");
     const std::string ticket =
         super.scalar("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis) "
                      "values ($1, 'salah warna', 'CELUP') returning no_tiket",
@@ -65,7 +65,7 @@ TEST(PeriodControl, SupervisorsOnly) {
     };
     const std::vector<Case> cases = {
         {"clear the lock date", "update orvena_db3.tutup_buku set transaksi = null", "permission denied"},
-        {"move the lock date", "update orvena_db3.tutup_buku set transaksi = '2030-01-31'",
+        {"move the lock date", "update orvena_db3.tutup_buku set transaksi = '2027-01-31'",
          "permission denied"},
         {"unpost directly", "call orvena_db3.unpost('" + number + "')", "permission denied"},
         {"log a direct unpost",
@@ -152,7 +152,7 @@ TEST(PeriodControl, SupervisorsOnly) {
     EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti where no_nota = $1", {number}), "0");
 
     // Who and when of the lock row, the direct-unpost log and the period logs come from the session.
-    sup.exec("update orvena_db3.tutup_buku set transaksi = '2030-01-31', opr_update = 'admin', "
+    sup.exec("update orvena_db3.tutup_buku set transaksi = '2027-01-31', opr_update = 'admin', "
              "tgl_update = '2000-01-01'");
     sup.exec("insert into orvena_db3.daftar_unpost (no_nota, kd_transaksi, alasan, opr_insert, tgl_insert, "
              "status) values ('792-0000-0001', '79', '-', 'ADMIN', '2000-01-01', 'SUKSES')");
@@ -191,12 +191,12 @@ TEST(PeriodControl, AdministratorsMakeSupervisors) {
     admin.exec("select orvena_db3.buat_user($1)", {name});
     {
         PgSession created(db.conninfoAs(name, name));
-        EXPECT_TRUE(created.attempt("update orvena_db3.tutup_buku set transaksi = '2030-01-31'"));
+        EXPECT_TRUE(created.attempt("update orvena_db3.tutup_buku set transaksi = '2027-01-31'"));
     }
     admin.exec("grant velmar_supervisor to " + name);
     {
         PgSession created(db.conninfoAs(name, name));
-        EXPECT_FALSE(created.attempt("update orvena_db3.tutup_buku set transaksi = '2030-01-31'"));
+        EXPECT_FALSE(created.attempt("update orvena_db3.tutup_buku set transaksi = '2027-01-31'"));
     }
     super.exec("drop role if exists " + name);
 }
@@ -253,9 +253,9 @@ TEST(WorkOrders, ConcurrentRecomputationsTakeTurns) {
 
     // Unpostings: the documents were posted and counted. Their yarns differ, so that the two unpostings
     // share no stock figures and meet only at the work order.
-    const std::string a = postedDyeing(super, "2030-04-01 08:00", "WO-UNPOST", "14601");
-    const std::string b = postedDyeing(super, "2030-04-02 08:00", "WO-UNPOST", "14602");
-    const std::string c = postedDyeing(super, "2030-04-03 08:00", "WO-UNPOST", "14603");
+    const std::string a = postedDyeing(super, "2027-04-01 08:00", "WO-UNPOST", "14601");
+    const std::string b = postedDyeing(super, "2027-04-02 08:00", "WO-UNPOST", "14602");
+    const std::string c = postedDyeing(super, "2027-04-03 08:00", "WO-UNPOST", "14603");
     super.exec("call orvena_db3.proc_update_po('WO-UNPOST')");
     EXPECT_EQ(realisation("WO-UNPOST"), "792:3:37.5");
     first.exec("begin");
@@ -273,15 +273,13 @@ TEST(WorkOrders, ConcurrentRecomputationsTakeTurns) {
 
     // Postings: each posts a document of the work order and recomputes it in the same transaction (other
     // yarns and months, so that they share neither stock figures nor number counters).
-    postedDyeing(super, "2030-05-01 08:00", "WO-POST", "14601");
+    postedDyeing(super, "2027-05-01 08:00", "WO-POST", "14601");
     const int d =
-        Documents::create(super, "bukti", "792", "2030-05-02 08:00", header("WO-POST"), {dyed("14602")});
+        Documents::create(super, "bukti", "792", "2027-05-02 08:00", header("WO-POST"), {dyed("14602")});
     const int e =
-        Documents::create(super, "bukti", "792", "2030-06-02 08:00", header("WO-POST"), {dyed("14603")});
+        Documents::create(super, "bukti", "792", "2027-06-02 08:00", header("WO-POST"), {dyed("14603")});
     const auto post = [](int ibukti) {
-        return "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', "
-               "tgl) "
-               "where ibukti = " +
+        return "update orvena_db3.bukti set ispost = '1' where ibukti = " +
                std::to_string(ibukti) + "; call orvena_db3.proc_update_po('WO-POST')";
     };
     first.exec("begin");

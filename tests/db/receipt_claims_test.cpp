@@ -24,7 +24,7 @@ protected:
     // A posted hand-over of `pieces` cones of the cotton 30s at 1.25 kg; its number.
     std::string handOver(int pieces, const std::string &batch) {
         const std::string p = std::to_string(pieces);
-        return Documents::posted(super, "bukti", "796", "2030-03-07 14:00", {{"jenis", "-"}},
+        return Documents::posted(super, "bukti", "796", "2027-03-07 14:00", {{"jenis", "-"}},
                                  {{{"kd_item", "22.14601"},
                                    {"kd_warna", "A01"},
                                    {"no_batch", batch},
@@ -37,7 +37,7 @@ protected:
     // An unposted receipt 881 stored by the clerk with `reference` in NO_BUKTI; its register number.
     std::string receipt(const std::string &reference) {
         return op.scalar("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
-                         "no_bukti) values ('881', '2030-03-08 10:00', '0', 'E', '220', 'IN', '0', $1) "
+                         "no_bukti) values ('881', '2027-03-08 10:00', '0', 'E', '220', 'IN', '0', $1) "
                          "returning ibukti",
                          {reference});
     }
@@ -55,8 +55,7 @@ protected:
                 {r, std::to_string(pieces), batch});
     }
     static std::string postSql(const std::string &r) {
-        return "update orvena_db3.bukti4 set ispost = '1', "
-               "no_nota = coalesce(no_nota, orvena_db3.fno_urut(kd_transaksi, '-', tgl)) where ibukti = " + r;
+        return "update orvena_db3.bukti4 set ispost = '1' where ibukti = " + r;
     }
     std::optional<PgSession::Failure> post(const std::string &r) { return op.attempt(postSql(r)); }
     // Pieces the warehouse received of the batch.

@@ -65,21 +65,21 @@ protected:
 // a document after it can, and an unlocked document cannot be moved into the locked period.
 TEST_P(Rules, TransactionLock) {
     const Family &f = GetParam();
-    const int locked = Documents::create(s, f.header, f.code, "2030-01-10 16:00", {}, {f.line});
-    const int open = Documents::create(s, f.header, f.code, "2030-01-11 00:00", {}, {f.line});
-    const int postedLocked = Documents::create(s, f.header, f.code, "2030-01-09 08:00", {}, {f.line});
+    const int locked = Documents::create(s, f.header, f.code, "2027-01-10 16:00", {}, {f.line});
+    const int open = Documents::create(s, f.header, f.code, "2027-01-11 00:00", {}, {f.line});
+    const int postedLocked = Documents::create(s, f.header, f.code, "2027-01-09 08:00", {}, {f.line});
     const std::string postedNumber = Documents::post(s, f.header, postedLocked);
-    s.exec("update orvena_db3.tutup_buku set transaksi = '2030-01-10 08:00'");
-    EXPECT_EQ(s.scalar("select transaksi from orvena_db3.tutup_buku"), "2030-01-10 23:59:59");
+    s.exec("update orvena_db3.tutup_buku set transaksi = '2027-01-10 08:00'");
+    EXPECT_EQ(s.scalar("select transaksi from orvena_db3.tutup_buku"), "2027-01-10 23:59:59");
 
     const std::string lockedLine =
         s.scalar("select min(ibukti_detail) from " + lines() + " where ibukti = $1", {str(locked)});
     const std::string message = "sudah dikunci";
-    expectRefused("insert into " + header() + " (kd_transaksi, tgl) values ($1, '2030-01-10 23:59:59')",
+    expectRefused("insert into " + header() + " (kd_transaksi, tgl) values ($1, '2027-01-10 23:59:59')",
                   {f.code}, "ZV001", message);
     expectRefused("update " + header() + " set keterangan = 'x' where ibukti = $1", {str(locked)}, "ZV001",
                   message);
-    expectRefused("update " + header() + " set tgl = '2030-01-05' where ibukti = $1", {str(open)}, "ZV001",
+    expectRefused("update " + header() + " set tgl = '2027-01-05' where ibukti = $1", {str(open)}, "ZV001",
                   message);
     expectRefused("delete from " + header() + " where ibukti = $1", {str(locked)}, "ZV001", message);
     expectRefused("insert into " + lines() + " (ibukti) values ($1)", {str(locked)}, "ZV001", message);
@@ -98,7 +98,7 @@ TEST_P(Rules, TransactionLock) {
 // routine returns the document to unposted.
 TEST_P(Rules, PostedDocumentsAreImmutable) {
     const Family &f = GetParam();
-    const int ibukti = Documents::create(s, f.header, f.code, "2030-02-01 08:00", {}, {f.line});
+    const int ibukti = Documents::create(s, f.header, f.code, "2027-02-01 08:00", {}, {f.line});
     const std::string number = Documents::post(s, f.header, ibukti);
     const std::string line =
         s.scalar("select min(ibukti_detail) from " + lines() + " where ibukti = $1", {str(ibukti)});
@@ -125,7 +125,7 @@ TEST_P(Rules, RegisterNumbersAndStamps) {
     const Family &f = GetParam();
     const std::string ibukti = s.scalar("insert into " + header() +
                                             " (ibukti, kd_transaksi, tgl) "
-                                            "values (null, $1, '2030-02-01') returning ibukti",
+                                            "values (null, $1, '2027-02-01') returning ibukti",
                                         {f.code});
     EXPECT_FALSE(ibukti.empty());
     EXPECT_FALSE(s.scalar("insert into " + lines() +
@@ -154,7 +154,7 @@ TEST(UnpostRequests, ReleasedRequestsAreCarriedOut) {
     TestDatabase db("test_db_unpost_requests");
     PgSession s(db.conninfo());
     const std::string number = Documents::posted(
-        s, "bukti", "792", "2030-02-02 08:00", {},
+        s, "bukti", "792", "2027-02-02 08:00", {},
         {{{"kd_item", "21.14601"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}}});
     const std::string ticket = s.scalar("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis) "
                                         "values ($1, 'salah warna', 'CELUP') returning no_tiket",
@@ -201,9 +201,9 @@ TEST(WorkOrders, RealisationFollowsPostingAndUnposting) {
     const Columns line{
         {"kd_item", "21.14601"}, {"kd_sub_lokasi", "21-00000"}, {"qty1", "12.5"}, {"qty2", "10"}};
     const std::string first =
-        Documents::posted(s, "bukti", "792", "2030-02-03 08:00", {{"no_bukti", "WO-U1"}}, {line, line});
-    Documents::posted(s, "bukti", "792", "2030-02-04 08:00", {{"no_bukti", "WO-U1"}}, {line});
-    Documents::create(s, "bukti", "792", "2030-02-05 08:00", {{"no_bukti", "WO-U1"}}, {line});
+        Documents::posted(s, "bukti", "792", "2027-02-03 08:00", {{"no_bukti", "WO-U1"}}, {line, line});
+    Documents::posted(s, "bukti", "792", "2027-02-04 08:00", {{"no_bukti", "WO-U1"}}, {line});
+    Documents::create(s, "bukti", "792", "2027-02-05 08:00", {{"no_bukti", "WO-U1"}}, {line});
     s.exec("call orvena_db3.proc_update_po('WO-U1')");
     EXPECT_EQ(
         s.scalar("select jml_nota || '|' || jml_baris || '|' || qty_kg::float8 || '|' || qty_pcs::float8 "

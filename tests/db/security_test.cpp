@@ -22,7 +22,7 @@ TEST(Security, OperatorHasExactlyWhatTheClientNeeds) {
     TestDatabase db("test_db_security_operator");
     PgSession op(db.conninfoAs("operator", "operator"));
 
-    const std::string number = Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
+    const std::string number = Documents::posted(op, "bukti", "792", "2027-07-01 08:00",
                                                  {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}},
                                                  {{{"kd_item", "21.14601"},
                                                    {"kd_sub_lokasi", "21-00000"},
@@ -35,8 +35,8 @@ TEST(Security, OperatorHasExactlyWhatTheClientNeeds) {
                   {number}),
         "1");
     op.exec("call orvena_db3.proc_update_po('WO-X')");
-    op.exec("call orvena_db3.proc_temp_lookup_gw('2030-07-01', '2030-07-01')");
-    op.exec("select * from orvena_db3.fsaldo('2030-07-01', '21')");
+    op.exec("call orvena_db3.proc_temp_lookup_gw('2027-07-01', '2027-07-01')");
+    op.exec("select * from orvena_db3.fsaldo('2027-07-01', '21')");
     op.exec("select nextval('orvena_db3.no_register')");
     op.exec("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis) values ($1, 'uji', 'CELUP')",
             {number});
@@ -257,7 +257,7 @@ end $$)");
     op.exec("set search_path = pg_temp, orvena_db3, public");
 
     const std::string number =
-        Documents::posted(op, "bukti", "792", "2030-07-01 08:00",
+        Documents::posted(op, "bukti", "792", "2027-07-01 08:00",
                           {{"shift", "1"}, {"grup", "A"}, {"kd_div", "312"}, {"no_bukti", "WO-SHADOW"}},
                           {{{"kd_item", "21.14601"},
                             {"kd_sub_lokasi", "21-00000"},
@@ -265,7 +265,7 @@ end $$)");
                             {"qty1", "12.5"},
                             {"qty2", "10"}}});
     op.exec("call orvena_db3.proc_update_po(' WO-SHADOW ')");
-    op.exec("call orvena_db3.proc_temp_lookup_gw('2030-07-01', '2030-07-01')");
+    op.exec("call orvena_db3.proc_temp_lookup_gw('2027-07-01', '2027-07-01')");
     op.exec("select orvena_db3.fsesi_aktif()");
     op.attempt("select orvena_db3.buat_user('coba_naik')");
     op.attempt("call orvena_db3.unpost($1)", {number});

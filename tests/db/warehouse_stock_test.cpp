@@ -150,10 +150,10 @@ TEST_F(WarehouseStock, TwoClerksCannotBothTakeTheLastKilograms) {
     const int second = issue(b, "683", day(2), "30-00000", "30", "24");
 
     a.exec("begin");
-    a.exec("update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+    a.exec("update orvena_db3.bukti4 set ispost = '1' "
            "where ibukti = $1",
            {std::to_string(first)});
-    b.send("update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "
+    b.send("update orvena_db3.bukti4 set ispost = '1' "
            "where ibukti = " +
            std::to_string(second));
     EXPECT_TRUE(b.busy());

@@ -1,0 +1,184 @@
+-- Definitions below replace themselves quietly.
+set client_min_messages = warning;
+
+-- Limits on what a document may hold, checked before anything else of a write (the triggers are named so
+-- that they fire first):
+--   ZV200  a document date outside 1 January 2000 .. one year past the server's date;
+--   ZV201  a line quantity that is no number (NaN, an infinity), or a negative quantity where it means
+--          nothing (what a warehouse issue or dyeing order takes);
+--   ZV202  a document number the client gives itself: numbers come from the server's numbering only.
+
+-- Refuses a document date outside the plausible window: from 1 January 2000 to the end of the day one year
+-- after the server's date.
+create or replace function orvena_db3.cek_tanggal_dokumen(p_tgl timestamp)
+    returns void
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_akhir date := (current_date + interval '1 year')::date;
+begin
+    if p_tgl is not null and (p_tgl < timestamp '2000-01-01' or p_tgl >= v_akhir + 1) then
+        raise exception using
+            errcode = 'ZV200',
+            message = 'Maaf, tanggal ' || to_char(p_tgl, 'DD/MM/YYYY') || ' tidak wajar (harus antara '
+                      || '01/01/2000 s/d ' || to_char(v_akhir, 'DD/MM/YYYY') || ') !, tidak bisa disimpan...';
+    end if;
+end
+$$;
+
+-- Headers: the date window, and the number. A number is given by the posting (trigger <header>_nomor) or
+-- by the numbering of an unposted receipt (fnomor_terima, run as velmar_nomor); a client may neither
+-- store a header with a number of its own nor change one. Only a superuser's session (installation,
+-- transfer of older data) writes numbers itself.
+create or replace function orvena_db3.trg_dokumen_batas()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_nomor_baru boolean;
+begin
+    if tg_op = 'INSERT' then
+        perform orvena_db3.cek_tanggal_dokumen(new.tgl);
+        v_nomor_baru := coalesce(btrim(new.no_nota), '') <> '';
+    else
+        if new.tgl is distinct from old.tgl then
+            perform orvena_db3.cek_tanggal_dokumen(new.tgl);
+        end if;
+        v_nomor_baru := coalesce(btrim(new.no_nota), '') is distinct from coalesce(btrim(old.no_nota), '');
+    end if;
+    if v_nomor_baru and current_user <> 'velmar_nomor'
+       and not coalesce((select r.rolsuper from pg_catalog.pg_roles r where r.rolname = session_user), false) then
+        raise exception using
+            errcode = 'ZV202',
+            message = 'Maaf, No. Nota diberikan oleh server, tidak bisa diisi atau diubah !',
+            detail = 'No. Nota "' || coalesce(new.no_nota, '') || '" tidak disimpan.';
+    end if;
+    return new;
+end
+$$;
+
+-- Lines: every numeric column holds a number (no NaN, no infinity; numeric(18,4) columns refuse the
+-- infinities already on conversion), and the quantities an issue or a dyeing order takes from stock
+-- (QTY3/QTY8, on 688 QTY9/QTY10) are not negative. Corrections keep their signed quantities.
+do $do$
+declare
+    f record;
+    v_cek text;
+begin
+    for f in
+        select *
+        from (values ('bukti', 'bukti_detail'), ('bukti_mkl', 'bukti_detail_mkl'), ('bukti4', 'bukti_detail4'),
+                     ('bukti2', 'bukti_detail2'), ('bukti_2017', 'bukti_detail_2017')) as v(kepala, baris)
+    loop
+        select string_agg(format($c$
+    if new.%1$I = 'NaN' or new.%1$I = 'Infinity' or new.%1$I = '-Infinity' then
+        raise exception using errcode = 'ZV201',
+            message = 'Maaf, %2$s harus diisi angka (bukan ' || new.%1$I || ') !';
+    end if;$c$, a.attname, upper(a.attname)), '' order by a.attnum)
+        into v_cek
+        from pg_catalog.pg_attribute a
+        where a.attrelid = ('orvena_db3.' || f.baris)::regclass and a.attnum > 0 and not a.attisdropped
+          and a.atttypid = 'numeric'::regtype;
+
+        if f.baris = 'bukti_detail4' then
+            v_cek := v_cek || $c$
+    if (new.qty3 < 0 or new.qty8 < 0 or new.qty9 < 0 or new.qty10 < 0)
+       and (select left(h.kd_transaksi, 1) from orvena_db3.bukti4 h where h.ibukti = new.ibukti) = '6' then
+        raise exception using errcode = 'ZV201',
+            message = 'Maaf, ' || case when new.qty3 < 0 then 'QTY3' when new.qty8 < 0 then 'QTY8'
+                                       when new.qty9 < 0 then 'QTY9' else 'QTY10' end
+                      || ' tidak boleh negatif !';
+    end if;$c$;
+        end if;
+
+        execute format($f$
+create or replace function orvena_db3.%1$I()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $b$
+begin%2$s
+    return new;
+end
+$b$$f$, 'trg_' || f.baris || '_angka', v_cek);
+        execute format('drop trigger if exists %I on orvena_db3.%I', f.baris || '_angka', f.baris);
+        execute format('create trigger %I before insert or update on orvena_db3.%I '
+                       'for each row execute function orvena_db3.%I()',
+                       f.baris || '_angka', f.baris, 'trg_' || f.baris || '_angka');
+        execute format('drop trigger if exists %I on orvena_db3.%I', f.kepala || '_batas', f.kepala);
+        execute format('create trigger %I before insert or update on orvena_db3.%I '
+                       'for each row execute function orvena_db3.trg_dokumen_batas()',
+                       f.kepala || '_batas', f.kepala);
+    end loop;
+end
+$do$;
+
+-- Numbers one unposted warehouse receipt (register p_ibukti) in the caller's transaction and returns the
+-- number; a header that has one already keeps it. The counter row stays locked until that transaction
+-- ends, so a receipt saved with it keeps a gapless number and a rollback gives it back. The caller needs
+-- the input right of the document's transaction code, as for saving it.
+create or replace function orvena_db3.fnomor_terima(p_ibukti integer)
+    returns varchar
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    h record;
+    v_nomor varchar;
+begin
+    select b.kd_transaksi, b.tgl, b.no_nota, b.ispost into h
+    from orvena_db3.bukti4 b where b.ibukti = p_ibukti for update;
+    if not found then
+        raise exception using errcode = 'ZV003', message = 'Dokumen register ' || coalesce(p_ibukti::text, '')
+                                                            || ' tidak ditemukan !';
+    end if;
+    if coalesce(btrim(h.no_nota), '') <> '' then
+        return h.no_nota;
+    end if;
+    if pg_catalog.pg_has_role(session_user, 'velmar_operator', 'MEMBER')
+       and not pg_catalog.pg_has_role(session_user, 'velmar_admin', 'MEMBER')
+       and not exists (select 1
+                       from orvena_db3.layar_menu m
+                       join orvena_db3.menu_tipe_detail a on a.nama_component = m.nama_component
+                       join orvena_db3.vuser_menu u on u.imenu = a.imenu
+                       where m.layar = h.kd_transaksi and u.vuser = session_user::text and u.hak_input = '1') then
+        raise exception using
+            errcode = '42501',
+            message = 'Maaf, anda tidak punya hak input di transaksi ' || h.kd_transaksi || ' !';
+    end if;
+    v_nomor := orvena_db3.fno_urut(h.kd_transaksi, '-', h.tgl);
+    update orvena_db3.bukti4 set no_nota = v_nomor where ibukti = p_ibukti;
+    return v_nomor;
+end
+$$;
+
+grant execute on function orvena_db3.fnomor_terima(integer) to velmar_operator;
+grant execute on function orvena_db3.cek_tanggal_dokumen(timestamp) to velmar_operator, velmar_ledger, velmar_nomor;
+
+-- A transaction-scoped advisory lock for the posting triggers of the warehouse documents (a recipe on a 681
+-- issue, "resep681|<recipe>"; the source document of a receipt, "terima|<source code>|<number>"), taken as
+-- velmar_ledger: nobody else may take advisory locks. Only keys of those kinds, and only from within a
+-- trigger, so a login cannot hold them from a statement of its own. The year-start run of a grouping and
+-- year ("awal_tahun|<grouping>|<year>") is a supervisor's statement: its key only for supervisors.
+create or replace function orvena_db3.kunci_posting(p_kunci text)
+    returns void
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if p_kunci is null
+       or not (((p_kunci like 'resep681|%' or p_kunci like 'terima|%') and pg_catalog.pg_trigger_depth() >= 1)
+               or (p_kunci like 'awal\_tahun|%'
+                   and pg_catalog.pg_has_role(session_user, 'velmar_supervisor', 'MEMBER'))) then
+        raise exception using errcode = '42501', message = 'Maaf, kunci ini hanya untuk posting dokumen !';
+    end if;
+    perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended(p_kunci, 0));
+end
+$$;
+
+grant execute on function orvena_db3.kunci_posting(text) to velmar_operator;
