@@ -274,12 +274,16 @@ begin
                from (select '21' as kd_lokasi union all select '22' union all select '30') t
                cross join lateral orvena_db3.fsaldo_batch(p_tgl, t.kd_lokasi, '{P,G}') b
                union all
-               select g.kd_item, g.kd_warna, g.no_batch, g.kd_sub_lokasi, sum(g.qty_in - g.qty_out),
-                      sum(g.qty_in2 - g.qty_out2)
+               -- per item, through the ledger's index on item and stage: these stages hold little of it
+               select g.kd_item, g.kd_warna, g.no_batch, g.kd_sub_lokasi, g.kg, g.pcs
                from orvena_db3.item i
-               join orvena_db3.gd_stok g on g.kd_item = i.kd_item and g.kd_lokasi = any (v_lain)
-               where i.kd_jns_item = p_jns and g.tgl < p_tgl + 1
-               group by 1, 2, 3, 4)
+               cross join lateral (select x.kd_item, x.kd_warna, x.no_batch, x.kd_sub_lokasi,
+                                          sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
+                                   from orvena_db3.kartu_stok x
+                                   where x.kd_item = i.kd_item and x.kd_lokasi = any (v_lain) and x.sumber <> 'J'
+                                     and x.tgl < p_tgl + 1
+                                   group by 1, 2, 3, 4) g
+               where i.kd_jns_item = p_jns)
     select * from (
         select a.kd_item, a.nama_item, d.warna, s.kd_warna, s.no_batch, a.kd_satuan, s.kd_sub_lokasi, a.rasio,
                sum(s.kg) as qty, sum(s.pcs) as qty2
