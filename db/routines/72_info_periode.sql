@@ -474,64 +474,69 @@ as $$
 #variable_conflict use_column
 declare
     v_tempat varchar[] := orvena_db3.tempat_stok(p_kd_jns_item);
+    -- per colour and batch the period ends one second before the end date's midnight
+    v_akhir  timestamp := vsysdate2 + interval '1 day' - interval '1 second';
 begin
     return query
-    -- The period's movements of the stage are read once: for the columns, and for the opening, which is the
-    -- closing at the end date (the batches holding stock, less the few movements after it) less the period.
-    with baris as materialized (
+    -- One pass over the period's movements at the stage's stock side gives every column per key and what
+    -- the period moved at the stock places; the opening is the closing at the end date (the batches holding
+    -- stock, less the few movements after it) less that.
+    with gerak as (
                   select k.kd_item, coalesce(k.kd_warna, '') as kd_warna,
                          case when p_per_batch then coalesce(k.no_batch, '') else 'ALL' end as no_batch,
-                         k.tgl, k.sumber, k.kd_sub_lokasi, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi, k.qty_in,
-                         k.qty_out, k.qty_in2, k.qty_out2
+                         coalesce(sum(k.qty_in - k.qty_out) filter (where k.sumber in ('P', 'M')
+                                                                      and k.kd_sub_lokasi = any (v_tempat)), 0)
+                             as periode_kg,
+                         coalesce(sum(k.qty_in2 - k.qty_out2) filter (where k.sumber in ('P', 'M')
+                                                                        and k.kd_sub_lokasi = any (v_tempat)), 0)
+                             as periode_pcs,
+                         count(*) filter (where k.tgl < v_akhir) > 0 as bergerak,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'koreksi1' and k.tgl < v_akhir), 0) as koreksi1,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'koreksi1' and k.tgl < v_akhir), 0) as koreksi2,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'masuk1' and k.tgl < v_akhir), 0) as masuk1,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'masuk1' and k.tgl < v_akhir), 0) as masuk2,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'masuk3' and k.tgl < v_akhir), 0) as masuk3,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'masuk3' and k.tgl < v_akhir), 0) as masuk4,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'keluar1' and k.tgl < v_akhir), 0) as keluar1,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'keluar1' and k.tgl < v_akhir), 0) as keluar2,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'keluar3' and k.tgl < v_akhir), 0) as keluar3,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'keluar3' and k.tgl < v_akhir), 0) as keluar4,
+                         coalesce(sum(m.kg) filter (where m.kolom = 'keluar5' and k.tgl < v_akhir), 0) as keluar5,
+                         coalesce(sum(m.pcs) filter (where m.kolom = 'keluar5' and k.tgl < v_akhir), 0) as keluar6
                   from orvena_db3.kartu_stok k
-                  where k.kd_lokasi = p_kd_jns_item and k.sumber <> 'J'
-                    and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1),
+                  cross join lateral orvena_db3.finfo_kolom_celup(false, k.kd_transaksi, k.jns_koreksi, k.qty_in,
+                                                                  k.qty_out, k.qty_in2, k.qty_out2) m
+                  where k.kd_lokasi = p_kd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+                    and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
+                  group by 1, 2, 3),
          akhir as (select b.kd_item, coalesce(b.kd_warna, '') as kd_warna,
                           case when p_per_batch then coalesce(b.no_batch, '') else 'ALL' end as no_batch,
-                          b.kg, b.pcs
-                   from orvena_db3.fsaldo_batch(vsysdate2, p_kd_jns_item, '{P}', v_tempat) b),
-         awal as (select x.kd_item, x.kd_warna, x.no_batch, sum(x.kg) as kg, sum(x.pcs) as pcs
-                  from (select a.kd_item, a.kd_warna, a.no_batch, a.kg, a.pcs from akhir a
-                        union all
-                        select r.kd_item, r.kd_warna, r.no_batch, r.qty_out - r.qty_in, r.qty_out2 - r.qty_in2
-                        from baris r
-                        where r.sumber in ('P', 'M')
-                          and r.kd_sub_lokasi = any (v_tempat)) x
-                  group by 1, 2, 3
-                  having sum(x.kg) <> 0 or sum(x.pcs) <> 0),
-         gerak as (select k.kd_item, k.kd_warna, k.no_batch, m.kolom, sum(m.kg) as kg, sum(m.pcs) as pcs
-                   from baris k
-                   cross join lateral orvena_db3.finfo_kolom_celup(false, k.kd_transaksi, k.jns_koreksi, k.qty_in,
-                                                                   k.qty_out, k.qty_in2, k.qty_out2) m
-                   where k.jns_lokasi = 'LOKASI' and k.tgl < vsysdate2 + interval '1 day' - interval '1 second'
-                   group by 1, 2, 3, 4),
-         kunci as (select x.kd_item, x.kd_warna, x.no_batch from awal x
-                   union
-                   select y.kd_item, y.kd_warna, y.no_batch from gerak y)
+                          sum(b.kg) as kg, sum(b.pcs) as pcs
+                   from orvena_db3.fsaldo_batch(vsysdate2, p_kd_jns_item, '{P}', v_tempat) b
+                   group by 1, 2, 3),
+         baris as (select coalesce(g.kd_item, t.kd_item) as kd_item, coalesce(g.kd_warna, t.kd_warna) as kd_warna,
+                          coalesce(g.no_batch, t.no_batch) as no_batch,
+                          coalesce(t.kg, 0) - coalesce(g.periode_kg, 0) as awal1,
+                          coalesce(t.pcs, 0) - coalesce(g.periode_pcs, 0) as awal2,
+                          coalesce(g.bergerak, false) as bergerak, g.koreksi1, g.koreksi2, g.masuk1, g.masuk2,
+                          g.masuk3, g.masuk4, g.keluar1, g.keluar2, g.keluar3, g.keluar4, g.keluar5, g.keluar6
+                   from gerak g
+                   full join akhir t on t.kd_item = g.kd_item and t.kd_warna = g.kd_warna and t.no_batch = g.no_batch)
     select a.kd_item::varchar, a.kd_jns_item::varchar, a.nama_item::varchar, a.kd_satuan::varchar,
            a.satuan::varchar,
-           coalesce(max(w.kg), 0) / p_rasio, coalesce(max(w.pcs), 0) / p_rasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'koreksi1'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'koreksi1'), 0) / p_rasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk1'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'masuk1'), 0) / p_rasio,
+           u.awal1 / p_rasio, u.awal2 / p_rasio,
+           coalesce(u.koreksi1, 0) / p_rasio, coalesce(u.koreksi2, 0) / p_rasio,
+           coalesce(u.masuk1, 0) / p_rasio, coalesce(u.masuk2, 0) / p_rasio,
            0::numeric, 0::numeric,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk3'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'masuk3'), 0) / p_rasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'keluar1'), 0) / p_rasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'keluar3'), 0) / p_rasio,
+           coalesce(u.masuk3, 0) / p_rasio, coalesce(u.masuk4, 0) / p_rasio,
+           coalesce(u.keluar1, 0) / p_rasio, coalesce(u.keluar2, 0) / p_rasio,
+           coalesce(u.keluar3, 0) / p_rasio, coalesce(u.keluar4, 0) / p_rasio,
            a.kd_sub_kel::varchar, coalesce(c.warna, nullif(u.kd_warna, ''))::varchar, u.no_batch::varchar,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar5'), 0) / p_rasio,
-           coalesce(sum(g.pcs) filter (where g.kolom = 'keluar5'), 0) / p_rasio
-    from kunci u
+           coalesce(u.keluar5, 0) / p_rasio, coalesce(u.keluar6, 0) / p_rasio
+    from baris u
     join orvena_db3.vitemall a on a.kd_item = u.kd_item and a.kd_jns_item = p_kd_jns_item
     left join orvena_db3.warna_baru c on c.kd_warna = u.kd_warna
-    left join awal w on w.kd_item = u.kd_item and w.kd_warna = u.kd_warna and w.no_batch = u.no_batch
-    left join gerak g on g.kd_item = u.kd_item and g.kd_warna = u.kd_warna and g.no_batch = u.no_batch
-    group by a.kd_item, a.kd_jns_item, a.nama_item, a.kd_satuan, a.satuan, a.kd_sub_kel, c.warna, u.kd_warna,
-             u.no_batch
+    where u.bergerak or u.awal1 <> 0 or u.awal2 <> 0
     order by a.kd_jns_item, a.nama_item, 21, 22;
 end
 $$;
