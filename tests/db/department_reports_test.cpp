@@ -79,6 +79,12 @@ protected:
 // with the dyeing results of reprocessing apart; the last second of the end day is inside, the next day
 // outside. A yarn with reprocessing only is filled but not listed, so its figures are not in the list.
 TEST_F(DepartmentReports, ProductionPerYarnAndDay) {
+    // Before the month: the dyeing supply of both yarns, and dried yarn of 15101 at the drying stage's stock
+    // place and in its drying supply for the month's hand-over and results.
+    Documents::bringYarn(s, "795", "15101", "A01", "", 210, "2027-02-20");
+    Documents::bringYarn(s, "793", "15101", "A01", "", 96, "2027-02-21");
+    Documents::bringYarn(s, "794", "15101", "", "", 150, "2027-02-22");
+    Documents::bringYarn(s, "794", "15102", "", "", 40, "2027-02-22");
     production("791", "2027-03-02 07:00", "-",
                {{"kd_item", "10.15101"}, {"kd_sub_lokasi", "10-00000"}, {"qty1", "362.88"}, {"qty2", "290"}});
     production("791", "2027-02-28 23:59:59", "-",

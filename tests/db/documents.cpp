@@ -50,4 +50,38 @@ std::string posted(PgSession &session, const std::string &headerTable, const std
     return post(session, headerTable, create(session, headerTable, code, tgl, header, lines));
 }
 
+void bringYarn(PgSession &session, const std::string &lastCode, const std::string &base, const std::string &colour,
+               const std::string &batch, int pieces, const std::string &day) {
+    const std::string pcs = std::to_string(pieces);
+    const std::string kg = std::to_string(pieces * 1.25);
+    int hour = 0;
+    const auto at = [&] { return day + " " + (++hour < 10 ? "0" : "") + std::to_string(hour) + ":00"; };
+    Columns coloured;
+    if (!colour.empty())
+        coloured.push_back({"kd_warna", colour});
+    if (!batch.empty())
+        coloured.push_back({"no_batch", batch});
+    const auto line = [&](const std::string &stagePrefix, Columns columns) {
+        columns.insert(columns.begin(), {"kd_item", stagePrefix + "." + base});
+        if (stagePrefix != "10")
+            columns.insert(columns.end(), coloured.begin(), coloured.end());
+        return columns;
+    };
+    posted(session, "bukti", "791", at(), {}, {line("10", {{"kd_sub_lokasi", "10-00000"}, {"qty1", kg}, {"qty2", pcs}})});
+    if (lastCode == "791")
+        return;
+    posted(session, "bukti", "794", at(), {},
+           {line("10", {{"kd_sub_lokasi", "10-00000"}, {"kd_sub_lokasi2", "21-10000"}, {"qty2", kg}, {"qty7", pcs}})});
+    if (lastCode == "794")
+        return;
+    posted(session, "bukti", "792", at(), {}, {line("21", {{"kd_sub_lokasi", "21-00000"}, {"qty1", kg}, {"qty2", pcs}})});
+    if (lastCode == "792")
+        return;
+    posted(session, "bukti", "795", at(), {},
+           {line("21", {{"kd_sub_lokasi", "21-00000"}, {"kd_sub_lokasi2", "22-10000"}, {"qty2", kg}, {"qty7", pcs}})});
+    if (lastCode == "795")
+        return;
+    posted(session, "bukti", "793", at(), {}, {line("22", {{"kd_sub_lokasi", "22-00000"}, {"qty1", kg}, {"qty2", pcs}})});
+}
+
 } // namespace Documents

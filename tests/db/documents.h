@@ -27,4 +27,12 @@ std::string post(PgSession &session, const std::string &headerTable, int ibukti)
 std::string posted(PgSession &session, const std::string &headerTable, const std::string &code,
                    const std::string &tgl, const Columns &header, const std::vector<Columns> &lines);
 
+// Brings `pieces` cones of yarn `base` (the five-digit base number) through the stages the way the department
+// does, up to and including the document of `lastCode`, each posted on `day` (YYYY-MM-DD) an hour after the
+// one before from 01:00: a softcone result 791 at 10-00000, handed over to the dyeing supply (794), dyed (792)
+// in `colour` and `batch` (empty: none) at 21-00000, handed over to the drying supply (795), dried (793) at
+// 22-00000. Kilograms at 1.25 a cone.
+void bringYarn(PgSession &session, const std::string &lastCode, const std::string &base, const std::string &colour,
+               const std::string &batch, int pieces, const std::string &day);
+
 } // namespace Documents

@@ -424,6 +424,8 @@ TEST_F(Ledger, OnlyPostedDocumentsMove) {
         "select coalesce(sum(qty_in), 0) || '/' || coalesce(sum(qty_out), 0) || '/' || "
         "coalesce(sum(qty_in2), 0) || '/' || coalesce(sum(qty_out2), 0) "
         "from orvena_db3.fsaldo('2027-12-31')";
+    // The dyeing supply the results take from (the 792 document of two lines).
+    Documents::bringYarn(s, "794", "15001", "", "", 20, "2027-03-31");
     const std::string before = s.scalar(totals);
     const auto unposted = [&](const Family &f) {
         const int ibukti = Documents::create(s, f.header, f.code, "2027-04-01 10:00", {}, {f.line});

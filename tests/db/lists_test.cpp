@@ -169,6 +169,7 @@ declare
     v_batch text;
     v_h integer;
     v_nota text;
+    v_batal text[];
 begin
     foreach v_hari in array array[date '2016-11-15', date '2016-12-20', date '2017-06-10', date '2017-12-28',
                                   date '2018-01-03', date '2018-02-10', current_date - 70, current_date - 40,
@@ -179,6 +180,13 @@ begin
             v_warna := (array['A01', 'B02', 'C03', 'D04', 'Z01'])[1 + (v_i + v_b) % 5];
             v_batch := case when v_i = 3 and v_b = 2 then null when v_i = 4 and v_b = 3 then ''
                             else to_char(v_hari, 'DD/MM/YY') || '-' || v_b end;
+            -- the dyeing supply: softcone results handed over, as much as is dyed and corrected away
+            perform pg_temp.dok('791', v_hari + time '06:00', true, null, jsonb_build_array(jsonb_build_object(
+                'kd_item', '10.' || v_item, 'kd_sub_lokasi', '10-00000', 'qty1', 1.25 * (40 + v_b),
+                'qty2', 40 + v_b)));
+            perform pg_temp.dok('794', v_hari + time '07:00', true, null, jsonb_build_array(jsonb_build_object(
+                'kd_item', '10.' || v_item, 'kd_sub_lokasi', '10-00000', 'kd_sub_lokasi2', '21-10000',
+                'qty2', 1.25 * (40 + v_b), 'qty7', 40 + v_b)));
             perform pg_temp.dok('792', v_hari + time '08:00', true, null, jsonb_build_array(jsonb_build_object(
                 'kd_item', '21.' || v_item, 'kd_sub_lokasi', '21-00000', 'kd_warna', v_warna, 'no_batch', v_batch,
                 'qty1', 50 + v_b, 'qty2', 40)));
@@ -196,13 +204,17 @@ begin
                 'kd_item', '21.' || v_item, 'kd_sub_lokasi', '21-00000', 'kd_sub_lokasi2', '22-10000',
                 'kd_warna', v_warna, 'no_batch', v_batch, 'qty2', 29.25, 'qty7', 21)))
             where v_b = 3;
-            perform pg_temp.dok('793', v_hari + 2 + time '08:00', true, null, jsonb_build_array(jsonb_build_object(
+            -- dried, corrected and passed on; the batch whose hand-over stayed open cannot be dried, its
+            -- documents stay open too
+            perform pg_temp.dok('793', v_hari + 2 + time '08:00', v_i <> 8 or v_b <> 1, null,
+                jsonb_build_array(jsonb_build_object(
                 'kd_item', '22.' || v_item, 'kd_sub_lokasi', '22-00000', 'kd_warna', v_warna, 'no_batch', v_batch,
                 'qty1', 12.5, 'qty2', 10)));
-            perform pg_temp.dok('807', v_hari + 2 + time '10:00', true, 'KOREKSI2', jsonb_build_array(
+            perform pg_temp.dok('807', v_hari + 2 + time '10:00', v_i <> 8 or v_b <> 1, 'KOREKSI2', jsonb_build_array(
                 jsonb_build_object('kd_item', '22.' || v_item, 'kd_sub_lokasi', '22-00000', 'kd_warna', v_warna,
                                    'no_batch', v_batch, 'qty4', -1.25, 'qty5', -1)));
-            perform pg_temp.dok('796', v_hari + 3 + time '14:00', true, null, jsonb_build_array(jsonb_build_object(
+            perform pg_temp.dok('796', v_hari + 3 + time '14:00', v_i <> 8 or v_b <> 1, null,
+                jsonb_build_array(jsonb_build_object(
                 'kd_item', '22.' || v_item, 'kd_sub_lokasi', '22-00000', 'kd_sub_lokasi2', '22-10000',
                 'kd_warna', v_warna, 'no_batch', v_batch, 'qty2', 6.25, 'qty7', 5)));
         end loop;
@@ -218,12 +230,20 @@ begin
             'kd_item', '22.14602', 'kd_sub_lokasi', '22-00000', 'kd_warna', 'A01', 'no_batch', 'GW-' || v_i,
             'qty1', 2.5, 'qty6', 2)));
     end loop;
-    -- A result posted and unposted again: its movements leave the lists.
+    -- A result posted and unposted again, with the supply it was dyed from: its movements leave the lists.
+    v_h := pg_temp.dok('791', current_date - 6 + time '06:00', true, null, jsonb_build_array(jsonb_build_object(
+        'kd_item', '10.14603', 'kd_sub_lokasi', '10-00000', 'qty1', 10, 'qty2', 8)));
+    select array[no_nota] into v_batal from orvena_db3.bukti where ibukti = v_h;
+    v_h := pg_temp.dok('794', current_date - 6 + time '07:00', true, null, jsonb_build_array(jsonb_build_object(
+        'kd_item', '10.14603', 'kd_sub_lokasi', '10-00000', 'kd_sub_lokasi2', '21-10000', 'qty2', 10, 'qty7', 8)));
+    select no_nota || v_batal into v_batal from orvena_db3.bukti where ibukti = v_h;
     v_h := pg_temp.dok('792', current_date - 5 + time '08:00', true, null, jsonb_build_array(jsonb_build_object(
         'kd_item', '21.14603', 'kd_sub_lokasi', '21-00000', 'kd_warna', 'C03', 'no_batch', 'BATAL',
         'qty1', 10, 'qty2', 8)));
-    select no_nota into v_nota from orvena_db3.bukti where ibukti = v_h;
-    call orvena_db3.unpost(v_nota);
+    select no_nota || v_batal into v_batal from orvena_db3.bukti where ibukti = v_h;
+    foreach v_nota in array v_batal loop
+        call orvena_db3.unpost(v_nota);
+    end loop;
 end
 $$;
 )";

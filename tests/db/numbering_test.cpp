@@ -21,6 +21,12 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
     std::mutex errorsMutex;
     std::vector<std::string> errors;
 
+    {
+        // The dyeing supply the 792 results take from.
+        PgSession s(db.conninfo());
+        Documents::bringYarn(s, "794", "14601", "", "", kSessions * kDocuments, "2027-04-30");
+    }
+
     std::vector<std::thread> threads;
     for (int t = 0; t < kSessions; ++t) {
         threads.emplace_back([&, t] {

@@ -21,9 +21,10 @@ protected:
         , op(db.conninfoAs("operator", "operator"))
         , sup(db.conninfoAs("supervisor", "supervisor")) {}
 
-    // A posted hand-over of `pieces` cones of the cotton 30s at 1.25 kg; its number.
+    // A posted hand-over of `pieces` cones of the cotton 30s at 1.25 kg, dried the day before; its number.
     std::string handOver(int pieces, const std::string &batch) {
         const std::string p = std::to_string(pieces);
+        Documents::bringYarn(super, "793", "14601", "A01", batch, pieces, "2027-03-06");
         return Documents::posted(super, "bukti", "796", "2027-03-07 14:00", {{"jenis", "-"}},
                                  {{{"kd_item", "22.14601"},
                                    {"kd_warna", "A01"},
