@@ -1,6 +1,6 @@
 -- The production stages' stock figures (schema 0240_stok_produksi.sql): kept by the ledger's trigger beside
 -- the rows, read at the end of any day in a time that follows the days after that day, and checked so that
--- no unposting leaves a figure the stage screens offer below nothing on its own day or any later
+-- no posting or unposting leaves a figure the stage screens offer below nothing on its own day or any later
 -- day. The figures and the unit each is checked in:
 --   A  softcone results stock per item (791, 794, the 799 results kinds as the results list counts them),
 --      kilograms, with the 794 screen's tolerance of 0.0001 kg;
@@ -193,10 +193,13 @@ as $$
 $$;
 
 -- Keeps the figures in step with the ledger rows a statement wrote (posting) or removed (unposting), in
--- that statement's transaction, and refuses an unposting when a key it lowers would end below nothing on
--- the document's day or any later day: yarn that a later document already took (ZV241, naming that
--- document). The total rows it updates stay locked until the transaction ends, so a second posting of
--- the same key waits and then reads the first one's figures.
+-- that statement's transaction, and refuses the statement when a key it lowers would end below nothing on
+-- the document's day or any later day. A posting is refused when it takes more than the key holds (ZV240;
+-- on a later day: later documents already took that yarn, so a backdated posting cannot take it again);
+-- an unposting when yarn it brought was taken by a later document (ZV241, naming that document). A posting
+-- is checked per day it lowers a key (a key it raises on balance on every day is not read); an unposting
+-- per key it lowers on balance. The total rows it updates stay locked until the transaction ends, so a
+-- second posting of the same key waits and then reads the first one's figures.
 create or replace function orvena_db3.trg_kartu_stok_produksi()
     returns trigger
     language plpgsql
@@ -239,14 +242,20 @@ begin
         return null;
     end if;
     perform orvena_db3.stok_produksi_terap(v_gerak);
-    if tg_op = 'INSERT' then
-        return null;
-    end if;
 
-    for r in select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, min(g.tgl) as tgl
-             from unnest(v_gerak) g
+    -- the keys to check and the first day to check each from: for a posting every day on which the
+    -- statement lowers the key, for an unposting the key's days when the statement lowers it on balance
+    for r in select d.jenis, d.kd_sub_lokasi, d.kd_item, d.kd_warna, d.no_batch,
+                    min(d.tgl) filter (where tg_op = 'DELETE' or d.turun < 0) as tgl
+             from (select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, g.tgl,
+                          case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end as turun,
+                          sum(case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end)
+                              over (partition by g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch)
+                              as bersih
+                   from unnest(v_gerak) g
+                   group by 1, 2, 3, 4, 5, 6) d
              group by 1, 2, 3, 4, 5
-             having case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end < 0
+             having case when tg_op = 'INSERT' then min(d.turun) < 0 else min(d.bersih) < 0 end
              order by 1, 2, 3, 4, 5 loop
         select * into v_low
         from orvena_db3.fstok_produksi_terendah(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.tgl);
@@ -267,6 +276,22 @@ begin
                                      case when r.kd_warna <> '' then ' warna ' || r.kd_warna else '' end,
                                      case when r.no_batch <> '' then ' batch ' || r.no_batch else '' end,
                                      r.kd_sub_lokasi);
+        if tg_op = 'INSERT' then
+            -- short on a later day: what this document takes, documents of the days after it already took
+            v_ambil := case when v_tgl > r.tgl
+                            then orvena_db3.fstok_produksi_pengambil(r.jenis, r.kd_sub_lokasi, r.kd_item,
+                                                                     r.kd_warna, r.no_batch, r.tgl + 1, v_tgl) end;
+            raise exception using errcode = 'ZV240',
+                message = pg_catalog.format(
+                    'Maaf, %s tidak cukup: %sdengan dokumen ini stok tanggal %s menjadi %s %s ! '
+                    'Tidak bisa di-POST.',
+                    lower(left(v_kunci, 1)) || substr(v_kunci, 2),
+                    case when v_tgl > r.tgl
+                         then 'stok itu sudah diambil dokumen sesudahnya'
+                              || coalesce(' (' || v_ambil || ')', '') || ', '
+                         else '' end,
+                    pg_catalog.to_char(v_tgl, 'DD/MM/YYYY'), pg_catalog.trim_scale(round(v_nilai, 4)), v_satuan);
+        end if;
         v_ambil := orvena_db3.fstok_produksi_pengambil(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna,
                                                        r.no_batch, r.tgl, v_tgl);
         raise exception using errcode = 'ZV241',

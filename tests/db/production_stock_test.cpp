@@ -80,6 +80,11 @@ std::vector<Doc> upTo(const std::string &code, const std::string &base, int days
     return docs;
 }
 
+std::vector<Doc> then(std::vector<Doc> docs, const Doc &next) {
+    docs.push_back(next);
+    return docs;
+}
+
 class ProductionStock : public ::testing::Test {
 protected:
     ProductionStock() : db("test_db_production_stock"), super(db.conninfo()) {}
@@ -231,4 +236,121 @@ TEST_F(ProductionStock, TheKeptFiguresEqualTheLedgerOnEveryDay) {
     }
     EXPECT_EQ(super.scalar("select pcs from orvena_db3.fsaldo_produksi(current_date, 'K') where kd_item = '22.77731'"),
               "5.0000");
+}
+
+// Postings that take from a figure: refused when the figure would end below nothing on the document's day
+// or a later day, with nothing written; the same document posts once the yarn is there. The takings that fit
+// exactly post. A backdated taking cannot take what later documents already took.
+TEST_F(ProductionStock, PostingThatTakesMoreThanTheStockHoldsIsRefused) {
+    struct Case {
+        const char *name;
+        std::vector<Doc> before; // posted first
+        Doc take;
+        const char *figure;    // in the refusal; nullptr: the taking posts
+        int shortDaysBack;     // the day the figure would go below nothing
+        const char *shortBy;   // the figure on that day, with its unit
+        std::vector<int> takers; // indexes into `before` of the later documents the refusal names
+    };
+    const std::vector<Case> cases = {
+        {"794 hands over more softcone results than there are", {result("791", "77741", 6, "10")},
+         handOver("794", "77741", 3, "12"), "stok hasil softcone 10.77741 di lokasi 10-00000", 3, "-2.5 Kg", {}},
+        {"794 hands over exactly the softcone results", {result("791", "77742", 6, "10")},
+         handOver("794", "77742", 3, "10"), nullptr, 0, "", {}},
+        {"799 KOREKSI2_OUT takes more softcone results than there are", {result("791", "77743", 6, "10")},
+         correction("799", "KOREKSI2_OUT", "10", "10-00000", "77743", 3, "11"),
+         "stok hasil softcone 10.77743 di lokasi 10-00000", 3, "-1.25 Kg", {}},
+        {"792 dyes more than the dyeing supply", upTo("794", "77744", 6, "10"), result("792", "77744", 3, "12"),
+         "stok pasokan celup 21.77744 di lokasi 21-10000", 3, "-2 Pcs", {}},
+        {"804 KOREKSI1 lowers the dyeing supply below nothing", upTo("794", "77745", 6, "10"),
+         correction("804", "KOREKSI1", "21", "21-10000", "77745", 3, "-11"),
+         "stok pasokan celup 21.77745 di lokasi 21-10000", 3, "-1 Pcs", {}},
+        {"795 hands over more dyed yarn than the place holds", upTo("792", "77746", 6, "10"),
+         handOver("795", "77746", 3, "11"), "stok 21.77746 warna A01 batch B1 di lokasi 21-00000", 3, "-1 Pcs", {}},
+        {"797 sends more dyed yarn to toll dyeing than the place holds", upTo("792", "77747", 6, "10"),
+         toll("797", "77747", 3, "15"), "stok 21.77747 warna A01 batch B1 di lokasi 21-00000", 3, "-5 Pcs", {}},
+        {"804 KELUAR PROSES takes more dyed yarn than the place holds", upTo("792", "77748", 6, "10"),
+         correction("804", "KELUAR PROSES", "21", "21-00000", "77748", 3, "-12"),
+         "stok 21.77748 warna A01 batch B1 di lokasi 21-00000", 3, "-2 Pcs", {}},
+        {"793 dries more than the drying supply", upTo("795", "77749", 6, "10"), result("793", "77749", 3, "14"),
+         "stok pasokan pengering 22.77749 warna A01 batch B1 di lokasi 22-10000", 3, "-4 Pcs", {}},
+        {"796 hands over more dried yarn than the place holds", upTo("793", "77750", 6, "10"),
+         handOver("796", "77750", 3, "10.5"), "stok 22.77750 warna A01 batch B1 di lokasi 22-00000", 3, "-0.5 Pcs",
+         {}},
+        {"792 dated before the supply arrived", upTo("794", "77751", 3, "10"), result("792", "77751", 5, "4"),
+         "stok pasokan celup 21.77751 di lokasi 21-10000", 5, "-4 Pcs", {}},
+        {"backdated 795 takes what a later 795 already took",
+         then(upTo("792", "77752", 8, "10"), handOver("795", "77752", 2, "8")), handOver("795", "77752", 5, "4"),
+         "stok 21.77752 warna A01 batch B1 di lokasi 21-00000", 2, "-2 Pcs", {3}},
+        {"backdated 795 takes what is left after the later 795",
+         then(upTo("792", "77753", 8, "10"), handOver("795", "77753", 2, "8")), handOver("795", "77753", 5, "2"),
+         nullptr, 0, "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> before;
+        for (const Doc &d : c.before)
+            before.push_back(posted(d));
+        const std::string base = c.take.line.front().second.substr(3);
+        const std::string movementsBefore =
+            super.scalar("select count(*) from orvena_db3.kartu_stok where kd_item like $1", {"%." + base});
+        const std::string figuresBefore = super.scalar(
+            "select string_agg(concat_ws(' ', jenis, kd_sub_lokasi, kd_item, kg, pcs), ', ' order by 1) "
+            "from orvena_db3.stok_produksi where kd_item like $1",
+            {"%." + base});
+
+        const int ibukti = create(c.take);
+        const auto refused = tryPost(c.take, ibukti);
+        if (!c.figure) {
+            EXPECT_FALSE(refused.has_value()) << refused->message;
+            continue;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->sqlstate, "ZV240");
+        const std::string onDay =
+            super.scalar("select to_char(current_date - $1::int, 'DD/MM/YYYY')", {std::to_string(c.shortDaysBack)});
+        EXPECT_NE(refused->message.find(std::string("Maaf, ") + c.figure + " tidak cukup: "), std::string::npos)
+            << refused->message;
+        EXPECT_NE(refused->message.find("dengan dokumen ini stok tanggal " + onDay + " menjadi " + c.shortBy +
+                                        " ! Tidak bisa di-POST."),
+                  std::string::npos)
+            << refused->message;
+        const bool later = refused->message.find("sudah diambil dokumen sesudahnya") != std::string::npos;
+        EXPECT_EQ(later, !c.takers.empty()) << refused->message;
+        for (int taker : c.takers)
+            EXPECT_NE(refused->message.find(before[taker]), std::string::npos) << refused->message;
+        EXPECT_EQ(super.scalar("select ispost from orvena_db3." + c.take.table + " where ibukti = $1",
+                               {std::to_string(ibukti)}),
+                  "0");
+        EXPECT_EQ(super.scalar("select count(*) from orvena_db3.kartu_stok where kd_item like $1", {"%." + base}),
+                  movementsBefore);
+        EXPECT_EQ(super.scalar("select string_agg(concat_ws(' ', jenis, kd_sub_lokasi, kd_item, kg, pcs), ', ' "
+                               "order by 1) from orvena_db3.stok_produksi where kd_item like $1",
+                               {"%." + base}),
+                  figuresBefore);
+    }
+}
+
+// A refused posting posts once the department brought the yarn it lacked (a second batch through the stages
+// before), and then the yarn it took is gone for the next taker.
+TEST_F(ProductionStock, ARefusedPostingPostsOnceTheYarnIsThere) {
+    for (const Doc &d : upTo("792", "77761", 6, "10"))
+        posted(d);
+    const Doc take = handOver("795", "77761", 2, "14");
+    const int ibukti = create(take);
+    const auto first = tryPost(take, ibukti);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->sqlstate, "ZV240");
+
+    for (const Doc &d : upTo("792", "77761", 4, "4"))
+        posted(d);
+    const auto second = tryPost(take, ibukti);
+    EXPECT_FALSE(second.has_value()) << second->message;
+    EXPECT_EQ(super.scalar("select pcs from orvena_db3.stok_produksi where jenis = 'L' and kd_item = '21.77761' "
+                           "and kd_sub_lokasi = '21-00000'"),
+              "0.0000");
+
+    const Doc more = handOver("795", "77761", 1, "1");
+    const auto third = tryPost(more, create(more));
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->sqlstate, "ZV240");
 }

@@ -40,7 +40,8 @@
 // in March 2020 (before the demo department's documents):
 //   15101 (yarn count 30): 362.88 kg of softcone (2 bales), dyed, dried and handed to the warehouse, and
 //         issued from the warehouse to each destination;
-//   15102: reprocessing only (a dyeing result of a document marked "PROSES ULANG");
+//   15102: reprocessing only (a dyeing result of a document marked "PROSES ULANG"), from a dyeing supply of
+//         50 kg / 40 pcs made up by a correction in February;
 //   15103: 100 kg of softcone;
 //   15104: 0.4 kg of softcone stock from February and no movement.
 class DepartmentReportsTest : public ::testing::Test {
@@ -62,6 +63,13 @@ public:
         production("794", "2020-03-03 08:00", "-",
                    "('10.15101', '10-00000', '21-10000', null, 362.88, 362.88, 290, 290)");
         production("792", "2020-03-04 08:00", "-", "('21.15101', '21-00000', null, 'A01', 300, 240, 0, 0)");
+        // the dyeing supply the reprocessing takes from, made up by a correction before the month
+        database->exec("do $$ declare h integer; begin "
+                       "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, no_resep) "
+                       "values ('804', '2020-02-21 08:00', '1', 'A', '313', 'KOREKSI1') returning ibukti into h; "
+                       "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty4, qty5) "
+                       "values (h, '21.15102', '21-10000', 50, 40); "
+                       "update orvena_db3.bukti set ispost = '1' where ibukti = h; end $$;");
         production("792", "2020-03-05 08:00", "PROSES ULANG", "('21.15102', '21-00000', null, 'A01', 50, 40, 0, 0)");
         production("795", "2020-03-06 08:00", "-", "('21.15101', '21-00000', '22-10000', 'A01', 300, 300, 240, 240)");
         production("793", "2020-03-07 08:00", "-", "('22.15101', '22-00000', null, 'A01', 300, 240, 0, 0)");
@@ -318,10 +326,11 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
 
     clickTab(screen->pageBar(), "Laporan Mutasi Stok CELUP");
     clickOk(*screen);
-    EXPECT_EQ(cells(*screen, "NAMA_KONSTRUKSI"), (QStringList{"CL UJI 15101"}));
-    EXPECT_EQ(cells(*screen, "QTY1M"), (QStringList{"362.88"}));
-    EXPECT_EQ(cells(*screen, "QTY1K"), (QStringList{"300.00"}));
-    EXPECT_EQ(cells(*screen, "QTYAKHIR"), (QStringList{"62.88"}));
+    // 15102's supply from February stays on the page: its reprocessing is no outgoing movement there.
+    EXPECT_EQ(cells(*screen, "NAMA_KONSTRUKSI"), (QStringList{"CL UJI 15101", "CL UJI 15102"}));
+    EXPECT_EQ(cells(*screen, "QTY1M"), (QStringList{"362.88", "-"}));
+    EXPECT_EQ(cells(*screen, "QTY1K"), (QStringList{"300.00", "-"}));
+    EXPECT_EQ(cells(*screen, "QTYAKHIR"), (QStringList{"62.88", "50.00"}));
     EXPECT_EQ(footer(*screen, "QTY1K"), "300.00");
 
     // The warehouse report's first page.

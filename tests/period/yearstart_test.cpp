@@ -39,6 +39,13 @@ begin
     insert into orvena_db3.bukti (kd_transaksi, tgl) values ('794', '2024-05-05 10:00') returning ibukti into h;
     insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, qty1, qty6, qty2, qty7)
     values (h, '10.14601', '10-00000', '21-10000', 250, 200, 100, 80);
+    insert into orvena_db3.bukti (kd_transaksi, tgl) values ('792', '2024-06-01 08:00') returning ibukti into h;
+    insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_warna, no_batch, qty1, qty2)
+    values (h, '21.14601', '21-00000', 'A01', '01/06/24', 62.5, 50);
+    insert into orvena_db3.bukti (kd_transaksi, tgl) values ('795', '2024-06-01 09:00') returning ibukti into h;
+    insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty2,
+                                         qty7)
+    values (h, '21.14601', '21-00000', '22-10000', 'A01', '01/06/24', 62.5, 50);
     insert into orvena_db3.bukti (kd_transaksi, tgl) values ('793', '2024-06-01 10:00') returning ibukti into h;
     insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_warna, no_batch, qty1, qty2)
     values (h, '22.14601', '22-00000', 'A01', '01/06/24', 50, 40);

@@ -14,7 +14,16 @@ class CorrectionsTest : public StagesTest {
 public:
     static void SetUpTestSuite() {
         createDatabase("production_stages_corrections");
-        // Dyeing stock of the test yarn: 20 cones / 25 kg of batch K-20.
+        // Dyeing stock of the test yarn: 20 cones / 25 kg of batch K-20, dyed from a dyeing supply made up by
+        // a correction (no softcone results, so the grey yarn in process stays as issued).
+        database->exec(
+            "do $$ declare h integer; begin "
+            "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, no_resep) "
+            "values ('804', localtimestamp(0) - interval '1 day', '1', 'A', '313', 'KOREKSI', 'KOREKSI1') "
+            "returning ibukti into h; "
+            "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty4, qty5) "
+            "values (h, '21.14699', '21-10000', 25, 20); "
+            "update orvena_db3.bukti set ispost = '1' where ibukti = h; end $$;");
         postDocument("792", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', null, 'A01', 'K-20', 25, 20, 0, 0, 1.25)");
     }

@@ -11,7 +11,7 @@ public:
         createDatabase("production_stages_793");
         // Batch D-60: 60 cones / 75 kg received from dyeing, 20 / 25 kg of them dried. Batch D-KG: its
         // kilograms used up, 10 cones left.
-        postDocument("795", "localtimestamp(0) - interval '1 day'",
+        postTaking("795", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', '22-10000', 'A01', 'D-60', 75, 75, 60, 60, 1.25),"
                      "('21.14699', '21-00000', '22-10000', 'C03', 'D-KG', 75, 75, 60, 60, 1.25)");
         postDocument("793", "localtimestamp(0) - interval '1 day'",

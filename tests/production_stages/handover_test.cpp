@@ -17,14 +17,14 @@ public:
     static void SetUpTestSuite() {
         createDatabase("production_stages_handover");
         // Dyeing stock of the test yarn: 120.5 kg in 50 cones (batch R-120), and an old batch of 2017.
-        postDocument("792", "localtimestamp(0) - interval '1 day'",
+        postTaking("792", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', null, 'A01', 'R-120', 120.5, 50, 0, 0, 1.25)");
-        postDocument("792", "timestamp '2017-06-01 08:00'",
+        postTaking("792", "timestamp '2017-06-01 08:00'",
                      "('21.14699', '21-00000', null, 'A01', 'OLD-17', 25, 20, 0, 0, 1.25)");
         // Drying stock: 40 cones / 50 kg of batch K-40, and one of 2017.
-        postDocument("793", "localtimestamp(0) - interval '1 day'",
+        postTaking("793", "localtimestamp(0) - interval '1 day'",
                      "('22.14699', '22-00000', null, 'B02', 'K-40', 50, 40, 0, 0, 1.25)");
-        postDocument("793", "timestamp '2017-06-01 08:00'",
+        postTaking("793", "timestamp '2017-06-01 08:00'",
                      "('22.14699', '22-00000', null, 'B02', 'OLD-17', 25, 20, 0, 0, 1.25)");
     }
 

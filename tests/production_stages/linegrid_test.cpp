@@ -22,7 +22,7 @@ public:
     static void SetUpTestSuite() {
         createDatabase("production_stages_linegrid");
         // Dyeing stock of the test yarn with large figures: 1,320.5 kg in 3,640 cones.
-        postDocument("792", "localtimestamp(0) - interval '1 day'",
+        postTaking("792", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', null, 'A01', 'R-3640', 1320.5, 3640, 0, 0, 1.25)");
     }
 

@@ -15,6 +15,9 @@ public:
     static void SetUpTestSuite() {
         createDatabase("production_stages_masters");
         // A stored 791 on machine 10-00101 (40 pieces of 10.14699) and a stored 792 in colour B02.
+        // the dyeing supply the stored results take from
+        bring("792", "localtimestamp(0) - interval '1 day'",
+              "select '14699' as dasar, null as tempat, null as warna, null as batch, 10 as pcs");
         database->exec(
             "do $$ declare h integer; begin "
             "insert into orvena_db3.bukti (kd_transaksi, no_bukti, tgl, shift, grup, kd_div, status) "
@@ -36,7 +39,7 @@ public:
             "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut('792', '-', tgl) "
             "where ibukti = h; end $$;");
         // Batch M-3 of colour C03 handed over to drying.
-        postDocument("795", "localtimestamp(0) - interval '1 day'",
+        postTaking("795", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', '22-10000', 'C03', 'M-3', 25, 25, 20, 20, 1.25)");
     }
 

@@ -17,8 +17,11 @@ public:
         createDatabase("production_stages_posting_lists");
         // Dyeing stock of the test yarn, 20 cones / 25 kg of batch K-20, and a correction of its dyeing
         // supply (booked to the process place 21-10000) of -4 cones / -5 kg.
-        postDocument("792", "localtimestamp(0) - interval '1 day'",
+        postTaking("792", "localtimestamp(0) - interval '1 day'",
                      "('21.14699', '21-00000', null, 'A01', 'K-20', 25, 20, 0, 0, 1.25)");
+        // the supply the correction takes back
+        bring("792", "localtimestamp(0) - interval '1 day'",
+              "select '14699' as dasar, null as tempat, null as warna, null as batch, 4 as pcs");
         database->exec(
             "do $$ declare h integer; begin "
             "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, no_resep) "

@@ -63,6 +63,44 @@ public:
     // value rows of (kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty1, qty2, qty6, qty7,
     // rasio); posting writes its stock movements.
     static void postDocument(const std::string &code, const std::string &date, const std::string &lines) {
+        postRows(code, date, "values " + lines);
+    }
+    // Like postDocument, a results document (792, 793) or hand-over (795, 796) whose lines take from the stage
+    // before, after the documents that bring those pieces there on the same day, as the department works:
+    // softcone results (791) handed over to the dyeing supply (794), dyed (792) at the place and in the
+    // colour and batch the line takes from, handed over to the drying supply (795) and dried (793).
+    static void postTaking(const std::string &code, const std::string &date, const std::string &lines) {
+        bring(code, date,
+              "select substr(v.kd_item, 4) as dasar, v.kd_sub_lokasi as tempat, v.kd_warna as warna, "
+              "v.no_batch as batch, " +
+                  std::string(code == "792" || code == "793" ? "v.qty2" : "v.qty7") + " as pcs from (values " +
+                  lines +
+                  ") as v(kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty1, qty2, qty6, qty7, "
+                  "rasio)");
+        postDocument(code, date, lines);
+    }
+    // The documents before one of `code` that bring what its lines take: `taken` returns per line the base
+    // number (dasar), the place taken from (tempat), colour (warna), batch and pieces (pcs).
+    static void bring(const std::string &code, const std::string &date, const std::string &taken) {
+        const auto from = [&](const std::string &columns) {
+            return "select " + columns + " from (" + taken + ") t";
+        };
+        postRows("791", date, from("'10.' || t.dasar, '10-00000', null, null, null, 1.25 * t.pcs, t.pcs, 0, 0, 1.25"));
+        postRows("794", date,
+                 from("'10.' || t.dasar, '10-00000', '21-10000', null, null, 0, 1.25 * t.pcs, 0, t.pcs, 1.25"));
+        if (code != "792")
+            postRows("792", date,
+                 from(std::string("'21.' || t.dasar, ") + (code == "795" ? "t.tempat" : "'21-00000'") +
+                      ", null, t.warna, t.batch, 1.25 * t.pcs, t.pcs, 0, 0, 1.25"));
+        if (code == "793" || code == "796")
+            postRows("795", date,
+                 from("'21.' || t.dasar, '21-00000', '22-10000', t.warna, t.batch, 0, 1.25 * t.pcs, 0, t.pcs, 1.25"));
+        if (code == "796")
+            postRows("793", date,
+                 from("'22.' || t.dasar, t.tempat, null, t.warna, t.batch, 1.25 * t.pcs, t.pcs, 0, 0, 1.25"));
+    }
+    // Stores and posts a document of `code` with the lines a query returns in postDocument's columns.
+    static void postRows(const std::string &code, const std::string &date, const std::string &rows) {
         database->exec(
             "do $$ declare h integer; begin "
             "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status) values ('" +
@@ -70,8 +108,8 @@ public:
             ", '1', 'A', '312', 'UJI') returning ibukti into h; "
             "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, "
             "  no_batch, qty1, qty2, qty6, qty7, rasio) "
-            "select h, v.* from (values " +
-            lines +
+            "select h, v.* from (" +
+            rows +
             ") as v(kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty1, qty2, qty6, qty7, "
             "  rasio); "
             "update orvena_db3.bukti set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) "

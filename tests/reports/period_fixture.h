@@ -46,7 +46,7 @@ public:
 //
 //   grey yarn: issue notes 400 kg (20 Feb), 181.44 kg (5 Mar) of its raw yarn "BG-UJI-098"
 //   softcone:  791 100 kg / 2000 pcs (25 Feb), 50 kg / 1000 pcs (10 Mar), 7 kg / 140 pcs (2 Apr);
-//              794 30 kg / 600 pcs (12 Mar); 799 "KOREKSI2_OUT" 5 kg / 100 pcs (15 Mar), "PROSES ULANG"
+//              794 30 kg / 600 pcs (11 Mar, before the dyeing); 799 "KOREKSI2_OUT" 5 kg / 100 pcs (15 Mar), "PROSES ULANG"
 //              2 kg / 40 pcs (16 Mar), "KOREKSI1_IN" 10 kg (17 Mar), "RETUR GD WARNA" -4 kg (18 Mar)
 //   dyeing:    792 24 kg / 20 pcs colour A01 batch B-1 (11 Mar), 12 kg / 10 pcs colour B02 batch B-2
 //              (31 Mar 23:59:58) and 6 kg / 5 pcs B02 B-2 at 31 Mar 23:59:59; 795 10 kg / 8 pcs A01 B-1
@@ -75,7 +75,7 @@ public:
         post("791", "2025-02-25 08:00", "", "('10.14698', '10-00000', null, null, null, 100, 2000, 0, 0, 0, 0)");
         post("791", "2025-03-10 08:00", "", "('10.14698', '10-00000', null, null, null, 50, 1000, 0, 0, 0, 0)");
         post("791", "2025-04-02 08:00", "", "('10.14698', '10-00000', null, null, null, 7, 140, 0, 0, 0, 0)");
-        post("794", "2025-03-12 08:00", "",
+        post("794", "2025-03-11 07:00", "",
              "('10.14698', '10-00000', '21-10000', null, null, 0, 30, 0, 0, 0, 600)");
         post("799", "2025-03-15 08:00", "KOREKSI2_OUT",
              "('10.14698', '10-00000', null, null, null, 0, 0, 5, 100, 0, 0)");

@@ -167,8 +167,14 @@ TEST_F(MasterToDyeing, ANewYarnMachineAndColourAreUsableAtOnceOnTheDyeingResults
     }
     ASSERT_TRUE(colours->BtnSimpanClick()) << failures().toStdString();
 
-    // Softcones of the new yarn handed over into dyeing.
+    // Softcones of the new yarn wound, then handed over into dyeing.
     database->exec(
+        "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status) "
+        "values (910003, '791', localtimestamp(0) - interval '2 days', '0', '1', 'A', '311', 'IN');"
+        "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, keterangan, kd_sub_lokasi, "
+        "rasio, qty1, qty2) values "
+        "(910004, 910003, '10.20001', 'SC COTTON 60S/1', '10-00000', 1.25, 100, 80);"
+        "update orvena_db3.bukti set ispost = '1', no_nota = '791-C60' where ibukti = 910003;"
         "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, shift, grup, kd_div, status) "
         "values (910001, '794', localtimestamp(0) - interval '1 day', '0', '1', 'A', '311', 'MUTASI');"
         "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, keterangan, kd_sub_lokasi, "

@@ -26,8 +26,13 @@ public:
     }
 
     // Posts a drying hand-over 796 of the dried test yarn with lines of (pieces handed over, their
-    // kilograms, ratio, colour, batch) as SQL value rows; its number.
+    // kilograms, ratio, colour, batch) as SQL value rows, after the documents that dried those pieces; its
+    // number.
     static QString postHandOver(const std::string &lines, const std::string &item = "22.14699") {
+        bring("796", "localtimestamp(0) - interval '1 hour'",
+              "select substr('" + item + "', 4) as dasar, '22-00000' as tempat, v.kd_warna as warna, "
+              "v.no_batch as batch, v.qty7 as pcs from (values " + lines +
+                  ") as v(qty7, qty2, rasio, kd_warna, no_batch)");
         database->exec(
             "do $$ declare h integer; begin "
             "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, jenis) "
