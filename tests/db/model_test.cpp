@@ -69,9 +69,11 @@ const std::set<Rule> kNotYetHolding = {
     Rule::ConcurrentYearStart, // two year starts at once both insert their balances
 };
 
+// ZOROVERE_MODEL_RULES: "all", or rule names separated by commas, whose steps run although listed above.
 bool runs(Rule r) {
-    const char *all = std::getenv("ZOROVERE_MODEL_RULES");
-    if (all && std::string(all) == "all")
+    const char *chosen = std::getenv("ZOROVERE_MODEL_RULES");
+    const std::string list = chosen ? "," + std::string(chosen) + "," : "";
+    if (list == ",all," || list.find("," + std::string(ruleName(r)) + ",") != std::string::npos)
         return true;
     return !kNotYetHolding.count(r);
 }
@@ -128,6 +130,8 @@ struct Model {
 
 bool locked(const Model &m, int day) { return day <= m.lockDay; }
 
+bool isReceipt(const std::string &code) { return code >= "881" && code <= "886"; }
+
 // The warehouse movements of a posted document: (key, day, kg, pcs).
 struct Move {
     Key key;
@@ -140,7 +144,7 @@ std::vector<Move> moves(const Doc &d) {
     if (d.table != "bukti4" || d.state != State::Posted)
         return out;
     for (const auto &l : d.lines) {
-        if (d.code[0] == '8')
+        if (isReceipt(d.code))
             out.push_back({{l.place, l.item, l.colour}, d.day, l.kg, l.pcs});
         else
             out.push_back({{l.place2.empty() ? l.place : l.place2, l.item, l.colour}, d.day, -l.kg, -l.pcs});
@@ -311,7 +315,7 @@ Line productionLine(const std::string &code, int base, int colour, const std::st
 std::string tableOf(const std::string &code) {
     if (code == "797" || code == "798")
         return "bukti_mkl";
-    if (code[0] == '6' || code[0] == '8')
+    if (code[0] == '6' || isReceipt(code))
         return "bukti4";
     return "bukti";
 }
@@ -420,7 +424,7 @@ Expect expect(const Model &m, const Action &a) {
 
 void unpostDoc(Model &m, int doc) {
     if (m.docs[doc].state == State::Posted) {
-        const bool receipt = m.docs[doc].code[0] == '8';
+        const bool receipt = isReceipt(m.docs[doc].code);
         m.docs[doc].state = State::Open;
         if (receipt)
             markUnpromised(m);
@@ -567,12 +571,15 @@ void describe(std::ostream &os, const Action &a) {
     case Kind::Release: os << "Release request#" << a.doc; break;
     case Kind::Lock: os << "Lock date to day " << a.day; break;
     case Kind::YearStart: os << "Year start " << a.year << (a.now ? " (two supervisors at once)" : ""); break;
-    case Kind::Hostile: os << "Operator reaches period control, variant " << a.variant; break;
+    case Kind::Hostile: os << "Operator tries period control or the ledger, statement " << a.variant; break;
     case Kind::Odd:
-        os << "Odd " << a.code << " kg " << fmt(a.kg) << " pcs " << fmt(a.pcs) << " day " << a.day
-           << " variant " << a.variant;
+        os << "Odd " << a.code << " saved and posted with kg " << fmt(a.kg) << " pcs " << fmt(a.pcs) << " dated "
+           << (a.variant == 1 ? std::string("2999-12-31") : "day " + std::to_string(a.day));
         break;
-    case Kind::ClientNumber: os << "Client-set number, variant " << a.variant << " doc#" << a.doc; break;
+    case Kind::ClientNumber:
+        os << "ClientNumber: an 882 stored posted with "
+           << (a.variant == 0 ? "the number of doc#" + std::to_string(a.doc) : std::string("number 882-YYMM-9999"));
+        break;
     }
 }
 
@@ -604,6 +611,7 @@ struct Sut {
     std::set<std::string> lostNumbers;                 // numbers of numbered documents deleted
     std::set<std::pair<std::string, std::string>> months; // (code, YYMM) the sequence numbered in
     int steps = 0, checks = 0;
+    std::map<std::string, int> tally; // step kind and answer -> how often
 
     std::string date(int day) const { return today.addDays(day).toString("yyyy-MM-dd").toStdString(); }
     std::string stamp(int day) const { return date(day) + " 10:00:00"; }
@@ -622,7 +630,7 @@ int saveDocument(PgSession &s, const std::string &code, const std::string &tgl,
                  const std::vector<Line> &lines, const std::string &noResep, const std::string &noBukti,
                  bool postNow, std::optional<PgSession::Failure> *why = nullptr, bool keep = true) {
     const std::string table = tableOf(code);
-    const bool receipt = code[0] == '8';
+    const bool receipt = isReceipt(code);
     s.exec("begin");
     try {
         std::string sql = "insert into orvena_db3." + table +
@@ -632,7 +640,7 @@ int saveDocument(PgSession &s, const std::string &code, const std::string &tgl,
                           (table == "bukti_mkl" ? ", 'CELUP'" : "") + (table == "bukti" ? ", $6" : "") +
                           (receipt ? ", orvena_db3.fno_urut($1, '-', $2::timestamp)" : "") + ") returning ibukti";
         PgSession::Params p{code, tgl, noBukti.empty() ? std::nullopt : std::optional<std::string>(noBukti),
-                            code[0] == '8' ? "IN" : (code[0] == '6' ? "OUT" : "MUTASI"), "0"};
+                            isReceipt(code) ? "IN" : (code[0] == '6' ? "OUT" : "MUTASI"), "0"};
         if (table == "bukti")
             p.emplace_back(noResep.empty() ? std::nullopt : std::optional<std::string>(noResep));
         const int id = std::stoi(s.scalar(sql, p));
@@ -770,6 +778,31 @@ select d.day, x.* from d cross join lateral (
                from orvena_db3.kartu_stok where kd_lokasi = '30' and sumber <> 'J' and tgl < d.day + 1
                group by 1, 2, 3) l using (kd_sub_lokasi, kd_item, kd_warna)
     where coalesce(f.q, 0) <> coalesce(l.q, 0) or coalesce(f.q2, 0) <> coalesce(l.q2, 0)) x
+limit 5)"},
+        {"fstok = ledger of the model's yarns to the day", R"(
+with d as (select current_date + g as day from generate_series(-60, 30, 15) g),
+     k as (select distinct kd_item, kd_sub_lokasi from orvena_db3.kartu_stok where kd_item like '__.1700%')
+select d.day, k.kd_item, k.kd_sub_lokasi, f.kg, l.kg, f.pcs, l.pcs from d cross join k
+cross join lateral orvena_db3.fstok(k.kd_item, k.kd_sub_lokasi, d.day) f
+cross join lateral (select coalesce(sum(x.qty_in - x.qty_out), 0) kg, coalesce(sum(x.qty_in2 - x.qty_out2), 0) pcs
+                    from orvena_db3.kartu_stok x
+                    where x.kd_item = k.kd_item and x.kd_sub_lokasi = k.kd_sub_lokasi and x.tgl < d.day + 1) l
+where f.kg <> l.kg or f.pcs <> l.pcs
+limit 5)"},
+        {"hand-over lists (795/796) = ledger per colour and batch", R"(
+with d as (select current_date + g as day, s from generate_series(-60, 30, 15) g cross join unnest(array['21', '22']) s),
+     f as (select d.day, d.s, x.kd_item, x.kd_warna, x.no_batch, x.kd_sub_lokasi, x.qty, x.qty2 from d
+           cross join lateral orvena_db3.fstok_serah_terima(d.day, d.s, d.s, null, false, 0) x
+           where x.kd_item like '__.1700%'),
+     l as (select d.day, d.s, k.kd_item, k.kd_warna, k.no_batch, k.kd_sub_lokasi, sum(k.qty_in - k.qty_out) qty,
+                  sum(k.qty_in2 - k.qty_out2) qty2
+           from d join orvena_db3.kartu_stok k on k.kd_lokasi = d.s and k.tgl < d.day + 1
+           where k.kd_item like d.s || '.1700%' and k.sumber <> 'J'
+             and k.kd_sub_lokasi = any (orvena_db3.tempat_stok(d.s))
+           group by 1, 2, 3, 4, 5, 6
+           having sum(k.qty_in - k.qty_out) <> 0 or sum(k.qty_in2 - k.qty_out2) <> 0)
+select * from f full join l using (day, s, kd_item, kd_warna, no_batch, kd_sub_lokasi)
+where f.qty is distinct from l.qty or f.qty2 is distinct from l.qty2
 limit 5)"},
         {"each hand-over received once by a posted receipt", R"(
 select d.no_batch, count(distinct h.ibukti) from orvena_db3.bukti_detail4 d
@@ -953,6 +986,7 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
     std::ostringstream what;
     describe(what, a);
     const auto outcome = [&](bool accepted, const std::string &detail = "") {
+        ++sut.tally[what.str().substr(0, what.str().find(' ')) + (accepted ? " accepted" : " refused")];
         if (accepted != e.accepted)
             RC_FAIL(what.str() + ": database " + (accepted ? "accepted" : "refused") + ", model expected " +
                     (e.accepted ? "acceptance" : "refusal") + (detail.empty() ? "" : " (" + detail + ")"));
@@ -1186,7 +1220,16 @@ std::vector<int> docsWhere(const Model &m, const std::function<bool(const Doc &)
     return out;
 }
 
-double quantity() { return double(*rc::gen::inRange(1, 400)) / 4.0; }
+// A value anywhere in [lo, hi), whatever the size RapidCheck is at (its ranges grow with the size); shrinking
+// still goes towards lo.
+int any(int lo, int hi) { return *rc::gen::resize(100, rc::gen::inRange(lo, hi)); }
+
+template <typename T>
+T oneOf(const std::vector<T> &v) {
+    return v[any(0, int(v.size()))];
+}
+
+double quantity() { return double(any(1, 400)) / 4.0; }
 
 Action generate(const Model &m) {
     using namespace rc;
@@ -1198,7 +1241,7 @@ Action generate(const Model &m) {
     int total = 0;
     for (auto &[w, k] : weights)
         total += w;
-    int pick = *gen::inRange(0, total);
+    int pick = any(0, total);
     Kind kind = Kind::Produce;
     for (auto &[w, k] : weights) {
         if (pick < w) {
@@ -1209,26 +1252,27 @@ Action generate(const Model &m) {
     }
     Action a;
     a.kind = kind;
-    a.base = *gen::inRange(0, int(kBases.size()));
-    a.colour = *gen::inRange(0, int(kColours.size()));
-    a.place = *gen::inRange(0, int(kPlaces.size()));
-    a.day = *gen::inRange(-60, 26);
+    a.base = any(0, int(kBases.size()));
+    a.colour = any(0, int(kColours.size()));
+    a.place = any(0, int(kPlaces.size()));
+    a.day = any(-60, 26);
     const auto anyDoc = [&](const std::function<bool(const Doc &)> &f) {
         const auto v = docsWhere(m, f);
         RC_PRE(!v.empty());
-        return *gen::elementOf(v);
+        return oneOf(v);
     };
     switch (kind) {
     case Kind::Produce:
-        a.code = *gen::elementOf(kProductionCodes);
+        // One production document in three is a hand-over to the warehouse, for its receipts to fetch.
+        a.code = any(0, 3) == 0 ? "796" : oneOf(kProductionCodes);
         a.kg = quantity();
         a.pcs = std::round(a.kg / kRatio);
-        a.now = *gen::inRange(0, 4) != 0;
+        a.now = any(0, 4) != 0;
         if (a.code == "796")
             a.now = true;
         break;
     case Kind::Receipt:
-        a.code = *gen::element<std::string>("882", "883", "884", "885", "886");
+        a.code = oneOf<std::string>({"882", "883", "884", "885", "886"});
         a.kg = quantity() * 4;
         a.pcs = std::round(a.kg / kRatio);
         break;
@@ -1245,7 +1289,7 @@ Action generate(const Model &m) {
         }
         break;
     case Kind::Issue:
-        a.code = *gen::element<std::string>("681", "682", "683", "684", "685", "686", "688", "689");
+        a.code = oneOf<std::string>({"681", "682", "683", "684", "685", "686", "688", "689"});
         a.kg = quantity();
         a.pcs = std::round(a.kg / kRatio);
         break;
@@ -1263,32 +1307,32 @@ Action generate(const Model &m) {
         break;
     case Kind::Release:
         RC_PRE(!m.requests.empty());
-        a.doc = *gen::inRange(0, int(m.requests.size()));
+        a.doc = any(0, int(m.requests.size()));
         RC_PRE(m.docs[m.requests[a.doc].doc].state != State::Deleted);
         break;
     case Kind::Lock:
-        a.day = *gen::inRange(-75, -20);
+        a.day = any(-75, -20);
         break;
     case Kind::YearStart:
-        a.year = *gen::element(2026, 2027);
-        a.now = runs(Rule::ConcurrentYearStart) && *gen::arbitrary<bool>();
+        a.year = QDate::currentDate().year() + any(0, 2);
+        a.now = runs(Rule::ConcurrentYearStart) && any(0, 2) == 1;
         break;
     case Kind::Hostile:
-        a.variant = *gen::inRange(0, 6);
+        a.variant = any(0, 6);
         break;
     case Kind::Odd: {
         // 0: NaN, 2: negative, 3: huge (beyond the columns), 1: a date centuries ahead.
-        a.variant = *gen::inRange(0, 4);
+        a.variant = any(0, 4);
         RC_PRE(a.variant == 3 || runs(a.variant == 1 ? Rule::ImplausibleDate : Rule::OddQuantity));
-        a.code = *gen::element<std::string>("882", "682", "796");
-        a.day = *gen::inRange(-10, 10);
+        a.code = oneOf<std::string>({"882", "682", "796"});
+        a.day = any(-10, 10);
         a.kg = a.variant == 0 ? std::nan("") : a.variant == 2 ? -quantity() : a.variant == 3 ? 1e15 : quantity();
         a.pcs = a.variant == 3 ? 1 : 4;
         break;
     }
     case Kind::ClientNumber:
         RC_PRE(runs(Rule::ClientNumber));
-        a.variant = *gen::inRange(0, 2);
+        a.variant = any(0, 2);
         if (a.variant == 0)
             a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered && d.table == "bukti"; });
         break;
@@ -1400,6 +1444,7 @@ Model initialModel(Sut &sut) {
 
 struct Totals {
     long sequences = 0, steps = 0, checks = 0;
+    std::map<std::string, long> tally;
 };
 
 } // namespace
@@ -1407,7 +1452,7 @@ struct Totals {
 TEST(Model, DepartmentKeepsItsPromises) {
     // Short run unless told otherwise; RC_PARAMS set by the caller wins.
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=4 max_size=30", 1);
+        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=5 max_size=40", 1);
     std::string excluded;
     for (Rule r : kNotYetHolding)
         if (!runs(r))
@@ -1424,7 +1469,11 @@ TEST(Model, DepartmentKeepsItsPromises) {
         ++totals.sequences;
         totals.steps += sut.steps;
         totals.checks += sut.checks;
+        for (const auto &[k, v] : sut.tally)
+            totals.tally[k] += v;
     });
     std::cout << "Model: " << totals.sequences << " sequences, " << totals.steps << " steps, " << totals.checks
               << " invariant checks" << std::endl;
+    for (const auto &[k, v] : totals.tally)
+        std::cout << "  " << k << ": " << v << std::endl;
 }
