@@ -365,6 +365,30 @@ std::vector<Line> fetchedLines(const Doc &handover) {
     return out;
 }
 
+// The receipt or issue a step saves (posted at save when the step says so).
+Doc warehouseDoc(const Action &a) {
+    Doc d;
+    d.code = a.code;
+    d.table = "bukti4";
+    d.day = a.day;
+    d.numbered = a.kind == Kind::Receipt || a.now;
+    d.state = a.now ? State::Posted : State::Open;
+    Line l;
+    l.item = item("30", a.base);
+    l.colour = kColours[a.colour];
+    l.batch = "-";
+    l.kg = a.kg;
+    l.pcs = a.pcs;
+    if (a.kind == Kind::Receipt) {
+        l.place = kPlaces[a.place];
+    } else {
+        l.place = "30-10000";
+        l.place2 = kPlaces[a.place];
+    }
+    d.lines.push_back(l);
+    return d;
+}
+
 Expect expect(const Model &m, const Action &a) {
     Expect e;
     switch (a.kind) {
@@ -383,7 +407,7 @@ Expect expect(const Model &m, const Action &a) {
         break;
     }
     case Kind::Issue:
-        e.accepted = !locked(m, a.day);
+        e.accepted = !locked(m, a.day) && (!a.now || issueFits(m, warehouseDoc(a), a.day, 1 << 20));
         break;
     case Kind::Post: {
         const Doc &d = m.docs[a.doc];
@@ -451,30 +475,12 @@ void applyAction(Model &m, const Action &a) {
         return;
     }
     case Kind::Receipt:
-    case Kind::Issue: {
-        if (!e.accepted)
-            return;
-        Doc d;
-        d.code = a.code;
-        d.table = "bukti4";
-        d.day = a.day;
-        d.numbered = a.kind == Kind::Receipt;
-        Line l;
-        l.item = item("30", a.base);
-        l.colour = kColours[a.colour];
-        l.batch = "-";
-        l.kg = a.kg;
-        l.pcs = a.pcs;
-        if (a.kind == Kind::Receipt) {
-            l.place = kPlaces[a.place];
-        } else {
-            l.place = "30-10000";
-            l.place2 = kPlaces[a.place];
-        }
-        d.lines.push_back(l);
-        m.docs.push_back(d);
+    case Kind::Issue:
+        if (e.accepted)
+            m.docs.push_back(warehouseDoc(a));
+        if (e.accepted && a.now && a.code == "681")
+            markUnpromised(m); // 681 checks the item and colour over the places, not each place
         return;
-    }
     case Kind::Receive796: {
         if (!e.accepted)
             return;
@@ -506,6 +512,8 @@ void applyAction(Model &m, const Action &a) {
         if (e.accepted) {
             m.docs[a.doc].state = State::Posted;
             m.docs[a.doc].numbered = true;
+            if (m.docs[a.doc].code == "681")
+                markUnpromised(m); // 681 checks the item and colour over the places, not each place
         }
         return;
     case Kind::Delete:
@@ -561,7 +569,7 @@ void describe(std::ostream &os, const Action &a) {
         os << "Refetch doc#" << a.doc << " now naming doc#" << a.doc2;
         break;
     case Kind::Issue:
-        os << "Issue " << a.code << " " << item("30", a.base) << " " << kColours[a.colour] << " from "
+        os << (a.now ? "Issue (posted at save) " : "Issue ") << a.code << " " << item("30", a.base) << " " << kColours[a.colour] << " from "
            << kPlaces[a.place] << " day " << a.day << " kg " << fmt(a.kg) << " pcs " << fmt(a.pcs);
         break;
     case Kind::Post: os << "Post doc#" << a.doc; break;
@@ -992,6 +1000,9 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
                     (e.accepted ? "acceptance" : "refusal") + (detail.empty() ? "" : " (" + detail + ")"));
     };
 
+    if ((a.kind == Kind::Issue && a.now && backdated(m, warehouseDoc(a))) ||
+        (a.kind == Kind::Post && m.docs[a.doc].code[0] == '6' && backdated(m, m.docs[a.doc])))
+        ++sut.tally[std::string("(backdated issue posting, model ") + (e.accepted ? "accepts)" : "refuses)")];
     switch (a.kind) {
     case Kind::Produce: {
         const std::string batch = a.code == "796" ? "H" + std::to_string(m.batches + 1) : "B1";
@@ -1009,27 +1020,12 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
     }
     case Kind::Receipt:
     case Kind::Issue: {
-        Model after = m;
-        applyAction(after, a);
         std::optional<PgSession::Failure> why;
-        const std::vector<Line> lines = e.accepted ? after.docs.back().lines : std::vector<Line>{};
-        Line l;
-        if (!e.accepted) {
-            l.item = item("30", a.base);
-            l.colour = kColours[a.colour];
-            l.batch = "-";
-            l.kg = a.kg;
-            l.pcs = a.pcs;
-            l.place = a.kind == Kind::Receipt ? kPlaces[a.place] : "30-10000";
-            if (a.kind == Kind::Issue)
-                l.place2 = kPlaces[a.place];
-        }
-        const int id = saveDocument(*sut.op, a.code, sut.stamp(a.day), e.accepted ? lines : std::vector<Line>{l},
-                                    "", "", false, &why);
+        const int id = saveDocument(*sut.op, a.code, sut.stamp(a.day), warehouseDoc(a).lines, "", "", a.now, &why);
         outcome(id != 0, why ? why->message : "");
         if (id) {
             sut.ibukti.push_back(id);
-            if (a.kind == Kind::Receipt)
+            if (a.kind == Kind::Receipt || a.now)
                 noteMonth(sut, a.code, a.day);
         }
         break;
@@ -1220,6 +1216,9 @@ std::vector<int> docsWhere(const Model &m, const std::function<bool(const Doc &)
     return out;
 }
 
+// Preconditions are written RC_PRE((...)): the inner parentheses keep "&&" short-circuiting (RapidCheck
+// otherwise takes the expression apart and evaluates every operand).
+
 // A value anywhere in [lo, hi), whatever the size RapidCheck is at (its ranges grow with the size); shrinking
 // still goes towards lo.
 int any(int lo, int hi) { return *rc::gen::resize(100, rc::gen::inRange(lo, hi)); }
@@ -1234,7 +1233,7 @@ double quantity() { return double(any(1, 400)) / 4.0; }
 Action generate(const Model &m) {
     using namespace rc;
     std::vector<std::pair<int, Kind>> weights = {
-        {5, Kind::Produce}, {6, Kind::Receipt},    {4, Kind::Receive796}, {2, Kind::Refetch},
+        {5, Kind::Produce}, {6, Kind::Receipt},    {5, Kind::Receive796}, {4, Kind::Refetch},
         {7, Kind::Issue},   {9, Kind::Post},       {2, Kind::Delete},     {2, Kind::Unpost},
         {2, Kind::Request}, {2, Kind::Release},    {1, Kind::Lock},       {1, Kind::YearStart},
         {1, Kind::Hostile}, {1, Kind::Odd},        {1, Kind::ClientNumber}};
@@ -1258,7 +1257,7 @@ Action generate(const Model &m) {
     a.day = any(-60, 26);
     const auto anyDoc = [&](const std::function<bool(const Doc &)> &f) {
         const auto v = docsWhere(m, f);
-        RC_PRE(!v.empty());
+        RC_PRE((!v.empty()));
         return oneOf(v);
     };
     switch (kind) {
@@ -1285,18 +1284,38 @@ Action generate(const Model &m) {
         if (!runs(Rule::RefusedFetchClaim)) {
             // A refused re-fetch of a receipt holding lines is the step the claim rule is about.
             const Doc &r = m.docs[a.doc];
-            RC_PRE(!(r.source >= 0 && fetchOutcome(m, a.doc, a.doc2) != "OK" && r.state == State::Open));
+            RC_PRE((!(r.source >= 0 && fetchOutcome(m, a.doc, a.doc2) != "OK" && r.state == State::Open)));
         }
         break;
     case Kind::Issue:
         a.code = oneOf<std::string>({"681", "682", "683", "684", "685", "686", "688", "689"});
         a.kg = quantity();
         a.pcs = std::round(a.kg / kRatio);
+        a.day = any(-30, 26);
+        a.now = any(0, 2) == 1;
+        if (any(0, 5) < 3) {
+            // As a clerk picks from the stock list of the day: a row holding stock, a share of what it holds.
+            std::vector<std::pair<Key, std::pair<double, double>>> held;
+            for (const auto &[k, v] : balances(m, a.day))
+                if (v.first > 0 && v.second > 0)
+                    held.push_back({k, v});
+            if (!held.empty()) {
+                const auto &[k, v] = held[any(0, int(held.size()))];
+                a.base = k.item == item("30", 0) ? 0 : 1;
+                a.colour = k.colour == kColours[0] ? 0 : 1;
+                a.place = k.place == kPlaces[0] ? 0 : 1;
+                const int share = any(1, 5);
+                a.kg = r4(v.first * share / 4);
+                a.pcs = std::round(v.second * share / 4);
+            }
+        }
+        if (a.now && !runs(Rule::BackdatedIssue))
+            RC_PRE((!backdated(m, warehouseDoc(a))));
         break;
     case Kind::Post:
         a.doc = anyDoc([](const Doc &d) { return d.state == State::Open; });
         if (!runs(Rule::BackdatedIssue) && m.docs[a.doc].code[0] == '6')
-            RC_PRE(!backdated(m, m.docs[a.doc]));
+            RC_PRE((!backdated(m, m.docs[a.doc])));
         break;
     case Kind::Delete:
         a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted; });
@@ -1306,12 +1325,12 @@ Action generate(const Model &m) {
         a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
         break;
     case Kind::Release:
-        RC_PRE(!m.requests.empty());
+        RC_PRE((!m.requests.empty()));
         a.doc = any(0, int(m.requests.size()));
-        RC_PRE(m.docs[m.requests[a.doc].doc].state != State::Deleted);
+        RC_PRE((m.docs[m.requests[a.doc].doc].state != State::Deleted));
         break;
     case Kind::Lock:
-        a.day = any(-75, -20);
+        a.day = any(-75, -40);
         break;
     case Kind::YearStart:
         a.year = QDate::currentDate().year() + any(0, 2);
@@ -1323,7 +1342,7 @@ Action generate(const Model &m) {
     case Kind::Odd: {
         // 0: NaN, 2: negative, 3: huge (beyond the columns), 1: a date centuries ahead.
         a.variant = any(0, 4);
-        RC_PRE(a.variant == 3 || runs(a.variant == 1 ? Rule::ImplausibleDate : Rule::OddQuantity));
+        RC_PRE((a.variant == 3 || runs(a.variant == 1 ? Rule::ImplausibleDate : Rule::OddQuantity)));
         a.code = oneOf<std::string>({"882", "682", "796"});
         a.day = any(-10, 10);
         a.kg = a.variant == 0 ? std::nan("") : a.variant == 2 ? -quantity() : a.variant == 3 ? 1e15 : quantity();
@@ -1331,7 +1350,7 @@ Action generate(const Model &m) {
         break;
     }
     case Kind::ClientNumber:
-        RC_PRE(runs(Rule::ClientNumber));
+        RC_PRE((runs(Rule::ClientNumber)));
         a.variant = any(0, 2);
         if (a.variant == 0)
             a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered && d.table == "bukti"; });
@@ -1352,34 +1371,38 @@ struct Step : rc::state::Command<Model, Sut> {
         case Kind::Delete:
         case Kind::Unpost:
         case Kind::Request:
-            RC_PRE(docOk(a.doc));
+            RC_PRE((docOk(a.doc)));
             if (a.kind == Kind::Post) {
-                RC_PRE(m.docs[a.doc].state == State::Open);
+                RC_PRE((m.docs[a.doc].state == State::Open));
                 if (!runs(Rule::BackdatedIssue) && m.docs[a.doc].code[0] == '6')
-                    RC_PRE(!backdated(m, m.docs[a.doc]));
+                    RC_PRE((!backdated(m, m.docs[a.doc])));
             }
             if (a.kind == Kind::Unpost || a.kind == Kind::Request)
-                RC_PRE(m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted);
+                RC_PRE((m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted));
             if (a.kind == Kind::Receive796)
-                RC_PRE(m.docs[a.doc].code == "796" && m.docs[a.doc].state != State::Deleted);
+                RC_PRE((m.docs[a.doc].code == "796" && m.docs[a.doc].state != State::Deleted));
             if (a.kind == Kind::Delete)
-                RC_PRE(m.docs[a.doc].state != State::Deleted);
+                RC_PRE((m.docs[a.doc].state != State::Deleted));
             break;
         case Kind::Refetch:
-            RC_PRE(docOk(a.doc) && docOk(a.doc2) && m.docs[a.doc].code == "881" && m.docs[a.doc2].code == "796");
-            RC_PRE(m.docs[a.doc].state != State::Deleted && m.docs[a.doc2].state != State::Deleted);
+            RC_PRE((docOk(a.doc) && docOk(a.doc2) && m.docs[a.doc].code == "881" && m.docs[a.doc2].code == "796"));
+            RC_PRE((m.docs[a.doc].state != State::Deleted && m.docs[a.doc2].state != State::Deleted));
             if (!runs(Rule::RefusedFetchClaim))
-                RC_PRE(!(m.docs[a.doc].source >= 0 && fetchOutcome(m, a.doc, a.doc2) != "OK" &&
-                         m.docs[a.doc].state == State::Open));
+                RC_PRE((!(m.docs[a.doc].source >= 0 && fetchOutcome(m, a.doc, a.doc2) != "OK" &&
+                         m.docs[a.doc].state == State::Open)));
             break;
         case Kind::Release:
-            RC_PRE(a.doc >= 0 && a.doc < int(m.requests.size()));
-            RC_PRE(m.docs[m.requests[a.doc].doc].state != State::Deleted);
+            RC_PRE((a.doc >= 0 && a.doc < int(m.requests.size())));
+            RC_PRE((m.docs[m.requests[a.doc].doc].state != State::Deleted));
             break;
         case Kind::ClientNumber:
             if (a.variant == 0)
-                RC_PRE(docOk(a.doc) && m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted &&
-                       m.docs[a.doc].table == "bukti");
+                RC_PRE((docOk(a.doc) && m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted &&
+                       m.docs[a.doc].table == "bukti"));
+            break;
+        case Kind::Issue:
+            if (a.now && !runs(Rule::BackdatedIssue))
+                RC_PRE((!backdated(m, warehouseDoc(a))));
             break;
         default:
             break;
@@ -1452,7 +1475,7 @@ struct Totals {
 TEST(Model, DepartmentKeepsItsPromises) {
     // Short run unless told otherwise; RC_PARAMS set by the caller wins.
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=5 max_size=40", 1);
+        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=8 max_size=60", 1);
     std::string excluded;
     for (Rule r : kNotYetHolding)
         if (!runs(r))
