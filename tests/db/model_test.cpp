@@ -65,7 +65,6 @@ const std::set<Rule> kNotYetHolding = {
     Rule::OddQuantity,         // NaN and negative quantities are stored and posted
     Rule::ImplausibleDate,     // a date in the year 2999 is stored and posted
     Rule::ClientNumber,        // a client-set number is kept, even another family's
-    Rule::RefusedFetchClaim,   // a refused re-fetch drops the claim, so a second receipt takes the hand-over
     Rule::ConcurrentYearStart, // two year starts at once both insert their balances
 };
 
@@ -175,7 +174,8 @@ std::map<Key, std::pair<double, double>> balances(const Model &m, int day) {
     return out;
 }
 
-// Whether every day from `from` on ends with at least nothing on the rows the issue takes from.
+// Whether every day from `from` on ends with at least nothing on the rows (place, item, colour) the issue
+// takes from; 681 compares kilograms only.
 bool issueFits(const Model &m, const Doc &issue, int from, int to) {
     Model after = m;
     Doc posted = issue;
@@ -193,8 +193,7 @@ bool issueFits(const Model &m, const Doc &issue, int from, int to) {
             const std::string place = l.place2.empty() ? l.place : l.place2;
             double kg = 0, pcs = 0;
             for (const auto &mv : all)
-                if (mv.day <= day && mv.key.item == l.item && mv.key.colour == l.colour &&
-                    (issue.code == "681" || mv.key.place == place)) {
+                if (mv.day <= day && mv.key.item == l.item && mv.key.colour == l.colour && mv.key.place == place) {
                     kg += mv.kg;
                     pcs += mv.pcs;
                 }
@@ -210,7 +209,7 @@ bool backdated(const Model &m, const Doc &issue) {
     for (const auto &mv : allMoves(m))
         for (const auto &l : issue.lines)
             if (mv.day > issue.day && mv.key.item == l.item && mv.key.colour == l.colour &&
-                (issue.code == "681" || mv.key.place == (l.place2.empty() ? l.place : l.place2)))
+                mv.key.place == (l.place2.empty() ? l.place : l.place2))
                 return true;
     return false;
 }
@@ -365,6 +364,30 @@ std::vector<Line> fetchedLines(const Doc &handover) {
     return out;
 }
 
+// Whether unposting a posted receipt leaves any of its rows below nothing on some day (refused).
+bool unpostOverdraws(const Model &m, int doc) {
+    const Doc &d = m.docs[doc];
+    // A hand-over a posted receipt holds stays posted until that receipt is unposted.
+    if (d.code == "796" && d.state == State::Posted)
+        for (const auto &r : m.docs)
+            if (r.code == "881" && r.state == State::Posted && &m.docs[r.source >= 0 ? r.source : 0] == &d &&
+                r.source >= 0)
+                return true;
+    if (d.state != State::Posted || !isReceipt(d.code))
+        return false;
+    Model after = m;
+    after.docs[doc].state = State::Open;
+    std::set<int> days;
+    for (const auto &mv : allMoves(after))
+        days.insert(mv.day);
+    for (int day : days)
+        for (const auto &[k, v] : balances(after, day))
+            for (const auto &l : d.lines)
+                if (k.place == l.place && k.item == l.item && k.colour == l.colour && (v.first < 0 || v.second < 0))
+                    return true;
+    return false;
+}
+
 // The receipt or issue a step saves (posted at save when the step says so).
 Doc warehouseDoc(const Action &a) {
     Doc d;
@@ -414,6 +437,14 @@ Expect expect(const Model &m, const Action &a) {
         e.accepted = d.state == State::Open && !locked(m, d.day);
         if (e.accepted && d.table == "bukti4" && d.code[0] == '6')
             e.accepted = issueFits(m, d, d.day, 1 << 20);
+        // A receipt naming a hand-over another receipt has fetched cannot be posted.
+        if (e.accepted && d.code == "881" && d.ref >= 0 && d.source != d.ref && claimOf(m, d.ref, a.doc) >= 0)
+            e.accepted = false;
+        // Nor one holding a hand-over another posted receipt has received.
+        for (size_t i = 0; e.accepted && d.code == "881" && d.source >= 0 && i < m.docs.size(); ++i)
+            if (int(i) != a.doc && m.docs[i].code == "881" && m.docs[i].state == State::Posted &&
+                m.docs[i].source == d.source)
+                e.accepted = false;
         break;
     }
     case Kind::Delete: {
@@ -422,7 +453,8 @@ Expect expect(const Model &m, const Action &a) {
         break;
     }
     case Kind::Unpost:
-        e.accepted = !(m.docs[a.doc].state == State::Posted && locked(m, m.docs[a.doc].day));
+        e.accepted = !(m.docs[a.doc].state == State::Posted && locked(m, m.docs[a.doc].day)) &&
+                     !unpostOverdraws(m, a.doc);
         break;
     case Kind::Request:
         e.accepted = true;
@@ -430,7 +462,7 @@ Expect expect(const Model &m, const Action &a) {
     case Kind::Release: {
         const Request &q = m.requests[a.doc];
         const Doc &d = m.docs[q.doc];
-        e.accepted = !q.done && !(d.state == State::Posted && locked(m, d.day));
+        e.accepted = !q.done && !(d.state == State::Posted && locked(m, d.day)) && !unpostOverdraws(m, q.doc);
         break;
     }
     case Kind::Lock:
@@ -767,7 +799,8 @@ with r as (select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, 
                union all
                select 'K', '22', null, substr(x.kd_item, 4, 5), x.kd_warna, x.no_batch, -x.qty_in, -x.qty_in2
                where x.kd_transaksi = '793' and x.kd_sub_lokasi = '22-00000' and x.kd_sub_lokasi2 is null) m
-           where x.sumber <> 'J' and x.kd_lokasi in ('21', '22')
+           where x.sumber <> 'J' and x.kd_lokasi in (select unnest(array['21', '22', '30']))
+             and exists (select 1 from orvena_db3.stok_batch z where z.kd_lokasi = x.kd_lokasi)
            group by 1, 2, 3, 4, 5, 6)
 select * from orvena_db3.stok_batch b
 full join r on (b.jenis, b.kd_lokasi, b.kd_item) = (r.jenis, r.kd_lokasi, r.kd_item)
@@ -808,9 +841,27 @@ with d as (select current_date + g as day, s from generate_series(-60, 30, 15) g
            where k.kd_item like d.s || '.1700%' and k.sumber <> 'J'
              and k.kd_sub_lokasi = any (orvena_db3.tempat_stok(d.s))
            group by 1, 2, 3, 4, 5, 6
-           having sum(k.qty_in - k.qty_out) <> 0 or sum(k.qty_in2 - k.qty_out2) <> 0)
+           having sum(k.qty_in2 - k.qty_out2) <> 0) -- the lists keep the rows holding pieces
 select * from f full join l using (day, s, kd_item, kd_warna, no_batch, kd_sub_lokasi)
 where f.qty is distinct from l.qty or f.qty2 is distinct from l.qty2
+limit 5)"},
+        {"stok_gudang and stok_gudang_hari = ledger of the warehouse's stock places", R"(
+with l as (select coalesce(kd_item, '') kd_item, coalesce(kd_warna, '') kd_warna,
+                  coalesce(kd_sub_lokasi, '') kd_sub_lokasi, tgl::date tgl,
+                  sum(qty_in) kg_in, sum(qty_out) kg_out, sum(qty_in2) pcs_in, sum(qty_out2) pcs_out
+           from orvena_db3.kartu_stok where sumber <> 'J' and kd_lokasi = '30' and jns_lokasi = 'LOKASI'
+           group by 1, 2, 3, 4),
+     t as (select kd_item, kd_warna, kd_sub_lokasi, sum(kg_in) kg_in, sum(kg_out) kg_out, sum(pcs_in) pcs_in,
+                  sum(pcs_out) pcs_out from l group by 1, 2, 3)
+select 'day', l.kd_item, l.kd_warna, l.kd_sub_lokasi, l.tgl from orvena_db3.stok_gudang_hari h
+full join l using (kd_item, kd_warna, kd_sub_lokasi, tgl)
+where coalesce(h.kg_in - h.kg_out, 0) <> coalesce(l.kg_in - l.kg_out, 0)
+   or coalesce(h.pcs_in - h.pcs_out, 0) <> coalesce(l.pcs_in - l.pcs_out, 0)
+union all
+select 'total', t.kd_item, t.kd_warna, t.kd_sub_lokasi, null from orvena_db3.stok_gudang g
+full join t using (kd_item, kd_warna, kd_sub_lokasi)
+where coalesce(g.kg_in - g.kg_out, 0) <> coalesce(t.kg_in - t.kg_out, 0)
+   or coalesce(g.pcs_in - g.pcs_out, 0) <> coalesce(t.pcs_in - t.pcs_out, 0)
 limit 5)"},
         {"each hand-over received once by a posted receipt", R"(
 select d.no_batch, count(distinct h.ibukti) from orvena_db3.bukti_detail4 d
@@ -955,18 +1006,18 @@ void checkInvariants(Sut &sut, const Model &m) {
             RC_FAIL("flist_stok_keluar at day " + std::to_string(day) + " differs from the model:\n" + render(rows));
     }
 
-    // The 681 list over the session's fill, per item and colour over the stock places.
+    // The 681 list over the session's fill, per item, colour and stock place.
     for (int day : {0, 20}) {
         s.exec("call orvena_db3.proc_temp_lookup_gw($1::date, $1::date)", {sut.date(day)});
-        const auto rows = s.rows("select kd_item, kd_warna, qty from orvena_db3.flist_stok_681('', '') "
+        const auto rows = s.rows("select kd_item, kd_warna, kd_sub_lokasi, qty from orvena_db3.flist_stok_681('', '') "
                                  "where kd_item like '30.1700%'");
-        std::map<std::pair<std::string, std::string>, double> want;
+        std::map<Key, double> want;
         for (const auto &[k, v] : balances(m, day))
-            want[{k.item, k.colour}] += v.first;
-        std::erase_if(want, [](const auto &kv) { return r4(kv.second) == 0; });
-        std::map<std::pair<std::string, std::string>, double> got;
+            if (r4(v.first) != 0)
+                want[k] = v.first;
+        std::map<Key, double> got;
         for (const auto &r : rows)
-            got[{r[0], r[1]}] = num(r[2]);
+            got[{r[2], r[0], r[1]}] = num(r[3]);
         ++sut.checks;
         bool equal = got.size() == want.size();
         for (const auto &[k, v] : want)
@@ -1322,7 +1373,11 @@ Action generate(const Model &m) {
         break;
     case Kind::Unpost:
     case Kind::Request:
-        a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
+        // Production documents other than the hand-over 796 are left out: unposting them depends on what later
+        // stages took, which this model does not follow.
+        a.doc = anyDoc([](const Doc &d) {
+            return d.state != State::Deleted && d.numbered && (d.table == "bukti4" || d.code == "796");
+        });
         break;
     case Kind::Release:
         RC_PRE((!m.requests.empty()));
@@ -1378,7 +1433,8 @@ struct Step : rc::state::Command<Model, Sut> {
                     RC_PRE((!backdated(m, m.docs[a.doc])));
             }
             if (a.kind == Kind::Unpost || a.kind == Kind::Request)
-                RC_PRE((m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted));
+                RC_PRE((m.docs[a.doc].numbered && m.docs[a.doc].state != State::Deleted &&
+                        (m.docs[a.doc].table == "bukti4" || m.docs[a.doc].code == "796")));
             if (a.kind == Kind::Receive796)
                 RC_PRE((m.docs[a.doc].code == "796" && m.docs[a.doc].state != State::Deleted));
             if (a.kind == Kind::Delete)
