@@ -510,8 +510,6 @@ void applyAction(Model &m, const Action &a) {
     case Kind::Issue:
         if (e.accepted)
             m.docs.push_back(warehouseDoc(a));
-        if (e.accepted && a.now && a.code == "681")
-            markUnpromised(m); // 681 checks the item and colour over the places, not each place
         return;
     case Kind::Receive796: {
         if (!e.accepted)
@@ -544,8 +542,6 @@ void applyAction(Model &m, const Action &a) {
         if (e.accepted) {
             m.docs[a.doc].state = State::Posted;
             m.docs[a.doc].numbered = true;
-            if (m.docs[a.doc].code == "681")
-                markUnpromised(m); // 681 checks the item and colour over the places, not each place
         }
         return;
     case Kind::Delete:
