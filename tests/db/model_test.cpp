@@ -344,6 +344,8 @@ bool referenced(const Model &m, int handover, int except) {
 std::string fetchOutcome(const Model &m, int receipt, int handover) {
     if (handover < 0 || m.docs[handover].state != State::Posted)
         return "TIDAK_ADA";
+    if (receipt >= 0 && m.docs[receipt].source == handover)
+        return "OK"; // the receipt holds that hand-over's claim already
     if (referenced(m, handover, receipt) || claimOf(m, handover, receipt) >= 0)
         return "DUPLIKAT";
     return "OK";
