@@ -61,11 +61,7 @@ const char *ruleName(Rule r) {
 }
 
 const std::set<Rule> kNotYetHolding = {
-    Rule::BackdatedIssue,      // backdated issues are checked only at the end of their own day
-    Rule::OddQuantity,         // NaN and negative quantities are stored and posted
-    Rule::ImplausibleDate,     // a date in the year 2999 is stored and posted
-    Rule::ClientNumber,        // a client-set number is kept, even another family's
-    Rule::ConcurrentYearStart, // two year starts at once both insert their balances
+    Rule::OddQuantity, // a receipt (882) saved and posted with negative kilograms is accepted
 };
 
 // ZOROVERE_MODEL_RULES: "all", or rule names separated by commas, whose steps run although listed above.
@@ -333,20 +329,12 @@ int claimOf(const Model &m, int handover, int except) {
     return -1;
 }
 
-bool referenced(const Model &m, int handover, int except) {
-    for (size_t i = 0; i < m.docs.size(); ++i)
-        if (int(i) != except && m.docs[i].code == "881" && m.docs[i].state != State::Deleted &&
-            m.docs[i].ref == handover)
-            return true;
-    return false;
-}
-
 std::string fetchOutcome(const Model &m, int receipt, int handover) {
     if (handover < 0 || m.docs[handover].state != State::Posted)
         return "TIDAK_ADA";
     if (receipt >= 0 && m.docs[receipt].source == handover)
         return "OK"; // the receipt holds that hand-over's claim already
-    if (referenced(m, handover, receipt) || claimOf(m, handover, receipt) >= 0)
+    if (claimOf(m, handover, receipt) >= 0) // another receipt has fetched it
         return "DUPLIKAT";
     return "OK";
 }
@@ -441,6 +429,11 @@ Expect expect(const Model &m, const Action &a) {
             e.accepted = issueFits(m, d, d.day, 1 << 20);
         // A receipt naming a hand-over another receipt has fetched cannot be posted.
         if (e.accepted && d.code == "881" && d.ref >= 0 && d.source != d.ref && claimOf(m, d.ref, a.doc) >= 0)
+            e.accepted = false;
+        // Nor one whose hand-over is not posted (any more).
+        if (e.accepted && d.code == "881" &&
+            ((d.ref >= 0 && m.docs[d.ref].state != State::Posted) ||
+             (d.source >= 0 && m.docs[d.source].state != State::Posted)))
             e.accepted = false;
         // Nor one holding a hand-over another posted receipt has received.
         for (size_t i = 0; e.accepted && d.code == "881" && d.source >= 0 && i < m.docs.size(); ++i)
@@ -674,14 +667,16 @@ int saveDocument(PgSession &s, const std::string &code, const std::string &tgl,
         std::string sql = "insert into orvena_db3." + table +
                           " (kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, ispost" +
                           (table == "bukti_mkl" ? ", jenis" : "") + (table == "bukti" ? ", no_resep" : "") +
-                          (receipt ? ", no_nota" : "") + ") values ($1, $2::timestamp, $3, '1', 'A', '310', $4, $5" +
+                          ") values ($1, $2::timestamp, $3, '1', 'A', '310', $4, $5" +
                           (table == "bukti_mkl" ? ", 'CELUP'" : "") + (table == "bukti" ? ", $6" : "") +
-                          (receipt ? ", orvena_db3.fno_urut($1, '-', $2::timestamp)" : "") + ") returning ibukti";
+                          ") returning ibukti";
         PgSession::Params p{code, tgl, noBukti.empty() ? std::nullopt : std::optional<std::string>(noBukti),
                             isReceipt(code) ? "IN" : (code[0] == '6' ? "OUT" : "MUTASI"), "0"};
         if (table == "bukti")
             p.emplace_back(noResep.empty() ? std::nullopt : std::optional<std::string>(noResep));
         const int id = std::stoi(s.scalar(sql, p));
+        if (receipt) // the receipts are numbered by the server in the unit of work that saves them
+            s.exec("select orvena_db3.fnomor_terima($1::integer)", {std::to_string(id)});
         for (const auto &l : lines) {
             const auto opt = [](const std::string &v) {
                 return v.empty() ? std::nullopt : std::optional<std::string>(v);
