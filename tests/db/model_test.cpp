@@ -269,8 +269,10 @@ struct Action {
 
 std::string item(const std::string &stage, int base) { return stage + "." + kBases[base]; }
 
-const std::vector<std::string> kProductionCodes = {"791", "794", "792", "795", "793", "796",
-                                                   "799", "804", "807", "797", "798"};
+// The production documents that add to a stage (postings that take from one are checked against the stage's
+// figures, which this model does not follow); a 796 hand-over takes what an 807 correction of its own batch
+// put into the drying stock just before.
+const std::vector<std::string> kProductionCodes = {"791", "796", "799", "804", "807"};
 
 // The lines a production document writes, in the screens' columns (see the ledger rules).
 Line productionLine(const std::string &code, int base, int colour, const std::string &batch, double kg,
@@ -493,6 +495,14 @@ void applyAction(Model &m, const Action &a) {
         d.table = tableOf(a.code);
         d.day = a.day;
         const std::string batch = a.code == "796" ? "H" + std::to_string(++m.batches) : "B1";
+        if (a.code == "796") {
+            Doc c = d;
+            c.code = "807";
+            c.state = State::Posted;
+            c.numbered = true;
+            c.lines.push_back(productionLine("807", a.base, a.colour, batch, a.kg, a.pcs));
+            m.docs.push_back(c);
+        }
         d.lines.push_back(productionLine(a.code, a.base, a.colour, batch, a.kg, a.pcs));
         if (a.now) {
             d.state = State::Posted;
@@ -1053,6 +1063,16 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
         const Line l = productionLine(a.code, a.base, a.colour, batch, a.kg, a.pcs);
         std::string kind = a.code == "799" ? "KOREKSI2_IN" : (a.code == "804" || a.code == "807" ? "KOREKSI2" : "");
         std::optional<PgSession::Failure> why;
+        if (a.code == "796") {
+            const int c = saveDocument(*sut.op, "807", sut.stamp(a.day),
+                                       {productionLine("807", a.base, a.colour, batch, a.kg, a.pcs)}, "KOREKSI2", "",
+                                       true, &why);
+            outcome(c != 0, why ? why->message : "");
+            if (!c)
+                break;
+            sut.ibukti.push_back(c);
+            noteMonth(sut, "807", a.day);
+        }
         const int id = saveDocument(*sut.op, a.code, sut.stamp(a.day), {l}, kind, "", a.now, &why);
         outcome(id != 0, why ? why->message : "");
         if (id) {
