@@ -150,32 +150,36 @@ TEST(Integrity, LineQuantitiesAreNumbers) {
 
 // What an issue or a dyeing order takes from stock is never negative; corrections keep their signed
 // quantities, the older kinds carrying the direction in the sign.
-TEST(Integrity, IssuesTakeNoNegativeQuantities) {
+TEST(Integrity, QuantitiesThatMoveStockAreNeverNegative) {
     TestDatabase db("test_db_integrity_negative");
     PgSession op(db.conninfoAs("operator", "operator"));
+    // What an issue or order takes, a receipt brings in, a result yields, a hand-over or toll document moves.
     struct Case {
+        const char *header;
         const char *code;
         const char *column;
         const char *field;
     };
-    for (const Case &c : {Case{"681", "qty3", "QTY3"}, Case{"682", "qty8", "QTY8"}, Case{"688", "qty9", "QTY9"},
-                          Case{"688", "qty10", "QTY10"}, Case{"687", "qty3", "QTY3"}}) {
+    for (const Case &c : {Case{"bukti4", "681", "qty3", "QTY3"}, Case{"bukti4", "682", "qty8", "QTY8"},
+                          Case{"bukti4", "688", "qty9", "QTY9"}, Case{"bukti4", "688", "qty10", "QTY10"},
+                          Case{"bukti4", "687", "qty3", "QTY3"}, Case{"bukti4", "882", "qty1", "QTY1"},
+                          Case{"bukti4", "881", "qty6", "QTY6"}, Case{"bukti", "791", "qty1", "QTY1"},
+                          Case{"bukti", "792", "qty2", "QTY2"}, Case{"bukti", "796", "qty2", "QTY2"},
+                          Case{"bukti", "795", "qty7", "QTY7"}, Case{"bukti_mkl", "797", "qty2", "QTY2"},
+                          Case{"bukti_mkl", "798", "qty7", "QTY7"}}) {
         SCOPED_TRACE(std::string(c.code) + " " + c.column);
-        const int ibukti = Documents::create(op, "bukti4", c.code, "2027-03-10 08:00",
+        const std::string lines = "orvena_db3." + Documents::lineTable(c.header);
+        const int ibukti = Documents::create(op, c.header, c.code, "2027-03-10 08:00",
                                              {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}}, {});
-        expectRefused(op,
-                      std::string("insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, ") + c.column +
-                          ") values ($1, '30.14601', 'A01', -1000)",
+        expectRefused(op, "insert into " + lines + " (ibukti, kd_item, kd_warna, " + c.column +
+                              ") values ($1, '30.14601', 'A01', -1000)",
                       {std::to_string(ibukti)}, "ZV201", c.field);
-        const std::string line = op.scalar(std::string("insert into orvena_db3.bukti_detail4 (ibukti, kd_item, "
-                                                       "kd_warna, ") +
-                                               c.column + ") values ($1, '30.14601', 'A01', 1) returning ibukti_detail",
+        const std::string line = op.scalar("insert into " + lines + " (ibukti, kd_item, kd_warna, " + c.column +
+                                               ") values ($1, '30.14601', 'A01', 1) returning ibukti_detail",
                                            {std::to_string(ibukti)});
-        expectRefused(op, std::string("update orvena_db3.bukti_detail4 set ") + c.column +
-                              " = -0.0001 where ibukti_detail = $1",
-                      {line}, "ZV201", "negatif");
-        EXPECT_EQ(op.scalar(std::string("select ") + c.column + "::float8 from orvena_db3.bukti_detail4 "
-                                                               "where ibukti = $1",
+        expectRefused(op, "update " + lines + " set " + c.column + " = -0.0001 where ibukti_detail = $1", {line},
+                      "ZV201", "negatif");
+        EXPECT_EQ(op.scalar(std::string("select ") + c.column + "::float8 from " + lines + " where ibukti = $1",
                             {std::to_string(ibukti)}),
                   "1");
     }

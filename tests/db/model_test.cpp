@@ -60,9 +60,7 @@ const char *ruleName(Rule r) {
     return "?";
 }
 
-const std::set<Rule> kNotYetHolding = {
-    Rule::OddQuantity, // a receipt (882) saved and posted with negative kilograms is accepted
-};
+const std::set<Rule> kNotYetHolding = {};
 
 // ZOROVERE_MODEL_RULES: "all", or rule names separated by commas, whose steps run although listed above.
 bool runs(Rule r) {
