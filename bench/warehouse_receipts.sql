@@ -43,6 +43,15 @@ begin
         insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang)
         select '30.' || substr(k, 4), '30.' || substr(k, 4) from unnest(v_item) k
         on conflict (kd_item30) do nothing;
+        -- The dried yarn it hands over, brought into the drying stock by a correction first: a hand-over
+        -- cannot take what the stock does not hold.
+        insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, jenis, no_resep)
+        values ('807', p_tgl + time '11:00', '1', 'A', '313', 'KOREKSI', '-', 'KOREKSI2') returning ibukti into v_h;
+        insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, rasio, kd_satuan, no_batch, kd_warna,
+                                             kd_sub_lokasi, qty4, qty5)
+        select v_h, i.kd_item, i.nama_item, i.rasio, i.kd_satuan, 'BENCH', null, '22-00000', 12 * i.rasio, 12
+        from orvena_db3.item i where i.kd_item = any (v_item);
+        update orvena_db3.bukti set ispost = '1' where ibukti = v_h;
         insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status, jenis)
         values ('796', p_tgl + time '12:00', '1', 'A', '313', 'MUTASI', '-') returning ibukti into v_h;
         insert into orvena_db3.bukti_detail (ibukti, kd_item, keterangan, rasio, kd_satuan, no_batch, kd_warna,
