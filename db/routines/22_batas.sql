@@ -5,8 +5,8 @@ set client_min_messages = warning;
 -- that they fire first):
 --   ZV200  a document date outside 1 January 2000 .. one year past the server's date;
 --   ZV201  a line quantity that is no number (NaN, an infinity), or a negative quantity where it means
---          nothing (what a warehouse issue or dyeing order takes, a receipt brings in, a result yields, a
---          hand-over or toll document moves; corrections carry a sign);
+--          nothing (what a warehouse issue or dyeing order takes, a receipt brings in, a hand-over or toll
+--          document moves; corrections carry a sign);
 --   ZV202  a document number the client gives itself: numbers come from the server's numbering only.
 
 -- Refuses a document date outside the plausible window: from 1 January 2000 to the end of the day one year
@@ -84,24 +84,14 @@ begin
         where a.attrelid = ('orvena_db3.' || f.baris)::regclass and a.attnum > 0 and not a.attisdropped
           and a.atttypid = 'numeric'::regtype;
 
-        -- What a receipt brings in, a result yields and a hand-over or toll document moves is never
-        -- negative either: only corrections carry a sign.
+        -- What a receipt brings in and a hand-over or toll document moves is never negative either: only
+        -- corrections carry a sign. (A softcone result may be saved with its tare above the gross weight.)
         if f.baris = 'bukti_detail' then
             v_cek := v_cek || $c$
-    if (new.qty1 < 0 or new.qty2 < 0 or new.qty7 < 0) then
-        declare
-            v_kode varchar := (select h.kd_transaksi from orvena_db3.bukti h where h.ibukti = new.ibukti);
-        begin
-            if v_kode in ('791', '792', '793') and (new.qty1 < 0 or new.qty2 < 0) then
-                raise exception using errcode = 'ZV201',
-                    message = 'Maaf, ' || case when new.qty1 < 0 then 'QTY1' else 'QTY2' end
-                              || ' tidak boleh negatif !';
-            elsif v_kode in ('794', '795', '796') and (new.qty2 < 0 or new.qty7 < 0) then
-                raise exception using errcode = 'ZV201',
-                    message = 'Maaf, ' || case when new.qty2 < 0 then 'QTY2' else 'QTY7' end
-                              || ' tidak boleh negatif !';
-            end if;
-        end;
+    if (new.qty2 < 0 or new.qty7 < 0)
+       and (select h.kd_transaksi from orvena_db3.bukti h where h.ibukti = new.ibukti) in ('794', '795', '796') then
+        raise exception using errcode = 'ZV201',
+            message = 'Maaf, ' || case when new.qty2 < 0 then 'QTY2' else 'QTY7' end || ' tidak boleh negatif !';
     end if;$c$;
         elsif f.baris = 'bukti_detail_mkl' then
             v_cek := v_cek || $c$

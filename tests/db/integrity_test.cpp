@@ -153,7 +153,7 @@ TEST(Integrity, LineQuantitiesAreNumbers) {
 TEST(Integrity, QuantitiesThatMoveStockAreNeverNegative) {
     TestDatabase db("test_db_integrity_negative");
     PgSession op(db.conninfoAs("operator", "operator"));
-    // What an issue or order takes, a receipt brings in, a result yields, a hand-over or toll document moves.
+    // What an issue or order takes, a receipt brings in, a hand-over or toll document moves.
     struct Case {
         const char *header;
         const char *code;
@@ -163,8 +163,7 @@ TEST(Integrity, QuantitiesThatMoveStockAreNeverNegative) {
     for (const Case &c : {Case{"bukti4", "681", "qty3", "QTY3"}, Case{"bukti4", "682", "qty8", "QTY8"},
                           Case{"bukti4", "688", "qty9", "QTY9"}, Case{"bukti4", "688", "qty10", "QTY10"},
                           Case{"bukti4", "687", "qty3", "QTY3"}, Case{"bukti4", "882", "qty1", "QTY1"},
-                          Case{"bukti4", "881", "qty6", "QTY6"}, Case{"bukti", "791", "qty1", "QTY1"},
-                          Case{"bukti", "792", "qty2", "QTY2"}, Case{"bukti", "796", "qty2", "QTY2"},
+                          Case{"bukti4", "881", "qty6", "QTY6"}, Case{"bukti", "796", "qty2", "QTY2"},
                           Case{"bukti", "795", "qty7", "QTY7"}, Case{"bukti_mkl", "797", "qty2", "QTY2"},
                           Case{"bukti_mkl", "798", "qty7", "QTY7"}}) {
         SCOPED_TRACE(std::string(c.code) + " " + c.column);

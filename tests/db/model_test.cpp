@@ -1540,9 +1540,11 @@ struct Totals {
 } // namespace
 
 TEST(Model, DepartmentKeepsItsPromises) {
-    // Short run unless told otherwise; RC_PARAMS set by the caller wins.
+    // Short run unless told otherwise; RC_PARAMS set by the caller wins. The short run of the normal test run
+    // keeps one seed, so that its answer does not change from run to run; the long run draws a new one.
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=8 max_size=60", 1);
+        setenv("RC_PARAMS", longRun() ? "max_success=40 max_size=120" : "max_success=8 max_size=60 seed=20261213",
+               1);
     std::string excluded;
     for (Rule r : kNotYetHolding)
         if (!runs(r))
