@@ -227,3 +227,28 @@ TEST_F(ReceiptClaims, AReceivedHandOverIsUnpostedOnlyAfterItsReceipt) {
     EXPECT_FALSE(post(r1));
     EXPECT_EQ(received("K-U"), "3");
 }
+
+// A receipt whose reference names a hand-over that is not posted (unposted after it was stored, so the fetch
+// finds nothing) cannot be posted with lines typed by the clerk; once the hand-over is posted again and
+// fetched, it can. A reference that names no hand-over at all keeps the clerk's typed lines postable.
+TEST_F(ReceiptClaims, AReceiptOfAnUnpostedHandOverIsNotPosted) {
+    const std::string number = handOver(10, "U1");
+    ASSERT_FALSE(sup.attempt("call orvena_db3.unpost($1)", {number}).has_value());
+    const std::string r = receipt(number);
+    EXPECT_EQ(fetch(r), "TIDAK_ADA");
+    typedLine(r, 10, "U1");
+    const auto refused = post(r);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->sqlstate, "ZV121");
+    EXPECT_NE(refused->message.find("belum di-POST"), std::string::npos) << refused->message;
+    EXPECT_EQ(received("U1"), "0");
+
+    super.exec("update orvena_db3.bukti set ispost = '1' where no_nota = $1", {number});
+    EXPECT_EQ(fetch(r), "OK");
+    EXPECT_FALSE(post(r).has_value());
+    EXPECT_EQ(received("U1"), "10");
+
+    const std::string typed = receipt("SJ-TANPA-SERAH-TERIMA");
+    typedLine(typed, 4, "U2");
+    EXPECT_FALSE(post(typed).has_value());
+}
