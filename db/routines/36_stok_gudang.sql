@@ -69,10 +69,14 @@ $$;
 -- the totals less the days after p_tgl; keys whose kilograms and pieces are both nil are left out.
 create or replace function orvena_db3.fsaldo_gudang(p_tgl date)
     returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
-    language sql
+    language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
+    -- planned with the day's value: the index on the day rows' date serves a recent day
+    set plan_cache_mode = force_custom_plan
 as $$
+begin
+    return query
     select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, sum(x.kg), sum(x.pcs)
     from (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.kg_in - g.kg_out as kg, g.pcs_in - g.pcs_out as pcs
           from orvena_db3.stok_gudang g
@@ -82,7 +86,8 @@ as $$
           from orvena_db3.stok_gudang_hari h
           where h.tgl > p_tgl) x
     group by 1, 2, 3
-    having sum(x.kg) <> 0 or sum(x.pcs) <> 0
+    having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+end
 $$;
 
 -- The movements of the warehouse's stock places per place, item and colour from day p_dari to the end of
@@ -90,15 +95,19 @@ $$;
 create or replace function orvena_db3.fgerak_gudang(p_dari date, p_sampai date)
     returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, kg_in numeric, kg_out numeric,
                    pcs_in numeric, pcs_out numeric)
-    language sql
+    language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
+    set plan_cache_mode = force_custom_plan
 as $$
+begin
+    return query
     select h.kd_sub_lokasi::varchar, h.kd_item::varchar, h.kd_warna::varchar, sum(h.kg_in), sum(h.kg_out),
            sum(h.pcs_in), sum(h.pcs_out)
     from orvena_db3.stok_gudang_hari h
     where h.tgl >= p_dari and h.tgl <= p_sampai
-    group by 1, 2, 3
+    group by 1, 2, 3;
+end
 $$;
 
 -- Keeps the warehouse's stock in step with the ledger rows a statement wrote (posting) or removed
