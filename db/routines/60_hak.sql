@@ -92,7 +92,7 @@ begin
                    or (old.hak_tampil = '1' and new.hak_tampil is distinct from '1'));
             return null;
         end if;
-        delete from orvena_db3.vuser_menu where imenu = new.imenu;
+        delete from orvena_db3.vuser_menu where imenu in (old.imenu, new.imenu);
     end if;
     insert into orvena_db3.vuser_menu (vuser, imenu, hak_browse, hak_input, hak_export, hak_design, hak_tampil)
     select u.vuser, new.imenu, new.hak_browse, new.hak_input, new.hak_export, new.hak_design, new.hak_tampil
