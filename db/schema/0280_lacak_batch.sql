@@ -1,0 +1,7 @@
+-- Batch tracing (routines/75_lacak_batch.sql, TRACE.md) looks lines up by lot, by batch and, for the
+-- warehouse issues that carry no batch, by item and colour. The lookups compare the trimmed values.
+create index if not exists bukti_detail_lot on orvena_db3.bukti_detail (btrim(kd_item2));
+create index if not exists bukti_detail_batch on orvena_db3.bukti_detail (btrim(no_batch));
+create index if not exists bukti_detail_mkl_batch on orvena_db3.bukti_detail_mkl (btrim(no_batch));
+create index if not exists bukti_detail4_batch on orvena_db3.bukti_detail4 (btrim(no_batch));
+create index if not exists bukti_detail4_item_warna on orvena_db3.bukti_detail4 (kd_item, kd_warna);
