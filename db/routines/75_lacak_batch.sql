@@ -378,7 +378,7 @@ begin
         -- lines
         select u.arah_, 1000 + (row_number() over (order by u.langkah, u.nomor))::integer, 100 + u.langkah,
                'DOKUMEN', u.langkah,
-               (coalesce(u.no_nota, 'Reg ' || u.ibukti) || ' ' || to_char(u.tgl, 'DD/MM/YYYY'))::varchar,
+               coalesce(nullif(btrim(u.no_nota), ''), 'Reg ' || u.ibukti)::varchar,
                case u.arah_ when 'AWAL' then 1 when 'MUNDUR' then 2 else 3 end,
                case when u.arah_ = 'MUNDUR' then -u.langkah else u.langkah end, 1, u.nomor,
                u.tgl, u.no_nota, u.kd_transaksi, u.tempat, u.kd_item, u.nama_item, nullif(u.no_lot, ''),
