@@ -183,6 +183,8 @@ declare
     v_baris integer;
     -- the batches of the way also hold yarn of other lots, or its lots went into other batches too
     v_campur boolean;
+    -- the start named more lines than are traced
+    v_dipotong boolean;
 begin
     if v_jenis not in ('BATCH', 'LOT', 'NOTA', 'BARIS') then
         raise exception 'Maaf, titik awal "%" tidak dikenal !', p_jenis using errcode = 'ZV280';
@@ -213,9 +215,15 @@ begin
         return;
     end if;
 
-    -- A batch or lot starts at the first step that records it.
+    -- A batch or lot starts at the first step that records it; a number used on many lines (a lot number
+    -- used again over the years) starts from its latest lines.
     select min(s.tahap) into v_tahap0 from unnest(v_mulai) s;
-    select array_agg(s) into v_mulai from unnest(v_mulai) s where s.tahap = v_tahap0;
+    select array_agg(s order by s.tgl desc, s.ibukti_detail) into v_mulai from unnest(v_mulai) s
+    where s.tahap = v_tahap0;
+    v_dipotong := cardinality(v_mulai) > c_batas;
+    if v_dipotong then
+        v_mulai := v_mulai[1:c_batas];
+    end if;
     select min(s.tgl), max(s.tgl) into v_t0, v_t1 from unnest(v_mulai) s;
 
     -- The lots of the start (softcone steps and dyeing results record one) and its batch keys (from the
@@ -229,20 +237,27 @@ begin
     -- results were dyed from.
     if v_tahap0 < 30 then
         v_lot_nama := array(select distinct split_part(x, '|', 1) from unnest(v_lot) x);
+        -- the nearest dyeing results after the start
         v_kunci := v_kunci || coalesce((
-            select array_agg(distinct b.base || '|' || b.kd_warna || '|' || b.no_batch)
-            from orvena_db3.vlacak_baris_p b
-            where b.no_lot = any (v_lot_nama) and b.tahap = 30 and b.tgl >= v_t0::date
-              and b.no_lot || '|' || b.base = any (v_lot)
-              and coalesce(b.no_batch, '') not in ('', '-')), '{}');
+            select array_agg(distinct k.kunci) from (
+                select b.base || '|' || b.kd_warna || '|' || b.no_batch as kunci
+                from orvena_db3.vlacak_baris_p b
+                where b.no_lot = any (v_lot_nama) and b.tahap = 30 and b.tgl >= v_t0::date
+                  and b.no_lot || '|' || b.base = any (v_lot)
+                  and coalesce(b.no_batch, '') not in ('', '-')
+                order by b.tgl, b.ibukti_detail
+                limit c_batas) k), '{}');
     elsif v_tahap0 >= 30 and cardinality(v_kunci) > 0 then
         v_batch := array(select distinct split_part(x, '|', 3) from unnest(v_kunci) x);
         v_lot := v_lot || coalesce((
-            select array_agg(distinct b.no_lot || '|' || b.base)
-            from orvena_db3.vlacak_baris_p b
-            where b.no_batch = any (v_batch) and b.tahap = 30 and b.tgl < v_t1::date + 1
-              and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
-              and coalesce(b.no_lot, '') <> ''), '{}');
+            select array_agg(distinct l.lot) from (
+                select b.no_lot || '|' || b.base as lot
+                from orvena_db3.vlacak_baris_p b
+                where b.no_batch = any (v_batch) and b.tahap = 30 and b.tgl < v_t1::date + 1
+                  and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
+                  and coalesce(b.no_lot, '') <> ''
+                order by b.tgl desc, b.ibukti_detail
+                limit c_batas) l), '{}');
     end if;
     v_lot_nama := array(select distinct split_part(x, '|', 1) from unnest(v_lot) x);
     v_batch := array(select distinct split_part(x, '|', 3) from unnest(v_kunci) x);
@@ -260,8 +275,8 @@ begin
 
     return query
     with
-    -- The start's own lines when it is one document or one line; the step's lines of the lot or batch
-    -- otherwise.
+    -- The start's lines: the document or line named, or every line of the first step that records the
+    -- batch or lot.
     awal as (
         select s.*, false as kandidat from unnest(v_mulai) s
     ),
@@ -282,11 +297,6 @@ begin
         select l.* from lain l
         where l.tahap <> v_tahap0
           and ((l.tahap < v_tahap0 and l.tgl < v_t1::date + 1) or (l.tahap > v_tahap0 and l.tgl >= v_t0::date))
-        union all
-        -- a batch or lot start shows every line of its first step
-        select l.* from lain l
-        where l.tahap = v_tahap0 and v_jenis in ('BATCH', 'LOT')
-          and not exists (select 1 from awal a where a.keluarga = l.keluarga and a.ibukti_detail = l.ibukti_detail)
     ),
     -- Issues carry no batch ("-"): those of the received item and colour from the same stock place since
     -- the receipt may have taken it, and are shown as possible only.
@@ -394,6 +404,14 @@ begin
                null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
                null
         from tahap_ t where t.n > c_batas
+        union all
+        -- a start named on more lines than are traced
+        select 'AWAL', 302, 1, 'CATATAN', null,
+               ('Titik awal tercatat di lebih dari ' || c_batas || ' baris: yang dilacak ' || c_batas
+                || ' baris terbaru')::varchar, 1, 1000, 0, 0,
+               null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+               null
+        where v_dipotong
         union all
         -- where the records link no further back
         select 'MUNDUR', 301, 2, 'CATATAN', null, x.teks::varchar, 2, 1000, 0, 0,
