@@ -302,6 +302,17 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
     mTree->expandAll();
     for (int c = 0; c < ColumnCount; ++c)
         mTree->resizeColumnToContents(c);
+    // Notes run across the row; the description column stays narrow enough to show the figures.
+    std::function<void(const QModelIndex &)> span = [&](const QModelIndex &parent) {
+        for (int r = 0; r < mModel->rowCount(parent); ++r) {
+            const QModelIndex index = mModel->index(r, 0, parent);
+            if (index.data(RoleJenis).toString() == QLatin1String("CATATAN"))
+                mTree->setFirstColumnSpanned(r, parent, true);
+            span(index);
+        }
+    };
+    span({});
+    mTree->setColumnWidth(Uraian, std::min(mTree->columnWidth(Uraian), 340));
     button(QStringLiteral("BtnExport"))->setEnabled(true);
     button(QStringLiteral("BtnPrint"))->setEnabled(true);
     mTree->setFocus();

@@ -9,6 +9,7 @@
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
 #include "support/tracefixture.h"
+#include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
 #include "widgets/reportpreview.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +214,27 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(opened->QMaster().isReadOnly());
     EXPECT_TRUE(opened->QDetail().isReadOnly());
     EXPECT_EQ(opened->QDetail().rowCount(), 2);
+
+    // On the hand-over, the second line (batch LB-2) and "&Lacak": the way of that line alone.
+    QTableView *lines = opened->wwDBGrid1()->view();
+    const QModelIndex second = lines->model()->index(1, 0);
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(second).center());
+    ASSERT_EQ(opened->QDetail().currentRow(), 1);
+    QPushButton *traceLine = opened->button(QStringLiteral("BtnLacak"));
+    ASSERT_TRUE(traceLine && traceLine->isVisible());
+    QTest::mouseClick(traceLine, Qt::LeftButton);
+    TLacakBatchFrm *ofLine = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<TLacakBatchFrm *>(w); t && t != screen && t->isVisible())
+            ofLine = t;
+    ASSERT_TRUE(ofLine);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" / ").toStdString();
+    EXPECT_EQ(ofLine->headerPanel()->text(), "LACAK BATCH - Baris dokumen " + n795);
+    const QStringList lineTree = shownTree(*ofLine);
+    EXPECT_EQ(lineTree.mid(0, 3), (QStringList{"Titik awal", "  Serah Terima ke Pengering (795) | 112.50 | 90 | 0.00",
+                                               "    " + n795 + " | 112.50 | 90"}))
+        << lineTree.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lineTree.contains("  Hasil Pengeringan (793) | 110.00 | 88 | 2.22"));
     opened->close();
 
     const QModelIndex draft = find(*screen, "Reg ");
@@ -298,4 +321,19 @@ TEST_F(LacakBatchScreen, PrintAndExport) {
     EXPECT_TRUE(html.contains(QStringLiteral("LACAK BATCH No. Nota ") + receipt));
     EXPECT_TRUE(html.contains(QStringLiteral("Serah Terima ke Pengering (795)")));
     EXPECT_TRUE(html.contains(QStringLiteral("237.50")));
+}
+
+// The picture of the screen in the README: the lot of the fixture traced from its batch. Taken only when
+// ZOROVERE_SCREENSHOTS names the folder to write (offscreen, QWidget::grab).
+TEST_F(LacakBatchScreen, Screenshot) {
+    const QString folder = qEnvironmentVariable("ZOROVERE_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ZOROVERE_SCREENSHOTS to the folder to write";
+    TLacakBatchFrm *screen = openEntry();
+    ASSERT_TRUE(screen);
+    screen->resize(1500, 760);
+    typeStart(*screen, "No. Batch", "LB-1");
+    screen->tree()->setCurrentIndex(find(*screen, QString::fromStdString(number("bukti", "795", "2027-02-03 08:00"))));
+    QTest::qWait(50);
+    EXPECT_TRUE(screen->grab().save(folder + QStringLiteral("/lacak-batch.png")));
 }
