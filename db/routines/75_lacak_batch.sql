@@ -282,9 +282,10 @@ begin
     ),
     lain as (
         -- the softcone steps by lot (and the dyeing results when the start is a lot)
-        select b.*, false as kandidat from orvena_db3.vlacak_baris_p b
-        where b.no_lot = any (v_lot_nama) and b.no_lot || '|' || b.base = any (v_lot)
-          and (b.tahap in (10, 15, 20) or (b.tahap = 30 and v_tahap0 < 30))
+        select b.*, false as kandidat
+        from (select distinct split_part(x, '|', 1) as lot, split_part(x, '|', 2) as base from unnest(v_lot) x) l
+        join orvena_db3.vlacak_baris_p b on b.no_lot = l.lot and b.base = l.base
+        where b.tahap in (10, 15, 20) or (b.tahap = 30 and v_tahap0 < 30)
         union all
         -- from the dyeing results on by batch key
         select b.*, false from orvena_db3.vlacak_baris b
@@ -302,20 +303,36 @@ begin
     -- the receipt may have taken it, and are shown as possible only.
     kandidat_keluar as (
         select distinct on (g.ibukti_detail) g.*, true as kandidat
-        from terkait r
-        join orvena_db3.vlacak_baris_g g
-          on g.kd_item = r.kd_item and g.kd_warna = r.kd_warna and g.tahap = 80
-         and g.tempat_stok = r.tempat_stok and g.tgl >= r.tgl and coalesce(g.no_batch, '') in ('', '-')
-        where r.tahap = 70 and v_tahap0 <= 70
+        from (select r.kd_item, r.kd_warna, r.tempat_stok, min(r.tgl) as tgl
+              from terkait r where r.tahap = 70 and v_tahap0 <= 70
+              group by r.kd_item, r.kd_warna, r.tempat_stok) r
+        cross join lateral (
+            select d.ibukti_detail
+            from orvena_db3.bukti_detail4 d
+            join orvena_db3.bukti4 h on h.ibukti = d.ibukti
+            where d.kd_item = r.kd_item and coalesce(btrim(d.kd_warna), '') = r.kd_warna
+              and coalesce(btrim(d.no_batch), '') in ('', '-') and h.kd_transaksi like '6%'
+              and coalesce(nullif(btrim(d.kd_sub_lokasi2), ''), d.kd_sub_lokasi) = r.tempat_stok
+              and h.tgl >= r.tgl
+            order by h.tgl, d.ibukti_detail
+            limit c_batas) k
+        join orvena_db3.vlacak_baris_g g on g.ibukti_detail = k.ibukti_detail
     ),
     -- Backward from an issue without batch: the receipts of its item and colour at its stock place up to
     -- its date.
     kandidat_terima as (
         select distinct on (g.ibukti_detail) g.*, true as kandidat
         from awal s
-        join orvena_db3.vlacak_baris_g g
-          on g.kd_item = s.kd_item and g.kd_warna = s.kd_warna and g.tahap = 70
-         and g.tempat_stok = s.tempat_stok and g.tgl <= s.tgl
+        cross join lateral (
+            select d.ibukti_detail
+            from orvena_db3.bukti_detail4 d
+            join orvena_db3.bukti4 h on h.ibukti = d.ibukti
+            where d.kd_item = s.kd_item and coalesce(btrim(d.kd_warna), '') = s.kd_warna
+              and d.kd_sub_lokasi = s.tempat_stok and orvena_db3.flacak_tahap(h.kd_transaksi) = 70
+              and h.tgl <= s.tgl
+            order by h.tgl desc, d.ibukti_detail
+            limit c_batas) k
+        join orvena_db3.vlacak_baris_g g on g.ibukti_detail = k.ibukti_detail
         where s.tahap = 80 and coalesce(s.no_batch, '') in ('', '-')
     ),
     semua as (
@@ -449,7 +466,8 @@ $$;
 
 alter function orvena_db3.flacak_batch(varchar, varchar, varchar) owner to velmar_laporan;
 grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.vlacak_baris_m,
-    orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru to velmar_laporan;
+    orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru, orvena_db3.bukti4,
+    orvena_db3.bukti_detail4 to velmar_laporan;
 grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer)
     to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar) to velmar_operator;
