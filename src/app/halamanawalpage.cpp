@@ -90,6 +90,7 @@ HalamanAwalPage::HalamanAwalPage(QWidget *parent)
     mTileLayout->addStretch(1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(mTileArea);
 
@@ -105,7 +106,11 @@ HalamanAwalPage::HalamanAwalPage(QWidget *parent)
     connect(f5, &QShortcut::activated, this, &HalamanAwalPage::refresh);
     mTimer->setObjectName(QStringLiteral("RefreshTimer"));
     mTimer->setInterval(kDefaultInterval);
-    connect(mTimer, &QTimer::timeout, this, &HalamanAwalPage::refresh);
+    // A page the user closed is not refreshed in the background; showing it again refreshes it.
+    connect(mTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
 }
 
 HalamanAwalPage::~HalamanAwalPage() {
@@ -327,7 +332,7 @@ void HalamanAwalPage::rebuildTiles() {
                 lines << line;
         } else if (row.jenis == QLatin1String("BELUM_POST")) {
             const QString who = row.opr.isEmpty() ? QStringLiteral("(tanpa operator)") : row.opr;
-            unposted[row.kode] << QStringLiteral("%1: %2 dokumen, sejak %3")
+            unposted[row.kode] << QStringLiteral("%1: %2 dok. sejak %3")
                                       .arg(who)
                                       .arg(row.jumlah)
                                       .arg(formatDateTime(row.sejak, kWhen));
@@ -348,9 +353,11 @@ void HalamanAwalPage::rebuildTiles() {
         addTile(QStringLiteral("TileWip") + it.key(), menuNameFor(QStringLiteral("WIP"), it.key()),
                 stageName(it.key()) + QLatin1Char('\n') + it.value().join(QLatin1Char('\n')));
     }
+    for (auto it = unposted.begin(); it != unposted.end(); ++it)
+        it.value().sort();
     for (auto it = unposted.cbegin(); it != unposted.cend(); ++it) {
         addTile(QStringLiteral("TileBelumPost") + it.key(), menuNameFor(QStringLiteral("BELUM_POST"), it.key()),
-                QStringLiteral("%1: %2 dokumen belum di-POST lebih dari 2 hari")
+                QStringLiteral("%1: %2 dokumen belum di-POST > 2 hari")
                         .arg(it.key())
                         .arg(unpostedCount.value(it.key())) +
                     QLatin1Char('\n') + it.value().join(QLatin1Char('\n')));

@@ -166,7 +166,7 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mStartDock->setObjectName(QStringLiteral("DockHalamanAwal"));
     mStartDock->setWidget(mStartPage);
     mStartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    mStartPage->setMinimumWidth(280);
+    mStartPage->setMinimumWidth(330);
     addDockWidget(Qt::RightDockWidgetArea, mStartDock);
     mStartDock->hide();
     connect(mStartPage, &HalamanAwalPage::openRequested, this,

@@ -225,12 +225,12 @@ TEST_F(StartPage, UnpostedDocumentsRequestsAndLockOpenTheirScreens) {
     QPushButton *t792 = page.tile(QStringLiteral("TileBelumPost792"));
     ASSERT_TRUE(t792);
     EXPECT_EQ(t792->text(),
-              QStringLiteral("792: 3 dokumen belum di-POST lebih dari 2 hari\n"
-                             "operator: 2 dokumen, sejak %1\nsupervisor: 1 dokumen, sejak %2")
+              QStringLiteral("792: 3 dokumen belum di-POST > 2 hari\n"
+                             "operator: 2 dok. sejak %1\nsupervisor: 1 dok. sejak %2")
                   .arg(since3, since("792", "supervisor")));
     QPushButton *t881 = page.tile(QStringLiteral("TileBelumPost881"));
     ASSERT_TRUE(t881);
-    EXPECT_TRUE(t881->text().startsWith(QStringLiteral("881: 1 dokumen belum di-POST lebih dari 2 hari\nadmin: 1")));
+    EXPECT_TRUE(t881->text().startsWith(QStringLiteral("881: 1 dokumen belum di-POST > 2 hari\nadmin: 1 dok. sejak ")));
     EXPECT_FALSE(page.tile(QStringLiteral("TileBelumPost795"))); // posted
     // the same documents as the tables hold
     EXPECT_EQ(db->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '792' and ispost = '0' "
@@ -264,7 +264,7 @@ TEST_F(StartPage, UnpostedDocumentsRequestsAndLockOpenTheirScreens) {
     ASSERT_TRUE(page.tile(QStringLiteral("TileBelumPost792")));
     EXPECT_TRUE(page.tile(QStringLiteral("TileBelumPost792"))
                     ->text()
-                    .startsWith(QStringLiteral("792: 2 dokumen belum di-POST lebih dari 2 hari\n")));
+                    .startsWith(QStringLiteral("792: 2 dokumen belum di-POST > 2 hari\n")));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
@@ -374,4 +374,17 @@ TEST_F(StartPage, ClosingWhileARefreshWaits) {
     window.reset();
     EXPECT_LT(clock.elapsed(), 5000);
     owner.rollback();
+}
+
+// The picture of the start page in the README: the supervisor logged in on the demo department with the
+// documents above left unposted. Taken only when ZOROVERE_SCREENSHOT names the file to write.
+TEST_F(StartPage, Picture) {
+    const QString target = qEnvironmentVariable("ZOROVERE_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set ZOROVERE_SCREENSHOT to the file to write";
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    frm.resize(1280, 720);
+    ASSERT_TRUE(settle(*frm.startPage()));
+    QTest::qWait(200);
+    ASSERT_TRUE(frm.grab().save(target));
 }
