@@ -167,8 +167,15 @@ TEST_F(StartPage, OnlyUsersWithTheRightSeeThePage) {
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
-// Every work-in-process tile opens its stage's period screen, whose closing over today equals the tile.
+// Every work-in-process tile opens its stage's period screen, whose closing over today equals the tile; a
+// result posted for tomorrow is not in today's figures, and the screen's closing over tomorrow has it.
 TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
+    db->exec("do $$ declare h integer; begin "
+             "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status) "
+             "values ('791', current_date + 1 + time '08:00', '1', 'A', '311', 'IN') returning ibukti into h; "
+             "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2, rasio) "
+             "values (h, '10.14601', '10-00000', 5, 100, 0.05); "
+             "update orvena_db3.bukti set ispost = '1' where ibukti = h; end $$");
     TPembelianFrm &frm = open(QStringLiteral("supervisor"));
     HalamanAwalPage &page = *frm.startPage();
     ASSERT_TRUE(settle(page));
@@ -204,6 +211,12 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
         EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, 1e-6);
         if (c.pcs)
             EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs, 1e-6);
+        if (QLatin1String(c.stage) == QLatin1String("10")) {
+            screen->setPeriod(QDate::currentDate(), QDate::currentDate().addDays(1));
+            QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg + 5, 1e-6);
+            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs + 100, 1e-6);
+        }
         EXPECT_TRUE(tile->text().contains(QStringLiteral(" Kg / "))) << tile->text().toStdString();
         frm.mdiArea()->closeAllSubWindows();
     }
