@@ -71,10 +71,17 @@ begin
           select * from orvena_db3.fsaldo(v_hari, '22')) s
     where s.jns_lokasi in ('PROSES', 'LOKASI')
     group by s.kd_lokasi, s.jns_lokasi;
+    -- The warehouse's stock at the end of today is its total less the days after today, summed over every
+    -- place, item and colour (what fsaldo_gudang gives per key, without building the keys).
     return query
     select 'WIP'::varchar, '30'::varchar, 'LOKASI'::varchar, null::varchar, null::varchar, null::varchar,
            coalesce(sum(g.kg), 0), coalesce(sum(g.pcs), 0), null::bigint, null::varchar, null::timestamp
-    from orvena_db3.fsaldo_gudang(v_hari) g;
+    from (select sum(t.kg_in - t.kg_out) as kg, sum(t.pcs_in - t.pcs_out) as pcs
+          from orvena_db3.stok_gudang t
+          union all
+          select sum(h.kg_out - h.kg_in), sum(h.pcs_out - h.pcs_in)
+          from orvena_db3.stok_gudang_hari h
+          where h.tgl > v_hari) g;
 
     -- Documents left unposted: saved (or, for older rows without a stamp, dated) more than two days ago.
     return query
