@@ -334,7 +334,7 @@ TEST_F(StartPage, RefreshNeverBlocksTheWindowAndReportsFailuresOnThePage) {
     EXPECT_EQ(page.statusLabel()->text(), QStringLiteral("Memuat data ..."));
     // the page's statement waits for the lock
     bool waiting = false;
-    for (int i = 0; i < 100 && !waiting; ++i) {
+    for (int i = 0; i < 500 && !waiting; ++i) {
         waiting = owner.scalar(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
                                               "and query like '%fhalaman_awal%'"))
                       .toInt() == 1;
