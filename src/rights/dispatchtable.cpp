@@ -111,6 +111,7 @@ QVector<DispatchEntry> buildTable() {
         entry("LaporanMutasiStokGudangWarna1", "TLapMutStokGWFrm", {"30"}),
         entry("LacakBatch1", "TLacakBatchFrm", {}),
         // Window
+        own("HalamanAwal1", WindowKind::None),
         own("About1", WindowKind::Dialog),
         // The banner's buttons
         own("BtnLogin", WindowKind::None),
