@@ -309,7 +309,7 @@ from (values
     ('OrderCelup1', 'Order Celup', 0),
     ('Laporan1', 'Laporan', 0), ('LaporanZiridaru1', 'Laporan Produksi Dept Dyeing', 0),
     ('LaporanMutasiStokDeptDyeing1', 'Laporan Mutasi Stok Dept Dyeing', 0), ('N16', '-', 0),
-    ('LaporanMutasiStokGudangWarna1', 'Laporan Mutasi Stok Gudang Warna', 0),
+    ('LaporanMutasiStokGudangWarna1', 'Laporan Mutasi Stok Gudang Warna', 0), ('LacakBatch1', 'Lacak Batch', 0),
     ('Window1', 'Window', 0), ('HalamanAwal1', 'Halaman Awal', 1), ('About1', 'About', 1), ('N3', '-', 1), ('Cascade1', 'Cascade', 1),
     ('ile1', 'Tile Vertically', 1), ('ileHorizontally1', 'Tile Horizontally', 1), ('Close1', 'Close', 1)
 ) as m(nama_component, nama_menu, lvl);

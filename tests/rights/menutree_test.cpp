@@ -115,6 +115,7 @@ const ExpectedItem kMenu[] = {
     {1, "LaporanMutasiStokDeptDyeing1", "Laporan Mutasi Stok Dept Dyeing", 0, false},
     {1, "N16", "-", 0, true},
     {1, "LaporanMutasiStokGudangWarna1", "Laporan Mutasi Stok Gudang Warna", 0, false},
+    {1, "LacakBatch1", "Lacak Batch", 0, true},
     {0, "Window1", "Window", 0, true},
     {1, "HalamanAwal1", "Halaman Awal", 1, true},
     {1, "About1", "About", 1, true},
