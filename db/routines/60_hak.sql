@@ -34,7 +34,8 @@ create trigger vuser_menu_id before insert on orvena_db3.vuser_menu
 -- Every user holds one rights row per item of the user's menu type, starting with the type's rights:
 -- a new user gets the rows of the type; a user whose type changes gets the rows of the new type (the old
 -- ones go); an item added to a type is added to its users; an item removed goes with its rows (cascade).
--- Rights edited on a user's rows are the user's own and stay until the user's type changes. The triggers
+-- Rights edited on a user's rows are the user's own and stay until the user's type changes. The fifth right,
+-- "Tampil" (a hidden menu entry is shown and opened), goes the same way. The triggers
 -- run with the rights of the administrator who changes the user or the type.
 create or replace function orvena_db3.trg_vuser_hak()
     returns trigger
@@ -48,8 +49,8 @@ begin
         end if;
         delete from orvena_db3.vuser_menu where vuser = new.vuser;
     end if;
-    insert into orvena_db3.vuser_menu (vuser, imenu, hak_browse, hak_input, hak_export, hak_design)
-    select new.vuser, d.imenu, d.hak_browse, d.hak_input, d.hak_export, d.hak_design
+    insert into orvena_db3.vuser_menu (vuser, imenu, hak_browse, hak_input, hak_export, hak_design, hak_tampil)
+    select new.vuser, d.imenu, d.hak_browse, d.hak_input, d.hak_export, d.hak_design, d.hak_tampil
     from orvena_db3.menu_tipe_detail d
     where d.tipe = new.tipe
     order by d.imenu;
@@ -68,13 +69,33 @@ create or replace function orvena_db3.trg_menu_tipe_detail_hak()
 as $$
 begin
     if tg_op = 'UPDATE' then
-        if new.tipe is not distinct from old.tipe and new.imenu = old.imenu then
+        if new.tipe is not distinct from old.tipe then
+            -- A renumbered item keeps its users' rows (they follow the identifier). A right taken from the
+            -- type is taken from its users too; a right given to the type gives its users nothing (their
+            -- own narrowed rights stay).
+            update orvena_db3.vuser_menu u
+            set hak_browse = case when old.hak_browse = '1' and new.hak_browse is distinct from '1'
+                                  then new.hak_browse else u.hak_browse end,
+                hak_input = case when old.hak_input = '1' and new.hak_input is distinct from '1'
+                                 then new.hak_input else u.hak_input end,
+                hak_export = case when old.hak_export = '1' and new.hak_export is distinct from '1'
+                                  then new.hak_export else u.hak_export end,
+                hak_design = case when old.hak_design = '1' and new.hak_design is distinct from '1'
+                                  then new.hak_design else u.hak_design end,
+                hak_tampil = case when old.hak_tampil = '1' and new.hak_tampil is distinct from '1'
+                                  then new.hak_tampil else u.hak_tampil end
+            where u.imenu = new.imenu
+              and ((old.hak_browse = '1' and new.hak_browse is distinct from '1')
+                   or (old.hak_input = '1' and new.hak_input is distinct from '1')
+                   or (old.hak_export = '1' and new.hak_export is distinct from '1')
+                   or (old.hak_design = '1' and new.hak_design is distinct from '1')
+                   or (old.hak_tampil = '1' and new.hak_tampil is distinct from '1'));
             return null;
         end if;
-        delete from orvena_db3.vuser_menu where imenu = old.imenu;
+        delete from orvena_db3.vuser_menu where imenu in (old.imenu, new.imenu);
     end if;
-    insert into orvena_db3.vuser_menu (vuser, imenu, hak_browse, hak_input, hak_export, hak_design)
-    select u.vuser, new.imenu, new.hak_browse, new.hak_input, new.hak_export, new.hak_design
+    insert into orvena_db3.vuser_menu (vuser, imenu, hak_browse, hak_input, hak_export, hak_design, hak_tampil)
+    select u.vuser, new.imenu, new.hak_browse, new.hak_input, new.hak_export, new.hak_design, new.hak_tampil
     from orvena_db3.vuser u
     where u.tipe = new.tipe
     on conflict (vuser, imenu) do nothing;
@@ -85,6 +106,65 @@ $$;
 drop trigger if exists menu_tipe_detail_hak on orvena_db3.menu_tipe_detail;
 create trigger menu_tipe_detail_hak after insert or update on orvena_db3.menu_tipe_detail
     for each row execute function orvena_db3.trg_menu_tipe_detail_hak();
+
+-- Rebuilds the items of menu type p_tipe from the main window's menu ("&Buat Menu"): p_menu lists every menu
+-- item in menu order as {"c": component name, "n": caption without hotkey marker, "l": group index}.
+-- The type gets one row per item, in that order (new identifiers), with the four rights "1" (its "Tampil"
+-- stays as it was, off for a new item); its items that
+-- the menu no longer has go, and so do their users' rows. The users of the type keep their own rights on
+-- the items they had; an item new to the type comes to them with no right at all. So rebuilding a type
+-- never widens a user's rights. One statement: all of it or nothing.
+create or replace function orvena_db3.buat_menu_tipe(p_tipe varchar, p_menu jsonb)
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    r       record;
+    v_imenu integer;
+    v_baru  integer;
+begin
+    perform 1 from orvena_db3.menu_tipe t where t.tipe = p_tipe for update;
+    if not found then
+        raise exception using errcode = 'ZV012', message = 'Tipe menu ' || coalesce(p_tipe, '') || ' tidak ada !';
+    end if;
+    if p_menu is null or pg_catalog.jsonb_typeof(p_menu) <> 'array' or pg_catalog.jsonb_array_length(p_menu) = 0
+       or exists (select 1 from pg_catalog.jsonb_array_elements(p_menu) e
+                  where coalesce(e ->> 'c', '') = '' or pg_catalog.jsonb_typeof(e -> 'l') <> 'number') then
+        raise exception using errcode = 'ZV012', message = 'Daftar menu untuk tipe ' || p_tipe || ' tidak lengkap !';
+    end if;
+    -- Items the menu no longer has, and second rows of one item, go with their users' rows.
+    delete from orvena_db3.menu_tipe_detail d
+    where d.tipe = p_tipe
+      and (d.nama_component is null
+           or not exists (select 1 from pg_catalog.jsonb_array_elements(p_menu) e
+                          where e ->> 'c' = d.nama_component)
+           or exists (select 1 from orvena_db3.menu_tipe_detail e
+                      where e.tipe = d.tipe and e.nama_component = d.nama_component and e.imenu < d.imenu));
+    for r in select x.e ->> 'c' as c, x.e ->> 'n' as n, (x.e ->> 'l')::integer as l
+             from pg_catalog.jsonb_array_elements(p_menu) with ordinality as x(e, i)
+             order by x.i
+    loop
+        v_baru := pg_catalog.nextval('orvena_db3.no_register');
+        select d.imenu into v_imenu
+        from orvena_db3.menu_tipe_detail d
+        where d.tipe = p_tipe and d.nama_component = r.c and d.imenu < v_baru;
+        if found then
+            update orvena_db3.menu_tipe_detail
+            set imenu = v_baru, nama_menu = r.n, lvl = r.l,
+                hak_browse = '1', hak_input = '1', hak_export = '1', hak_design = '1'
+            where imenu = v_imenu;
+        else
+            insert into orvena_db3.menu_tipe_detail (imenu, tipe, nama_component, nama_menu, lvl, hak_browse,
+                                                     hak_input, hak_export, hak_design)
+            values (v_baru, p_tipe, r.c, r.n, r.l, '1', '1', '1', '1');
+            update orvena_db3.vuser_menu
+            set hak_browse = '0', hak_input = '0', hak_export = '0', hak_design = '0', hak_tampil = '0'
+            where imenu = v_baru;
+        end if;
+    end loop;
+end
+$$;
 
 -- Creates the database account of application user p_vuser with the user name as its first password and
 -- grants it velmar_operator ("Buat User"). Only administrators may call it. The name must be a plain

@@ -86,7 +86,8 @@ begin
             message = 'Maaf, hanya supervisor yang bisa memproses saldo awal tahun !';
     end if;
     if p_tahun is null or p_tahun < 1901 or p_tahun > 9999 then
-        raise exception using errcode = 'ZV022', message = 'Tahun ' || coalesce(p_tahun::text, '') || ' tidak sah !';
+        raise exception using errcode = 'ZV022',
+            message = 'Tahun ' || coalesce(p_tahun::text, '') || ' tidak sah, isi tahun 1901 sampai 9999 !';
     end if;
     v_tgl := pg_catalog.make_date(p_tahun - 1, 12, 31);
     case p_kelompok
@@ -157,6 +158,25 @@ begin
     end if;
 end
 $$;
+
+-- A run is logged only for a year that can have balances (1901-9999, as proc_saldo_awal_tahun takes them).
+create or replace function orvena_db3.trg_proses_awal_tahun_tahun()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if new.tahun is null or new.tahun < 1901 or new.tahun > 9999 then
+        raise exception using errcode = 'ZV022',
+            message = 'Tahun ' || coalesce(new.tahun::text, '') || ' tidak sah, isi tahun 1901 sampai 9999 !';
+    end if;
+    return new;
+end
+$$;
+
+drop trigger if exists proses_awal_tahun_tahun on orvena_db3.proses_awal_tahun;
+create trigger proses_awal_tahun_tahun before insert or update on orvena_db3.proses_awal_tahun
+    for each row execute function orvena_db3.trg_proses_awal_tahun_tahun();
 
 revoke all on function orvena_db3.fcek_kata_kunci(varchar) from public;
 revoke all on procedure orvena_db3.ganti_kata_kunci(varchar, varchar) from public;

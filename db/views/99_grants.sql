@@ -70,7 +70,8 @@ grant execute on procedure orvena_db3.proc_update_po(varchar), orvena_db3.proc_t
 -- Administrators.
 grant insert, update, delete on orvena_db3.menu_tipe, orvena_db3.menu_tipe_detail, orvena_db3.vuser,
     orvena_db3.vuser_menu to velmar_admin;
-grant execute on function orvena_db3.buat_user(varchar) to velmar_admin;
+grant execute on function orvena_db3.buat_user(varchar),
+    orvena_db3.buat_menu_tipe(varchar, jsonb) to velmar_admin;
 
 -- Owners of the routines that run with their owner's rights. Each holds what its routines need and no
 -- more; every such routine pins its search path and names its objects with their schemas.

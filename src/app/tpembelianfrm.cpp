@@ -506,6 +506,13 @@ void TPembelianFrm::applyMenuRights() {
             action->setEnabled(mSession.QMenuUser &&
                                lookupRights(*mSession.QMenuUser, QLatin1String(name)).inputRight);
     }
+    // An entry the standard menu hides shows for the users given its "Tampil" right.
+    for (const MenuEntry *entry : mainMenuItemsInOrder()) {
+        if (entry->visible)
+            continue;
+        if (QAction *action = menuAction(entry->name))
+            action->setVisible(mSession.QMenuUser && isEntryShown(*mSession.QMenuUser, entry->name));
+    }
 }
 
 void TPembelianFrm::applyStartPage() {

@@ -38,7 +38,7 @@ void DocumentSession::loadRights()
         mMenuUser = std::make_unique<Dataset>(mConnection);
         mMenuUser->setObjectName(QStringLiteral("QMenuUser"));
         mMenuUser->setSql(
-            QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design "
+            QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design, b.hak_tampil "
                            "from orvena_db3.menu_tipe_detail a, orvena_db3.vuser_menu b "
                            "where a.imenu=b.imenu and b.vuser=:vuser"));
     }
@@ -52,6 +52,7 @@ void DocumentSession::lookUpRights(const QString &menuItem)
 {
     if (!mRightsLoaded)
         loadRights();
+    refuseHiddenEntry(*mMenuUser, menuItem);
     const RightsFlags rights = lookupRights(*mMenuUser, menuItem);
     inputRight = rights.inputRight;
     designRight = rights.designRight;

@@ -77,7 +77,7 @@ RightsScreen::RightsScreen(TDMFrm &session, RightsDeclaration declaration, QWidg
     mDetail->setUpdateTable(mDeclaration.detailTable, mDeclaration.detailKey);
     mDetail->setKeySequence(mDeclaration.detailKey, QStringLiteral("orvena_db3.no_register"));
     mDetail->defineField(QStringLiteral("cnama_menu"), FieldType::Text, 255).setReadOnly(true);
-    for (const char *right : {"hak_browse", "hak_input", "hak_export", "hak_design"})
+    for (const char *right : {"hak_browse", "hak_input", "hak_export", "hak_design", "hak_tampil"})
         mDetail->defineField(QLatin1String(right)).setSize(1);
     mDetail->calcFields = [this](Dataset &row) {
         const auto [name, level] = menuOfRow(row);
@@ -125,7 +125,8 @@ RightsScreen::RightsScreen(TDMFrm &session, RightsDeclaration declaration, QWidg
                              {QStringLiteral("hak_browse"), 5, QStringLiteral("Lihat"), false, rights},
                              {QStringLiteral("hak_input"), 4, QStringLiteral("Input"), false, rights},
                              {QStringLiteral("hak_export"), 5, QStringLiteral("Export"), false, rights},
-                             {QStringLiteral("hak_design"), 6, QStringLiteral("Design"), false, rights}});
+                             {QStringLiteral("hak_design"), 6, QStringLiteral("Design"), false, rights},
+                             {QStringLiteral("hak_tampil"), 6, QStringLiteral("Tampil"), false, rights}});
     mRightsGrid->setDataset(mDetail);
     mRightsGrid->setFootersVisible(false);
     // A row whose "Lihat" is "0": red rights cells, the other cells in the dark shadow colour.

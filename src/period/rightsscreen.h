@@ -43,8 +43,9 @@ struct RightsDeclaration {
 // column; other columns are refused with "Maaf, tidak bisa Urut menurut kolom <field> !"), "&Close".
 //
 // "Input": the member's form over the row that was current in the list, the rights grid of its menu items
-// ("NAMA MENU" indented by level, and under "HAK" the four rights "Lihat", "Input", "Export", "Design",
-// one character each; a row whose "Lihat" is "0" shows its rights cells red), "&Buat Menu", a navigator
+// ("NAMA MENU" indented by level, and under "HAK" the four rights "Lihat", "Input", "Export", "Design"
+// and the fifth, "Tampil" (a menu entry the standard menu hides is shown and opened only with it), one
+// character each; a row whose "Lihat" is "0" shows its rights cells red), "&Buat Menu", a navigator
 // (previous, next, cancel, new, save, delete), "&Close". Entering the rights grid saves the row first
 // ("Maaf, ada masalah di pengisian MASTER !" when it cannot be saved; it stays in edit).
 //

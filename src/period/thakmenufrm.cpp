@@ -6,13 +6,16 @@
 #include "core/prompt.h"
 #include "session/tdmfrm.h"
 #include "widgets/fieldbinder.h"
+#include "widgets/lookuplist.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -74,7 +77,16 @@ THakMenuFrm::THakMenuFrm(TDMFrm &session, QWidget *parent)
     form()->addWidget(new QLabel(QStringLiteral("Keterangan"), this), 1, 2);
     form()->addWidget(mTypeDescription, 1, 3);
     form()->addWidget(new QLabel(QStringLiteral("Hak Divisi"), this), 2, 0);
-    form()->addWidget(mDivision, 2, 1);
+    mDivisionDrop = new QToolButton(this);
+    mDivisionDrop->setObjectName(QStringLiteral("BtnDivisi"));
+    mDivisionDrop->setArrowType(Qt::DownArrow);
+    mDivisionDrop->setFocusPolicy(Qt::NoFocus);
+    auto *divisionCell = new QHBoxLayout;
+    divisionCell->setContentsMargins(0, 0, 0, 0);
+    divisionCell->setSpacing(1);
+    divisionCell->addWidget(mDivision, 1);
+    divisionCell->addWidget(mDivisionDrop);
+    form()->addLayout(divisionCell, 2, 1);
     form()->addWidget(mDivisionName, 2, 2, 1, 2);
 
     mCreateUser = new QPushButton(QStringLiteral("Buat &User"), this);
@@ -82,6 +94,29 @@ THakMenuFrm::THakMenuFrm(TDMFrm &session, QWidget *parent)
     mCreateUser->setAutoDefault(false);
     inputButtons()->addWidget(mCreateUser);
     connect(mCreateUser, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    auto *divisions = new Dataset(session.connection(), this);
+    divisions->setObjectName(QStringLiteral("QDivisi"));
+    divisions->setSql(QStringLiteral("select a.kd_div, a.nama_divisi as lnama_divisi from orvena_db3.divisi a "
+                                     "order by a.kd_div"));
+    mDivisionList = new LookupList(divisions, this);
+    mDivisionList->setObjectName(QStringLiteral("QDivisiList"));
+    mDivisionList->setColumns({{QStringLiteral("kd_div"), 5, QStringLiteral("KODE")},
+                               {QStringLiteral("lnama_divisi"), 40, QStringLiteral("DIVISI")}});
+    mDivisionList->chosen = [this](Dataset &row) {
+        guarded([this, &row] {
+            Dataset &master = QMaster();
+            if (!master.isOpen())
+                return;
+            if (!master.isEditing())
+                master.edit();
+            master.field(QStringLiteral("kd_div")).setValue(row.field(QStringLiteral("kd_div")).value());
+        });
+        binder()->refresh();
+        showNames();
+    };
+    connect(mDivisionDrop, &QToolButton::clicked, this, [this] { wwDBLookupComboDlg1Enter(); });
+    mDivision->installEventFilter(this);
     connect(&QMaster(), &Dataset::rowChanged, this, &THakMenuFrm::showNames);
     connect(&QMaster(), &Dataset::rowsReset, this, &THakMenuFrm::showNames);
     readTypes();
@@ -169,4 +204,21 @@ bool THakMenuFrm::Button1Click() {
         session().connection().exec(QStringLiteral("select orvena_db3.buat_user($1)"), {user},
                                     QStringLiteral("Buat user"));
     });
+}
+
+bool THakMenuFrm::wwDBLookupComboDlg1Enter(const QString &typedText) {
+    if (!QMaster().isOpen() || QMaster().isEmpty())
+        return false;
+    return mDivisionList->open(typedText, QRect(mDivision->mapToGlobal(QPoint(0, 0)), mDivision->size()));
+}
+
+bool THakMenuFrm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == mDivision && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F2 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            wwDBLookupComboDlg1Enter(mDivision->text());
+            return true;
+        }
+    }
+    return RightsScreen::eventFilter(watched, event);
 }

@@ -6,11 +6,13 @@
 #include "rights/screenopening.h"
 #include "session/tdmfrm.h"
 #include "widgets/datagrid.h"
+#include "widgets/lookuplist.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,6 +174,46 @@ TInfoSemuaItemFrm::TInfoSemuaItemFrm(TDMFrm &session, QWidget *parent)
          {QStringLiteral("nm_item_benang"), 25, QStringLiteral("NAMA"), true, QStringLiteral("KELOMPOK BENANG")}});
     mGroupingGrid->setDataset(mGrouping);
     mGroupingGrid->setFootersVisible(false);
+    // The code cells take their codes from lists, each re-read when it opens.
+    auto codeList = [this, &connection](const QString &name, const QString &sql, const QString &field) {
+        auto *items = new Dataset(connection, this);
+        items->setObjectName(name);
+        items->setSql(sql);
+        auto *list = new LookupList(items, this);
+        list->setObjectName(name + QStringLiteral("List"));
+        list->setColumns({{QStringLiteral("nama_item"), 35, QStringLiteral("NAMA ITEM")},
+                          {QStringLiteral("kd_item"), 10, QStringLiteral("KODE")},
+                          {QStringLiteral("kd_sub_kel"), 12, QStringLiteral("JENIS BENANG")},
+                          {QStringLiteral("rasio"), 10, QStringLiteral("RASIO")}});
+        list->chosen = [this, field](Dataset &row) {
+            guarded([this, field, &row] {
+                if (!mGrouping->isOpen())
+                    mGrouping->open();
+                if (mGrouping->isEmpty())
+                    mGrouping->append();
+                else if (!mGrouping->isEditing())
+                    mGrouping->edit();
+                mGrouping->field(field).setValue(row.field(QStringLiteral("kd_item")).value());
+            });
+        };
+        mGroupingGrid->setLookup(field, [this, list](const QString &typed) {
+            QRect anchor;
+            QTableView *view = mGroupingGrid->view();
+            if (view->currentIndex().isValid()) {
+                const QRect cell = view->visualRect(view->currentIndex());
+                anchor = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+            }
+            list->open(typed, anchor);
+        });
+        return list;
+    };
+    const QString itemSql = QStringLiteral("select t.kd_item,t.kd_sub_kel,t.nama_item,t.rasio from orvena_db3.item t "
+                                           "where t.kd_jns_item='30'");
+    mItem30List = codeList(QStringLiteral("QItem30"), itemSql + QStringLiteral(" order by t.nama_item"),
+                           QStringLiteral("kd_item30"));
+    mGroupItemList = codeList(QStringLiteral("QItemBenang"),
+                              itemSql + QStringLiteral(" and isjasa='1' order by t.nama_item"),
+                              QStringLiteral("kd_item_benang"));
     mGroupingViewGrid = listGrid(mGroupingView, groupingViewColumns, QStringLiteral("wwDBGrid4"), groupingPage);
     auto *left = new QVBoxLayout;
     left->addLayout(navigator);

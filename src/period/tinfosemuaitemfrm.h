@@ -4,6 +4,7 @@
 
 class DataGrid;
 class Dataset;
+class LookupList;
 class QPushButton;
 class QTabWidget;
 class TDMFrm;
@@ -13,7 +14,10 @@ class TDMFrm;
 // Item" each production item's purchasing counterparts; "Pengelompokan Item Benang" the grouping of
 // coloured-yarn items under yarn-group items, the one thing that can be changed here (insert, change in
 // place, store with post or by leaving the row; no deletion), with the grouping and its item details beside
-// it, re-read after every stored row; "Rekap Kelompok Benang" the yarn groups. A title click sorts the list
+// it, re-read after every stored row; the two code cells are chosen from lists (F2, Alt+Down, a double
+// click or typing opens them): "KODE" of "ITEM BENANG" from the coloured-yarn items, "KODE" of "KELOMPOK
+// BENANG" from the yarn-group items; the database refuses any other code. "Rekap Kelompok Benang" the yarn
+// groups. A title click sorts the list
 // of its own page by that column.
 class TInfoSemuaItemFrm : public QWidget {
     Q_OBJECT
@@ -33,6 +37,9 @@ public:
     QPushButton *BtnInsert() const { return mInsert; }
     QPushButton *BtnPost() const { return mPost; }
     QPushButton *BtnCancel() const { return mCancel; }
+    // The lists of the grouping's code cells.
+    LookupList *listItem30() const { return mItem30List; }
+    LookupList *listItemBenang() const { return mGroupItemList; }
 
     static constexpr int StagePage = 0;
     static constexpr int PurchasingPage = 1;
@@ -65,4 +72,6 @@ private:
     QPushButton *mInsert = nullptr;
     QPushButton *mPost = nullptr;
     QPushButton *mCancel = nullptr;
+    LookupList *mItem30List = nullptr;
+    LookupList *mGroupItemList = nullptr;
 };

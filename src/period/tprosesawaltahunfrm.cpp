@@ -7,6 +7,7 @@
 #include "rights/screenopening.h"
 #include "session/tdmfrm.h"
 #include "widgets/datagrid.h"
+#include "widgets/messageboxprompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,10 @@ struct GroupSpec {
     const char *caption;
     const char *grouping; // the grouping the database replaces; nullptr for the groups that take no part
 };
+
+// The years a run accepts, as the database does.
+constexpr int kFirstYear = 1901;
+constexpr int kLastYear = 9999;
 
 const GroupSpec kGroups[TProsesAwalTahunFrm::GroupCount] = {
     {"DP Softcone", "SOFTCONE0"},   {"HP Softcone", "SOFTCONE1"},   {"DP Celup", nullptr},
@@ -244,7 +249,7 @@ void TProsesAwalTahunFrm::TabKunciShow() {
 
 bool TProsesAwalTahunFrm::passPhraseAccepted() {
     const std::optional<QString> answer =
-        Prompt::instance().input(QStringLiteral("Input Required"), QStringLiteral("Masukan kata kunci:"), QString());
+        askSecret(QStringLiteral("Input Required"), QStringLiteral("Masukan kata kunci:"));
     try {
         if (answer &&
             mSession.connection()
@@ -277,6 +282,16 @@ void TProsesAwalTahunFrm::BtnProsesClick() {
     const int year = yearText.toInt(&isNumber);
     if (!isNumber) {
         showMessage(QStringLiteral("Tahun ") + yearText + QStringLiteral(" bukan angka !"), Prompt::Icon::Warning);
+        return;
+    }
+    // The balances of a year are those of the year before: a year without a calendar year before it, or
+    // beyond four digits, has none, and nothing runs or is logged for it (the database refuses it too).
+    if (year < kFirstYear || year > kLastYear) {
+        showMessage(QStringLiteral("Tahun %1 tidak sah, isi tahun %2 sampai %3 !")
+                        .arg(yearText)
+                        .arg(kFirstYear)
+                        .arg(kLastYear),
+                    Prompt::Icon::Warning);
         return;
     }
 

@@ -1,16 +1,21 @@
 #include "ttipemenufrm.h"
 
+#include "core/connection.h"
 #include "core/dataset.h"
 #include "core/dberror.h"
 #include "core/prompt.h"
 #include "core/report/datasetrowsource.h"
 #include "core/report/reportbuilder.h"
 #include "rights/menutree.h"
+#include "session/tdmfrm.h"
 #include "widgets/fieldbinder.h"
 #include "widgets/reportpreview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,26 +78,31 @@ void TTipeMenuFrm::BuatMenu() {
     Dataset &items = QDetail();
     if (!master.isOpen() || master.isEmpty() || master.field(QStringLiteral("tipe")).asString().isEmpty())
         return;
+    const QString type = master.field(QStringLiteral("tipe")).asString();
     if (!items.isOpen())
         items.open();
-    if (!items.isEmpty()) {
-        if (!askYesNo(QStringLiteral("Detail sudah ada, hapus dan buat lagi ?"), Prompt::Icon::Warning))
-            return;
-        items.first();
-        while (!items.isEmpty())
-            items.remove();
-    }
-    for (const MenuEntry *entry : mainMenuItemsInOrder()) {
-        items.append();
-        items.field(QStringLiteral("nama_component")).setValue(entry->name);
-        items.field(QStringLiteral("lvl")).setValue(entry->groupIndex);
-        items.field(QStringLiteral("nama_menu")).setValue(captionWithoutHotkey(entry->caption));
-        for (const char *right : {"hak_browse", "hak_input", "hak_export", "hak_design"})
-            items.field(QLatin1String(right)).setValue(QStringLiteral("1"));
-        items.post();
-    }
+    if (!items.isEmpty() && !askYesNo(rebuildQuestion(type), Prompt::Icon::Warning))
+        return;
+    // The whole list at once: the database rebuilds the type's items in one step and keeps its users' own
+    // rights (a failure leaves the items as they were).
+    QJsonArray menu;
+    for (const MenuEntry *entry : mainMenuItemsInOrder())
+        menu.append(QJsonObject{{QStringLiteral("c"), entry->name},
+                                {QStringLiteral("n"), captionWithoutHotkey(entry->caption)},
+                                {QStringLiteral("l"), entry->groupIndex}});
+    session().connection().exec(QStringLiteral("select orvena_db3.buat_menu_tipe($1, $2::jsonb)"),
+                                {type, QString::fromUtf8(QJsonDocument(menu).toJson(QJsonDocument::Compact))},
+                                QStringLiteral("Buat menu"));
     items.close();
     items.open();
+}
+
+QString TTipeMenuFrm::rebuildQuestion(const QString &type) {
+    return QStringLiteral("Detail sudah ada, hapus dan buat lagi ?\n\n"
+                          "Menu tipe %1 dibuat lagi dari menu program, semua hak \"1\". "
+                          "Hak user bertipe %1 tidak berubah: menu yang baru masuk ke user tanpa hak, "
+                          "menu yang sudah tidak ada di program dihapus dari user.")
+        .arg(type);
 }
 
 void TTipeMenuFrm::BtnPrintBrowseClick() {

@@ -15,6 +15,16 @@ bool isRightGranted(const QVariant &value);
 // no right at all. HAK_BROWSE is kept in the database but grants nothing here.
 RightsFlags lookupRights(const Dataset &menuUser, const QString &menuName);
 
+// Whether the menu entry `menuName` is shown to the user: an entry of the standard menu always is; an entry
+// the standard menu hides only with the user's "Tampil" right (HAK_TAMPIL "1") on it. A hidden menu of
+// entries is shown as well when one of its entries is.
+bool isEntryShown(const Dataset &menuUser, const QString &menuName);
+
+// Refuses (Abort with "Maaf, anda tidak berhak membuka menu <caption> !") opening what a hidden entry opens
+// for a user who is not shown that entry.
+void refuseHiddenEntry(const Dataset &menuUser, const QString &menuName);
+
 // The first step of every screen-opening routine: sets the session's rights flags from the user's row for
-// `menuName`, so the screen created next reads them.
+// `menuName`, so the screen created next reads them. A logged-on user who is not shown the entry (a hidden
+// one) is refused before anything opens.
 void evaluateRights(TDMFrm &session, const QString &menuName);

@@ -2,6 +2,7 @@
 
 #include "dispatchtable.h"
 #include "menutree.h"
+#include "rightslookup.h"
 
 #include "core/prompt.h"
 
@@ -38,6 +39,9 @@ QWidget *ScreenRegistry::openEntry(const QString &name, const QString &caption, 
     const DispatchEntry *entry = findDispatchEntry(name);
     if (!entry || entry->screenClass.isEmpty())
         return nullptr;
+    // A hidden entry opens only for a user it is shown to, whatever the screen's routine looks up.
+    if (session && session->isConnected() && session->QMenuUser)
+        refuseHiddenEntry(*session->QMenuUser, name);
     ScreenRequest request;
     request.session = session;
     request.frame = frame;

@@ -328,7 +328,7 @@ void TDMFrm::OSAfterLogOn() {
     const QSignalBlocker quiet(QMenuUser);
     QMenuUser->close();
     QMenuUser->setSql(
-        QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design "
+        QStringLiteral("select a.nama_component, b.hak_browse, b.hak_input, b.hak_export, b.hak_design, b.hak_tampil "
                        "from orvena_db3.menu_tipe_detail a, orvena_db3.vuser_menu b where a.imenu = b.imenu "
                        "and b.vuser = :vuser"));
     QMenuUser->setParam(QStringLiteral("vuser"), user);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -73,7 +74,17 @@ Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon 
 
 std::optional<QString> MessageBoxPrompt::input(const QString &caption, const QString &label,
                                                const QString &initial) {
+    return askText(caption, label, initial, QLineEdit::Normal);
+}
+
+std::optional<QString> MessageBoxPrompt::secretInput(const QString &caption, const QString &label) {
+    return askText(caption, label, QString(), QLineEdit::Password);
+}
+
+std::optional<QString> MessageBoxPrompt::askText(const QString &caption, const QString &label,
+                                                 const QString &initial, int echoMode) {
     QInputDialog dialog(QApplication::activeWindow());
+    dialog.setTextEchoMode(QLineEdit::EchoMode(echoMode));
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
     dialog.setTextValue(initial);
@@ -82,4 +93,10 @@ std::optional<QString> MessageBoxPrompt::input(const QString &caption, const QSt
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QString> askSecret(const QString &caption, const QString &label) {
+    if (auto *boxes = dynamic_cast<MessageBoxPrompt *>(&Prompt::instance()))
+        return boxes->secretInput(caption, label);
+    return Prompt::instance().input(caption, label, QString());
 }

@@ -12,4 +12,15 @@ public:
     Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &label,
                                  const QString &initial) override;
+    // An input box for a secret (a pass phrase): empty at first, what is typed shows as dots.
+    std::optional<QString> secretInput(const QString &caption, const QString &label);
+
+private:
+    static std::optional<QString> askText(const QString &caption, const QString &label, const QString &initial,
+                                          int echoMode);
 };
+
+// Asks for a secret through the installed prompt: masked in the application's message boxes, an ordinary
+// input box of any other prompt (the scripted one of the tests answers it like any other). Nothing when
+// cancelled.
+std::optional<QString> askSecret(const QString &caption, const QString &label);

@@ -61,6 +61,8 @@ TEST(Security, OperatorHasExactlyWhatTheClientNeeds) {
              "select * from orvena_db3.temp_lookup_gw_isi",
              "select orvena_db3.kartu_posting('P', array[1], 1)",
              "select orvena_db3.buat_user('coba')",
+             "select orvena_db3.buat_menu_tipe('OPERATOR', '[{\"c\": \"File1\", \"n\": \"File\", \"l\": 0}]')",
+             "update orvena_db3.vuser_menu set hak_tampil = '1'",
              "grant velmar_admin to operator",
          })
         expectDenied(op, sql);

@@ -48,6 +48,9 @@ class DepartmentReportsTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         database = new TestDatabase("department_reports_screens");
+        // The clerk of these tests is shown the entries the standard menu hides (jet dyeing, Order Celup,
+        // Info Mutasi Stok 2, the stock-movement reports).
+        database->exec("update orvena_db3.vuser_menu set hak_tampil = '1' where vuser = 'operator'");
         database->exec(
             "update orvena_db3.tutup_buku set transaksi = null, buku = null;"
             "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, "

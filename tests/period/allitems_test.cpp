@@ -1,7 +1,10 @@
 #include "period_fixture.h"
 
 #include "period/tinfosemuaitemfrm.h"
+#include "core/connection.h"
+#include "core/dberror.h"
 #include "widgets/datagrid.h"
+#include "widgets/lookuplist.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -58,9 +61,32 @@ TEST_F(AllItemsTest, StagesPurchasingGroupingAndGroupsEachOnTheirPage) {
     EXPECT_EQ(prompt.messages(), QStringList{"Isian KODE harus diisi."});
     prompt.clearShown();
     Dataset &grouping = screen->QKelompok();
-    typeCell(screen->gridGrouping(), grouping.currentRow(), QStringLiteral("kd_item30"), QStringLiteral("30.14604"));
-    typeCell(screen->gridGrouping(), grouping.currentRow(), QStringLiteral("kd_item_benang"),
-             QStringLiteral("30.14603"));
+    // Each code cell opens its list with F2; the typed name finds the item and Enter takes its code.
+    const struct {
+        const char *field, *typed, *code;
+        LookupList *list;
+    } cells[] = {{"kd_item30", "BW VISCOSE", "30.14604", screen->listItem30()},
+                 {"kd_item_benang", "BW RAYON", "30.14603", screen->listItemBenang()}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(c.list);
+        screen->gridGrouping()->setCurrentCell(grouping.currentRow(),
+                                               screen->gridGrouping()->columnOfField(QLatin1String(c.field)));
+        QTest::keyClick(screen->gridGrouping()->view(), Qt::Key_F2);
+        ASSERT_TRUE(c.list->isOpen());
+        auto *search = c.list->findChild<QLineEdit *>(QStringLiteral("LookupSearch"));
+        ASSERT_TRUE(search);
+        QTest::keyClicks(search, QLatin1String(c.typed));
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_FALSE(c.list->isOpen());
+        EXPECT_EQ(grouping.field(QLatin1String(c.field)).asString(), QLatin1String(c.code));
+    }
+    // The coloured-yarn list holds the stage-30 items, the group list only those marked as groups.
+    EXPECT_EQ(screen->listItem30()->rowCount(),
+              scalar("select count(*) from orvena_db3.item where kd_jns_item = '30'").toInt());
+    EXPECT_EQ(screen->listItemBenang()->rowCount(),
+              scalar("select count(*) from orvena_db3.item where kd_jns_item = '30' and isjasa = '1'").toInt());
+    EXPECT_FALSE(screen->listItemBenang()->dataset()->locate("kd_item", QStringLiteral("30.14604")));
     click(screen->BtnPost());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(scalar("select kd_item_benang from orvena_db3.konversi_kel_benang where kd_item30 = '30.14604'"),
@@ -72,4 +98,40 @@ TEST_F(AllItemsTest, StagesPurchasingGroupingAndGroupsEachOnTheirPage) {
     screen->pages()->setCurrentIndex(TInfoSemuaItemFrm::GroupsPage);
     EXPECT_EQ(screen->QRekap().rowCount(),
               scalar("select count(*) from orvena_db3.vkonversi_item_benang30_kel").toInt());
+}
+
+// A grouping row that names a code of no coloured-yarn item, or a group that is no yarn-group item, is
+// refused by the database with the field named, and nothing is stored; a blank group is stored as none.
+TEST_F(AllItemsTest, DatabaseRefusesGroupingCodesOutsideTheirLists) {
+    const struct {
+        const char *statement, *message;
+    } cases[] = {
+        {"insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) values ('30.99999', null)",
+         "KODE item benang 30.99999 tidak ada di daftar item benang warna (jenis 30) !"},
+        {"insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) values ('10.14601', null)",
+         "KODE item benang 10.14601 tidak ada di daftar item benang warna (jenis 30) !"},
+        {"insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) values ('30.14604', '30.14604')",
+         "KODE kelompok benang 30.14604 tidak ada di daftar item kelompok benang (jenis 30, kelompok) !"},
+        {"update orvena_db3.konversi_kel_benang set kd_item_benang = 'XX' where kd_item30 = '30.14601'",
+         "KODE kelompok benang XX tidak ada di daftar item kelompok benang (jenis 30, kelompok) !"},
+    };
+    const QString before = scalar("select string_agg(kd_item30 || '=' || coalesce(kd_item_benang, '-'), ' ' "
+                                  "order by kd_item30) from orvena_db3.konversi_kel_benang");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        try {
+            session->connection().exec(QLatin1String(c.statement));
+            ADD_FAILURE() << "stored";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.message(), QLatin1String(c.message));
+        }
+    }
+    EXPECT_EQ(scalar("select string_agg(kd_item30 || '=' || coalesce(kd_item_benang, '-'), ' ' "
+                     "order by kd_item30) from orvena_db3.konversi_kel_benang"),
+              before);
+    session->connection().exec(QStringLiteral(
+        "update orvena_db3.konversi_kel_benang set kd_item_benang = ' ' where kd_item30 = '30.14602'"));
+    EXPECT_EQ(scalar("select coalesce(kd_item_benang, 'none') from orvena_db3.konversi_kel_benang "
+                     "where kd_item30 = '30.14602'"),
+              "none");
 }

@@ -5,6 +5,7 @@
 #include "period/thakmenufrm.h"
 #include "period/ttipemenufrm.h"
 #include "widgets/datagrid.h"
+#include "widgets/lookuplist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 class RightsTest : public PeriodFixture {
 public:
@@ -43,7 +45,10 @@ protected:
         grid->setCurrentCell(row, grid->columnOfField(field));
         QTableView *view = grid->view();
         QTest::keyClick(view, Qt::Key_F2);
-        auto *editor = view->findChild<QLineEdit *>();
+        QLineEdit *editor = nullptr; // the open editor, not one closed before and not yet freed
+        for (QLineEdit *line : view->findChildren<QLineEdit *>())
+            if (line->isVisibleTo(view))
+                editor = line;
         ASSERT_TRUE(editor);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -83,7 +88,9 @@ TEST_F(RightsTest, BuatMenuListsTheMainMenuInOrderWithIndentationAndAsksBeforeRe
 
     prompt.answer(Prompt::Answer::No);
     click(screen->button(QStringLiteral("BtnAmbilData")));
-    EXPECT_EQ(prompt.questions(), QStringList{"Detail sudah ada, hapus dan buat lagi ?"});
+    ASSERT_EQ(prompt.questions().size(), 1);
+    EXPECT_TRUE(prompt.questions().first().startsWith("Detail sudah ada, hapus dan buat lagi ?\n"));
+    EXPECT_EQ(prompt.questions().first(), TTipeMenuFrm::rebuildQuestion(QStringLiteral("Gudang")));
     EXPECT_EQ(scalar("select string_agg(imenu::text, ',' order by imenu) from orvena_db3.menu_tipe_detail "
                      "where tipe = 'Gudang'"),
               before);
@@ -100,6 +107,116 @@ TEST_F(RightsTest, BuatMenuListsTheMainMenuInOrderWithIndentationAndAsksBeforeRe
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().texts().contains("   Tipe Menu"));
     EXPECT_TRUE(shown.first().texts().contains("Hal : 1"));
+}
+
+// Making a type's items again keeps every user of the type at their own rights: narrowed rights stay
+// narrowed, an item new to the type comes without rights, an item the menu no longer has goes; the question
+// says so first. Making them again a second time changes nothing more. A right then taken from the type is
+// taken from its users; giving it back does not give it back to them.
+TEST_F(RightsTest, BuatMenuAgainNeverWidensTheRightsOfTheTypesUsers) {
+    const QString userRights = "select string_agg(d.nama_component || '=' || u.hak_browse || u.hak_input || "
+                               "u.hak_export || u.hak_design, ',' order by d.nama_component) "
+                               "from orvena_db3.vuser_menu u join orvena_db3.menu_tipe_detail d on d.imenu = u.imenu "
+                               "where u.vuser = '%1' and d.nama_component not in ('InfoSemuaItem1', 'Kuno1')";
+    const QString oneRight = "select u.hak_browse || u.hak_input || u.hak_export || u.hak_design "
+                             "from orvena_db3.vuser_menu u join orvena_db3.menu_tipe_detail d on d.imenu = u.imenu "
+                             "where u.vuser = '%1' and d.nama_component = '%2'";
+    // The operator's own narrowing, an item the type lacks and one the menu no longer has.
+    exec("update orvena_db3.vuser_menu u set hak_input = '0', hak_design = '0' from orvena_db3.menu_tipe_detail d "
+         "where d.imenu = u.imenu and u.vuser = 'operator' and d.nama_component in ('HasilMesin1', 'Divisi1'); "
+         "delete from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR' and nama_component = 'InfoSemuaItem1'; "
+         "insert into orvena_db3.menu_tipe_detail (tipe, nama_component, nama_menu, lvl, hak_browse, hak_input, "
+         "hak_export, hak_design) values ('OPERATOR', 'Kuno1', 'Menu Lama', 1, '1', '1', '1', '1')");
+    const QString operatorBefore = scalar(userRights.arg("operator"));
+    const QString supervisorBefore = scalar(userRights.arg("supervisor"));
+    ASSERT_TRUE(operatorBefore.contains("HasilMesin1=1010")) << operatorBefore.toStdString();
+    ASSERT_EQ(scalar(oneRight.arg("operator", "Kuno1")), "1111");
+
+    auto *screen = openEntry<TTipeMenuFrm>(QStringLiteral("ipeMenu1"));
+    ASSERT_TRUE(screen);
+    click(screen->button(QStringLiteral("BtnOk")));
+    ASSERT_TRUE(screen->QBrowse().locate("tipe", QStringLiteral("OPERATOR")));
+    screen->pages()->setCurrentIndex(RightsScreen::InputPage);
+    QStringList names;
+    for (const MenuEntry *entry : mainMenuItemsInOrder())
+        names << entry->name;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        prompt.clearShown();
+        prompt.answer(Prompt::Answer::Yes);
+        click(screen->button(QStringLiteral("BtnAmbilData")));
+        ASSERT_EQ(prompt.questions().size(), 1) << prompt.texts().join(" | ").toStdString();
+        EXPECT_EQ(prompt.questions().first(),
+                  "Detail sudah ada, hapus dan buat lagi ?\n\nMenu tipe OPERATOR dibuat lagi dari menu program, "
+                  "semua hak \"1\". Hak user bertipe OPERATOR tidak berubah: menu yang baru masuk ke user tanpa "
+                  "hak, menu yang sudah tidak ada di program dihapus dari user.");
+        EXPECT_EQ(prompt.messages(), QStringList());
+        EXPECT_EQ(column(screen->QDetail(), "nama_component"), names); // the type: the menu, in order
+        EXPECT_EQ(scalar("select count(*) from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR' and "
+                         "hak_browse || hak_input || hak_export || hak_design = '1111'"),
+                  QString::number(names.size()));
+        EXPECT_EQ(scalar(userRights.arg("operator")), operatorBefore);
+        EXPECT_EQ(scalar(oneRight.arg("operator", "InfoSemuaItem1")), "0000");
+        EXPECT_EQ(scalar(oneRight.arg("operator", "Kuno1")), "");
+        EXPECT_EQ(scalar("select count(*) from orvena_db3.vuser_menu where vuser = 'operator'"),
+                  QString::number(names.size()));
+        EXPECT_EQ(scalar(userRights.arg("supervisor")), supervisorBefore);
+    }
+
+    // A right taken from the type's item is taken from its users; given back, it stays taken from them.
+    Dataset &items = screen->QDetail();
+    for (const char *value : {"0", "1"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(items.locate("nama_component", QStringLiteral("HasilPencelupan1")));
+        typeCell(screen->wwDBGrid1(), items.currentRow(), QStringLiteral("hak_export"), QLatin1String(value));
+        click(screen->button(QStringLiteral("BtnSave")));
+        EXPECT_EQ(prompt.messages(), QStringList());
+        EXPECT_EQ(scalar("select hak_export from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR' and "
+                         "nama_component = 'HasilPencelupan1'"),
+                  QLatin1String(value));
+        EXPECT_EQ(scalar(oneRight.arg("operator", "HasilPencelupan1")).mid(2, 1), "0");
+    }
+    EXPECT_EQ(scalar(oneRight.arg("operator", "HasilMesin1")), "1010");
+}
+
+// "Hak Divisi" is chosen from the division list: F2 in the field (or the button beside it) opens it, the
+// typed code finds the division, Enter takes it and its name shows; the user is stored with it.
+TEST_F(RightsTest, HakDivisiIsChosenFromTheDivisionList) {
+    auto *screen = openInput<THakMenuFrm>("OtoritasUser1");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->QBrowse().locate("vuser", QStringLiteral("operator")));
+    screen->pages()->setCurrentIndex(RightsScreen::BrowsePage);
+    screen->pages()->setCurrentIndex(RightsScreen::InputPage);
+    screen->show();
+    auto *list = screen->findChild<LookupList *>(QStringLiteral("QDivisiList"));
+    ASSERT_TRUE(list);
+    const struct {
+        const char *code;
+        bool byButton;
+    } cases[] = {{"311", false}, {"100", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        screen->EDivisi()->setFocus();
+        if (c.byButton)
+            click(screen->findChild<QToolButton *>(QStringLiteral("BtnDivisi")));
+        else
+            QTest::keyClick(screen->EDivisi(), Qt::Key_F2);
+        ASSERT_TRUE(list->isOpen());
+        EXPECT_EQ(list->rowCount(), scalar("select count(*) from orvena_db3.divisi").toInt());
+        auto *search = list->findChild<QLineEdit *>(QStringLiteral("LookupSearch"));
+        ASSERT_TRUE(search);
+        search->clear();
+        QTest::keyClicks(search, QLatin1String(c.code));
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_FALSE(list->isOpen());
+        EXPECT_EQ(screen->EDivisi()->text(), QLatin1String(c.code));
+        EXPECT_EQ(screen->LabelDivisi()->text(),
+                  scalar(QStringLiteral("select nama_divisi from orvena_db3.divisi where kd_div = '%1'")
+                             .arg(QLatin1String(c.code))));
+        click(screen->button(QStringLiteral("BtnSave")));
+        EXPECT_EQ(prompt.texts(), QStringList());
+        EXPECT_EQ(scalar("select kd_div from orvena_db3.vuser where vuser = 'operator'"), QLatin1String(c.code));
+    }
 }
 
 TEST_F(RightsTest, RowsWithoutTheBrowseRightShowRedRightsCells) {

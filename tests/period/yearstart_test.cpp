@@ -4,6 +4,7 @@
 
 #include "period/tprosesawaltahunfrm.h"
 #include "widgets/datagrid.h"
+#include "widgets/messageboxprompt.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,9 +13,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -263,6 +267,11 @@ TEST_F(YearStartTest, EmptyYearWrongPassPhraseAndYearThatIsNoNumberChangeNothing
         {"2027", QStringLiteral("RAHSIA"), {"Masukan kata kunci:", "Kata kunci salah!!"}},
         {"2027", QStringLiteral("rahsia "), {"Masukan kata kunci:", "Kata kunci salah!!"}},
         {"20x7", QStringLiteral("rahsia"), {"Masukan kata kunci:", "Tahun 20x7 bukan angka !"}},
+        {"0", QStringLiteral("rahsia"), {"Masukan kata kunci:", "Tahun 0 tidak sah, isi tahun 1901 sampai 9999 !"}},
+        {"10000", QStringLiteral("rahsia"),
+         {"Masukan kata kunci:", "Tahun 10000 tidak sah, isi tahun 1901 sampai 9999 !"}},
+        {"1900", QStringLiteral("rahsia"),
+         {"Masukan kata kunci:", "Tahun 1900 tidak sah, isi tahun 1901 sampai 9999 !"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.year);
@@ -272,6 +281,19 @@ TEST_F(YearStartTest, EmptyYearWrongPassPhraseAndYearThatIsNoNumberChangeNothing
         EXPECT_EQ(labels(screen), QStringList(G::GroupCount, QString())); // the last run's labels are hidden
         EXPECT_EQ(scalar("select count(*) from orvena_db3.proses_awal_tahun"), logs);
     }
+    // The database logs no run of such a year either.
+    for (const char *year : {"0", "10000"}) {
+        SCOPED_TRACE(year);
+        PgSession supervisor(database->conninfoAs("supervisor", "supervisor"));
+        const auto refused = supervisor.attempt(
+            std::string("insert into orvena_db3.proses_awal_tahun (tahun, softcone0, softcone1, celup0, celup1, "
+                        "pengering0, pengering1, gw0, no_reg, status) values (") +
+            year + ", '0', '0', '0', '0', '0', '0', '0', 1, 'CLOSED')");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->sqlstate, "ZV022");
+        EXPECT_NE(refused->message.find("tidak sah"), std::string::npos) << refused->message;
+    }
+    EXPECT_EQ(scalar("select count(*) from orvena_db3.proses_awal_tahun"), logs);
     // The pass phrase lives in the database as a salted hash only.
     EXPECT_EQ(scalar("select count(*) from orvena_kunci.kata_kunci where hash <> encode(sha256('rahsia'), 'hex') "
                      "and length(garam) = 32"),
@@ -334,6 +356,70 @@ TEST_F(YearStartTest, LockDateStoredFromTheScreenRefusesDocumentsOnThatDateInEve
     click(screen->BtnCari());
     EXPECT_EQ(screen->QKunci().field("transaksi").asDateTime().date(), lockDate);
     EXPECT_FALSE(screen->BtnSimpan()->isEnabled());
+}
+
+// The pass phrase typed into the box of "&Simpan" and of "P&roses" shows as dots, never as its letters;
+// the phrase typed is what is checked.
+TEST_F(YearStartTest, PassPhraseIsMaskedWhileTyped) {
+    MessageBoxPrompt boxes;
+    Prompt *previous = Prompt::install(&boxes);
+    auto *screen = openEntry<TProsesAwalTahunFrm>(QStringLiteral("ProsesAwalTahun1"));
+    ASSERT_TRUE(screen);
+    screen->show();
+    // Types `phrase` into the input box that `press` brings up and confirms it; what the box showed.
+    auto typeInto = [&](QWidget *press, const QString &phrase) {
+        struct Seen {
+            bool found = false;
+            int echo = -1;
+            QString shown;
+        };
+        auto seen = std::make_shared<Seen>();
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [seen, phrase, weak = std::weak_ptr<std::function<void()>>(poll)] {
+            QWidget *box = QApplication::activeModalWidget();
+            QLineEdit *edit = box ? box->findChild<QLineEdit *>() : nullptr;
+            if (box && !edit) { // a message instead of the input box: noted and closed
+                seen->shown = QStringLiteral("(message)");
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            if (!edit) {
+                if (auto again = weak.lock())
+                    QTimer::singleShot(10, *again);
+                return;
+            }
+            seen->found = true;
+            QTest::keyClicks(edit, phrase);
+            seen->echo = edit->echoMode();
+            seen->shown = edit->displayText();
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, *poll);
+        QTest::mouseClick(press, Qt::LeftButton);
+        EXPECT_TRUE(seen->found);
+        EXPECT_EQ(seen->echo, QLineEdit::Password);
+        EXPECT_FALSE(seen->shown.contains(phrase)) << seen->shown.toStdString();
+        EXPECT_EQ(seen->shown.size(), phrase.size());
+    };
+
+    const QDate lockDate = QDate::currentDate().addDays(-20);
+    click(screen->BtnEditing());
+    screen->wwDBGrid2()->setCurrentCell(0, 0);
+    QTest::keyClick(screen->wwDBGrid2()->view(), Qt::Key_F2);
+    QWidget *editor = screen->wwDBGrid2()->view()->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    type(editor, lockDate.toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(editor, Qt::Key_Return);
+    typeInto(screen->BtnSimpan(), QStringLiteral("rahsia"));
+    EXPECT_EQ(scalar("select transaksi::date from orvena_db3.tutup_buku"), lockDate.toString(Qt::ISODate));
+
+    click(screen->BtnAwalTahun());
+    const QString logs = scalar("select count(*) from orvena_db3.proses_awal_tahun");
+    screen->cbTahun()->setFocus();
+    QTest::keyClicks(screen->cbTahun()->lineEdit(), QStringLiteral("2033"));
+    typeInto(screen->BtnProses(), QStringLiteral("rahsia"));
+    EXPECT_EQ(scalar("select count(*) from orvena_db3.proses_awal_tahun"), QString::number(logs.toInt() + 1));
+    Prompt::install(previous);
 }
 
 // Two supervisors running the same year and grouping at the same moment: the second run waits for the

@@ -39,6 +39,9 @@ class StagesTest : public ::testing::Test {
 public:
     static void createDatabase(const std::string &name) {
         database = new TestDatabase(name);
+        // The clerk of these tests is shown the entries the standard menu hides (jet dyeing, Order Celup,
+        // Info Mutasi Stok 2, the stock-movement reports).
+        database->exec("update orvena_db3.vuser_menu set hak_tampil = '1' where vuser = 'operator'");
         database->exec(
             "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_merk, "
             "kd_satuan, "

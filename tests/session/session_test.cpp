@@ -58,7 +58,7 @@ TEST_F(Session, LogonRunsTheAfterLogonLoads) {
             .toInt());
     EXPECT_GT(dm->QMenuUser->rowCount(), 0);
     EXPECT_EQ(dm->QMenuUser->fieldNames(),
-              (QStringList{"nama_component", "hak_browse", "hak_input", "hak_export", "hak_design"}));
+              (QStringList{"nama_component", "hak_browse", "hak_input", "hak_export", "hak_design", "hak_tampil"}));
 }
 
 // Every shared dataset's query runs against the database as a plain operator.

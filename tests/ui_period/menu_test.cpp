@@ -1,6 +1,8 @@
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "period/thakmenufrm.h"
+#include "period/ttipemenufrm.h"
+#include "rights/menutree.h"
 #include "period/tpermintaanunpostfrm.h"
 #include "period/tprosesawaltahunfrm.h"
 #include "rights/screenregistry.h"
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +98,121 @@ TEST_F(PeriodMenu, EntriesAreEnabledByTheUsersInputRight) {
     auto *request = openFromMenu<TPermintaanUnpostFrm>(*window, "PermintaanUnpost1");
     ASSERT_TRUE(request) << prompt.texts().join(" | ").toStdString() << window->mdiArea()->subWindowList().size();
     EXPECT_TRUE(request->parentWidget()->isMaximized());
+    window.reset();
+}
+
+// A menu entry the standard menu hides is shown and opened only with its "Tampil" right: the operator is
+// refused "Order Celup" and does not see the jet-dyeing menu; the administrator gives the operator "Tampil"
+// on "Order Celup" and "811. Hasil Jet Dyeing" in "Otoritas User", and at the next logon the operator sees
+// them (with the jet-dyeing menu around the one) and opens "Order Celup"; the other hidden entries stay
+// hidden. "Tampil" taken from the operator's menu type in "Tipe Menu" is taken from the operator too.
+TEST_F(PeriodMenu, HiddenEntriesShowAndOpenOnlyWithTheirTampilRight) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    auto visible = [this](const char *entry) { return window->menuAction(QLatin1String(entry))->isVisible(); };
+    // The administrator of the demo is shown them all; a supervisor too.
+    QStringList hidden;
+    for (const MenuEntry *entry : mainMenuItemsInOrder())
+        if (!entry->visible && !entry->isSeparator())
+            hidden << entry->name;
+    ASSERT_TRUE(hidden.contains("OrderCelup1"));
+    for (const char *user : {"admin", "supervisor"}) {
+        SCOPED_TRACE(user);
+        window = logOn(QLatin1String(user));
+        for (const char *entry : {"JetDyeing1", "HasilJetDyeing1", "WIPJetDyeing1", "InfoMutasiStok21", "OrderCelup1",
+                                  "LaporanMutasiStokDeptDyeing1", "LaporanMutasiStokGudangWarna1", "UnpostNota1"})
+            EXPECT_TRUE(visible(entry)) << entry;
+        EXPECT_FALSE(visible("Backup1"));
+    }
+
+    window = logOn(QStringLiteral("operator"));
+    for (const QString &entry : hidden)
+        EXPECT_FALSE(window->menuAction(entry)->isVisible()) << entry.toStdString();
+    prompt.clearShown();
+    window->menuAction(QStringLiteral("OrderCelup1"))->trigger(); // its shortcut, say
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, anda tidak berhak membuka menu Order Celup !"});
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+
+    // The administrator shows the operator two of them.
+    prompt.clearShown();
+    window = logOn(QStringLiteral("admin"));
+    auto *users = openFromMenu<THakMenuFrm>(*window, "OtoritasUser1");
+    ASSERT_TRUE(users);
+    QTest::mouseClick(users->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    ASSERT_TRUE(users->QBrowse().locate(QStringLiteral("vuser"), QStringLiteral("operator")));
+    users->pages()->setCurrentIndex(RightsScreen::InputPage);
+    DataGrid *grid = users->wwDBGrid1();
+    ASSERT_GE(grid->columnOfField(QStringLiteral("hak_tampil")), 0);
+    for (const char *entry : {"OrderCelup1", "HasilJetDyeing1"}) {
+        SCOPED_TRACE(entry);
+        const int imenu = QString::fromStdString(
+                              db->scalar(std::string("select imenu from orvena_db3.menu_tipe_detail where tipe = "
+                                                     "'OPERATOR' and nama_component = '") + entry + "'"))
+                              .toInt();
+        ASSERT_TRUE(users->QDetail().locate(QStringLiteral("imenu"), imenu));
+        grid->setCurrentCell(users->QDetail().currentRow(), grid->columnOfField(QStringLiteral("hak_tampil")));
+        QTest::keyClick(grid->view(), Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *line : grid->view()->findChildren<QLineEdit *>())
+            if (line->isVisibleTo(grid->view()))
+                editor = line;
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(users->button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    }
+    EXPECT_EQ(prompt.messages(), QStringList());
+    window->mdiArea()->closeAllSubWindows();
+
+    window = logOn(QStringLiteral("operator"));
+    for (const QString &entry : hidden) {
+        const bool shown = entry == "OrderCelup1" || entry == "HasilJetDyeing1" || entry == "JetDyeing1";
+        EXPECT_EQ(window->menuAction(entry)->isVisible(), shown) << entry.toStdString();
+    }
+    prompt.clearShown();
+    window->menuAction(QStringLiteral("OrderCelup1"))->trigger();
+    EXPECT_EQ(prompt.messages(), QStringList());
+    ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(window->mdiArea()->subWindowList().first()->widget()->metaObject()->className(),
+              QStringLiteral("TOrderCelupFrm"));
+    window->mdiArea()->closeAllSubWindows();
+
+    // "Tampil" on the type: given, it is not passed on; taken, it is taken from the type's users.
+    window = logOn(QStringLiteral("admin"));
+    auto *types = openFromMenu<TTipeMenuFrm>(*window, "ipeMenu1");
+    ASSERT_TRUE(types);
+    QTest::mouseClick(types->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    ASSERT_TRUE(types->QBrowse().locate(QStringLiteral("tipe"), QStringLiteral("OPERATOR")));
+    types->pages()->setCurrentIndex(RightsScreen::InputPage);
+    DataGrid *typeGrid = types->wwDBGrid1();
+    for (const char *value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(types->QDetail().locate(QStringLiteral("nama_component"), QStringLiteral("OrderCelup1")));
+        typeGrid->setCurrentCell(types->QDetail().currentRow(), typeGrid->columnOfField(QStringLiteral("hak_tampil")));
+        QTest::keyClick(typeGrid->view(), Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *line : typeGrid->view()->findChildren<QLineEdit *>())
+            if (line->isVisibleTo(typeGrid->view()))
+                editor = line;
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QLatin1String(value));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(types->button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        EXPECT_EQ(db->scalar("select hak_tampil from orvena_db3.menu_tipe_detail where tipe = 'OPERATOR' and "
+                             "nama_component = 'OrderCelup1'"),
+                  value);
+    }
+    EXPECT_EQ(prompt.messages(), QStringList());
+    EXPECT_EQ(db->scalar("select string_agg(d.nama_component || '=' || u.hak_tampil, ',' order by d.nama_component) "
+                         "from orvena_db3.vuser_menu u join orvena_db3.menu_tipe_detail d on d.imenu = u.imenu "
+                         "where u.vuser = 'operator' and u.hak_tampil <> '0'"),
+              "HasilJetDyeing1=1");
+    window->mdiArea()->closeAllSubWindows();
+    window = logOn(QStringLiteral("operator"));
+    EXPECT_FALSE(window->menuAction(QStringLiteral("OrderCelup1"))->isVisible());
+    EXPECT_TRUE(window->menuAction(QStringLiteral("HasilJetDyeing1"))->isVisible());
     window.reset();
 }
 

@@ -19,6 +19,7 @@ public:
                        "       ('30.14698', '30', 'BW TANPA KONVERSI', '30', 'GW-COTTON', 'PC', 1.25), "
                        "       ('30.14697', '30', 'BW TANPA RASIO UJI', '30', 'GW-COTTON', 'PC', 0);"
                        // A cone-winding document of a yarn whose group item has no ratio yet.
+                       "update orvena_db3.item set isjasa = '1' where kd_item = '30.14697';"
                        "insert into orvena_db3.konversi_kel_benang (kd_item30, kd_item_benang) "
                        "values ('30.14697', '30.14697');"
                        "insert into orvena_db4.kelos (no_reg, no_nota, kd_transaksi, ispost, keterangan, tgl) "
