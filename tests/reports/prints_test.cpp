@@ -1,0 +1,262 @@
+#include "period_fixture.h"
+
+#include "core/report/reportrenderer.h"
+#include "core/report/rowsource.h"
+#include "reports/tinforealisasipofrm.h"
+#include "reports/tinfowipcelupfrm.h"
+#include "reports/tkartustokbbfrm.h"
+#include "util/tkriteria_tanggal1_frm.h"
+#include "widgets/reportpreview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+// The printed reports read back from their PDF: every figure, title and caption is printed whole, whatever
+// the widest values the data and the pictures give. The layouts are the ones the screens hand over when the
+// clerk presses their print buttons, filled with rows of the widest values.
+namespace {
+
+// The text of a PDF as pdftotext lays it out, runs of blanks squeezed to one.
+QString pdfText(const QString &path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+// A printed word and where it stands on its page, in millimetres.
+struct Word {
+    int page;
+    QString text;
+    QRectF box;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox gives them.
+QVector<Word> pdfWords(const QString &path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression pattern(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QVector<Word> words;
+    int page = 0;
+    const double mm = 25.4 / 72;
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        words.append({page, m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                             QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm))});
+    }
+    return words;
+}
+
+// Words that run into each other or past the margins: a text wider than its room.
+QStringList crowdedWords(const QString &path, const report::PageSetup &page) {
+    const QVector<Word> words = pdfWords(path);
+    const QRectF area = page.printableRectMm().adjusted(-0.5, -0.5, 0.5, 0.5);
+    QStringList found;
+    for (int i = 0; i < words.size(); ++i) {
+        const Word &a = words.at(i);
+        // A run of "=" is a drawn line, cut at its box by design.
+        if (a.text.count(QLatin1Char('=')) == a.text.size())
+            continue;
+        if (!area.contains(a.box))
+            found << a.text + QStringLiteral(" past the margin");
+        for (int j = i + 1; j < words.size(); ++j) {
+            const Word &b = words.at(j);
+            // A tenth of a millimetre of touching is the type's own side bearing.
+            if (a.page == b.page &&
+                a.box.adjusted(0.1, 0.1, -0.1, -0.1).intersects(b.box.adjusted(0.1, 0.1, -0.1, -0.1)))
+                found << a.text + QStringLiteral(" over ") + b.text;
+        }
+    }
+    return found;
+}
+
+bool isDatePicture(const QString &picture) {
+    return picture.contains(QLatin1String("yy"), Qt::CaseInsensitive);
+}
+
+bool isNumberPicture(const QString &picture) {
+    return !picture.isEmpty() && !isDatePicture(picture);
+}
+
+// Long texts of the department's widest kinds; other text columns get ten wide letters.
+QString widestText(const QString &field) {
+    static const QMap<QString, QString> texts = {
+        {QStringLiteral("nama_item"), QStringLiteral("BENANG POLYESTER 30/1 SD RW MAROON TUA PEKAT SEKALI")},
+        {QStringLiteral("benang"),
+         QStringLiteral("BENANG POLYESTER 30/1 SD RW MERAH MAROON TUA B-2025-12-0001")},
+        {QStringLiteral("keterangan"), QStringLiteral("BENANG POLYESTER 30/1 SD RW MERAH MAROON TUA")},
+        {QStringLiteral("warna"), QStringLiteral("MERAH MAROON TUA PEKAT")},
+        {QStringLiteral("kd_item"), QStringLiteral("21.1469812345")},
+        {QStringLiteral("no_nota"), QStringLiteral("792-25-12-00001")},
+        {QStringLiteral("no_bukti"), QStringLiteral("792-25-12-00001")},
+        {QStringLiteral("nama_transaksi"), QStringLiteral("HASIL PENGERINGAN")},
+    };
+    return texts.value(field.toLower(), QStringLiteral("WMWMWMWMWM"));
+}
+
+struct Printed {
+    QString text;         // the PDF's text
+    QStringList expected; // what must be in it
+    QStringList crowded;  // words over each other or past the margins
+};
+
+// Prints `layout` over three rows of the widest values of each of its columns: a large quantity, the same
+// negative (in parentheses where the picture says so) and the large one again, the last minute of a
+// year-end day, and the long texts above.
+Printed printWidest(const report::Report &layout, report::ReportData data, const QString &path) {
+    report::VectorRowSource rows;
+    QStringList names;
+    for (const report::Column &column : layout.columns)
+        if (column.source == report::ValueSource::Field)
+            names << column.field;
+    rows.setColumns(names);
+    Printed printed;
+    for (double sign : {1.0, -1.0, 1.0}) {
+        QVariantMap row;
+        for (const report::Column &column : layout.columns) {
+            if (column.source != report::ValueSource::Field)
+                continue;
+            if (isDatePicture(column.format))
+                row.insert(column.field, QDateTime(QDate(2025, 12, 28), QTime(23, 58)));
+            else if (isNumberPicture(column.format))
+                row.insert(column.field, sign * 4567890.125);
+            else
+                row.insert(column.field, widestText(column.field));
+        }
+        rows.addRow(row);
+    }
+    data.rows = &rows;
+    report::writePdf(layout, data, path);
+    printed.text = pdfText(path);
+    printed.crowded = crowdedWords(path, layout.page);
+
+    for (const report::Column &column : layout.columns) {
+        if (!column.visible)
+            continue;
+        for (const QString &line : column.title.split(QLatin1Char('\n')))
+            printed.expected << line;
+        for (const QString &line : column.group.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            printed.expected << line;
+        if (column.source != report::ValueSource::Field)
+            continue;
+        for (int row = 0; row < 2; ++row) {
+            const QString value =
+                report::formatValue(rows.value(row, column.field), column.format) + column.suffix;
+            if (column.wordWrap)
+                printed.expected << value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            else if (!value.isEmpty())
+                printed.expected << value;
+        }
+        if (column.total == report::ValueSource::Sum)
+            printed.expected << report::formatValue(4567890.125, column.format) + column.suffix;
+        if (!column.totalText.isEmpty())
+            printed.expected << column.totalText;
+    }
+    return printed;
+}
+
+} // namespace
+
+class PrintsTest : public PeriodTest {
+public:
+    static void SetUpTestSuite() { createDatabase("reports_prints"); }
+
+protected:
+    void SetUp() override {
+        PeriodTest::SetUp();
+        database->exec("update orvena_db1.hak_jam set jam1 = '2400', jam2 = '2400'");
+    }
+    void TearDown() override {
+        database->exec("update orvena_db1.hak_jam set jam1 = '2400', jam2 = '2400'");
+        PeriodTest::TearDown();
+    }
+};
+
+TEST_F(PrintsTest, EveryPrintedLayoutShowsItsWidestFiguresAndCaptionsWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *entry, *caption;
+        int view;
+        const char *grouping; // nullptr: as opened
+        const char *button;
+    };
+    const Case cases[] = {
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 0, nullptr, "BtnPrintBulanan"},
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 1, nullptr, "BtnPrintBulanan"},
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 0, nullptr, "BtnPrintHarian"},
+        {"InfoWIP2", "Info WIP &Celup", 0, nullptr, "BtnPrintHarian"},
+        {"InfoWIP2", "Info WIP &Celup", 1, "PER BATCH", "BtnPrintBulanan"},
+        {"InfoMutasiHasilProduksi2", "Info WIP &Pengeringan", 0, nullptr, "BtnPrintBulanan"},
+        {"InfoMutasiHasilProduksi2", "Info WIP &Pengeringan", 1, nullptr, "BtnPrintBulanan"},
+    };
+    auto check = [&](const report::Report &layout, const report::ReportData &data, const QString &what) {
+        SCOPED_TRACE(what.toStdString());
+        const Printed printed = printWidest(layout, data, dir.filePath(QStringLiteral("cetak.pdf")));
+        EXPECT_TRUE(printed.crowded.isEmpty()) << printed.crowded.join(QStringLiteral(" | ")).toStdString();
+        for (const QString &expected : printed.expected)
+            EXPECT_TRUE(printed.text.contains(expected)) << expected.toStdString() << " not in\n"
+                                                         << printed.text.toStdString();
+    };
+    int presented = 0;
+    report::Report layout;
+    report::ReportData data;
+    const auto previous = report::setReportPresenter(
+        [&](const report::Report &l, const report::ReportData &d, report::Destination) {
+            layout = l;
+            data = d;
+            ++presented;
+        });
+    for (const Case &c : cases) {
+        auto *screen = openEntry<PeriodInfoScreen>(c.entry, c.caption);
+        ASSERT_TRUE(screen) << c.caption;
+        screen->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+        QTest::mouseClick(screen->viewButton(c.view), Qt::LeftButton);
+        if (c.grouping)
+            screen->findChild<QComboBox *>(QStringLiteral("CBGrup"))
+                ->setCurrentText(QLatin1String(c.grouping));
+        click(*screen, "BtnRefresh");
+        const int before = presented;
+        click(*screen, c.button);
+        ASSERT_EQ(presented, before + 1)
+            << c.caption << " " << c.button << " " << prompt.texts().join(" | ").toStdString();
+        check(layout, data,
+              QStringLiteral("%1 %2 %3")
+                  .arg(QLatin1String(c.caption))
+                  .arg(c.view)
+                  .arg(QLatin1String(c.button)));
+        // The stock card of the current row, printed from its own screen.
+        if (QLatin1String(c.entry) == QLatin1String("InfoWIP2") && c.view == 0) {
+            QSet<QWidget *> open;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                open.insert(widget);
+            click(*screen, "BtnKartuStok");
+            TKartuStokBBFrm *card = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<TKartuStokBBFrm *>(widget); found && !open.contains(widget))
+                    card = found;
+            ASSERT_TRUE(card);
+            screens.append(card);
+            QTest::mouseClick(card->button(QStringLiteral("BtnPrint")), Qt::LeftButton);
+            ASSERT_EQ(presented, before + 2);
+            check(layout, data, QStringLiteral("kartu stok"));
+        }
+    }
+    report::setReportPresenter(previous);
+}
