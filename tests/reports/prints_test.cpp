@@ -260,3 +260,91 @@ TEST_F(PrintsTest, EveryPrintedLayoutShowsItsWidestFiguresAndCaptionsWhole) {
     }
     report::setReportPresenter(previous);
 }
+
+namespace {
+
+// The figures printed at the end of the first line that holds `marker`, as numbers: "(1,500.00)" is
+// negative and "-" is nothing.
+QVector<double> figuresOnLine(const QString &text, const QString &marker) {
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.contains(marker))
+            continue;
+        QVector<double> figures;
+        const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        static const QRegularExpression figure(QStringLiteral("^(\\(?)([0-9][0-9,]*(\\.[0-9]+)?)\\)?$"));
+        for (auto it = tokens.crbegin(); it != tokens.crend(); ++it) {
+            if (*it == QLatin1String("-")) {
+                figures.prepend(0);
+                continue;
+            }
+            const QRegularExpressionMatch match = figure.match(*it);
+            if (!match.hasMatch())
+                break;
+            const double value = QString(match.captured(2)).remove(QLatin1Char(',')).toDouble();
+            figures.prepend(match.captured(1).isEmpty() ? value : -value);
+        }
+        return figures;
+    }
+    return {};
+}
+
+} // namespace
+
+// The dyeing screen's daily print carries every figure of the closing, so that each line adds up; its
+// monthly print per colour and per batch names each line's colour (and batch).
+TEST_F(PrintsTest, DyeingPrintsAddUpAndNameTheColour) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString path;
+    const auto previous = report::setReportPresenter(
+        [&](const report::Report &layout, const report::ReportData &data, report::Destination) {
+            path = dir.filePath(QStringLiteral("celup%1.pdf").arg(QRandomGenerator::global()->generate()));
+            report::writePdf(layout, data, path);
+        });
+    auto *screen = openEntry<TInfoWIPCelupFrm>("InfoWIP2", "Info WIP &Celup");
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+
+    // Hasil Proses, per item: opening, in, reprocess, correction, out, out elsewhere and closing (kg and
+    // pcs).
+    QTest::mouseClick(screen->viewButton(TInfoWIPCelupFrm::HasilProses), Qt::LeftButton);
+    click(*screen, "BtnRefresh");
+    click(*screen, "BtnPrintHarian");
+    ASSERT_FALSE(path.isEmpty());
+    QString text = pdfText(path);
+    const QVector<double> f = figuresOnLine(text, QStringLiteral("UJI PERIODE 21"));
+    ASSERT_EQ(f.size(), 14) << text.toStdString();
+    const double kg = f[0] + f[2] + f[4] + f[6] - f[8] + f[10];
+    EXPECT_NEAR(kg, f[12], 0.006) << text.toStdString();
+    EXPECT_NE(f[8], 0) << "the kilograms out are printed";
+    EXPECT_NEAR(f[1] + f[3] + f[5] + f[7] - f[9] + f[11], f[13], 0.5) << text.toStdString();
+
+    // Per colour and per batch, the monthly print names the colour (and the batch) on each item's line.
+    for (const char *grouping : {"PER WARNA", "PER BATCH"}) {
+        SCOPED_TRACE(grouping);
+        screen->groupingBox()->setCurrentText(QLatin1String(grouping));
+        click(*screen, "BtnRefresh");
+        Dataset &rows = screen->currentResult();
+        QStringList lines;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.valueAt(row, rows.field(QStringLiteral("kd_item")).index()).toString() !=
+                QLatin1String("21.14698"))
+                continue;
+            QString line = rows.valueAt(row, rows.field(QStringLiteral("warna")).index()).toString();
+            if (QLatin1String(grouping) == QLatin1String("PER BATCH"))
+                line += QLatin1Char(' ') +
+                        rows.valueAt(row, rows.field(QStringLiteral("no_batch")).index()).toString();
+            lines << line;
+        }
+        ASSERT_EQ(lines.size(), 2);
+        click(*screen, "BtnPrintBulanan");
+        text = pdfText(path);
+        for (const QString &line : lines) {
+            bool found = false;
+            for (const QString &printed : text.split(QLatin1Char('\n')))
+                found = found || (printed.contains(QLatin1String("21.14698")) && printed.contains(line));
+            EXPECT_TRUE(found) << line.toStdString() << " not in\n" << text.toStdString();
+        }
+    }
+    report::setReportPresenter(previous);
+}
