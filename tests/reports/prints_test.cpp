@@ -348,3 +348,51 @@ TEST_F(PrintsTest, DyeingPrintsAddUpAndNameTheColour) {
     }
     report::setReportPresenter(previous);
 }
+
+// The period's pickers show their dates with the month's name, typed as the clerk types them, and the
+// printed period line follows them; the date-range dialog's pickers too.
+TEST_F(PrintsTest, PickersAndPrintedPeriodsNameTheMonth) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto *screen = openEntry<TInfoRealisasiPOFrm>("InfoMutasiHasilZiridaru1", "Info WIP &SoftCones");
+    ASSERT_TRUE(screen);
+    DatePicker *start = screen->dtpAwal();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    QApplication::setActiveWindow(screen->window());
+    start->setFocus();
+    ASSERT_TRUE(start->hasFocus());
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("05082025"));
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_EQ(screen->startDate(), QDate(2025, 8, 5));
+    EXPECT_EQ(start->typedText(), QStringLiteral("05 Agu 2025"));
+    // The end picker, where Tab went, shows the digits while the clerk is in it.
+    EXPECT_EQ(screen->dtpAkhir()->typedText(), QStringLiteral("31/08/2025"));
+    EXPECT_EQ(screen->dtpAkhir()->shownText(), QStringLiteral("31 Agu 2025"));
+
+    QString path = dir.filePath(QStringLiteral("periode.pdf"));
+    const auto previous =
+        report::setReportPresenter([&](const report::Report &layout, const report::ReportData &data,
+                                       report::Destination) { report::writePdf(layout, data, path); });
+    click(*screen, "BtnRefresh");
+    click(*screen, "BtnPrintBulanan");
+    report::setReportPresenter(previous);
+    EXPECT_TRUE(pdfText(path).contains(QLatin1String("05 Agu 2025 s/d 31 Agu 2025")))
+        << pdfText(path).toStdString();
+
+    TKriteria_Tanggal1_FRM dialog(QDate(2025, 5, 3));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *first = dialog.findChild<DatePicker *>(QStringLiteral("wwDBDateTimePicker1"));
+    auto *second = dialog.findChild<DatePicker *>(QStringLiteral("wwDBDateTimePicker2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->shownText(), QStringLiteral("03 Mei 2025"));
+    EXPECT_EQ(second->typedText(), QStringLiteral("03 Mei 2025"));
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, QStringLiteral("10122025"));
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_EQ(dialog.endDate(), QDate(2025, 12, 10));
+    EXPECT_EQ(second->typedText(), QStringLiteral("10 Des 2025"));
+}
