@@ -13,7 +13,8 @@ namespace {
 void addPairs(Report &r, const QVector<Pair> &pairs, const QString &kgFormat, const QString &pcsFormat,
               const QString &pieceTitle, double width) {
     for (const Pair &pair : pairs) {
-        const QString group = pair.side.isEmpty() ? pair.caption : pair.side + QStringLiteral(" - ") + pair.caption;
+        // The side on the first line, the pair's caption under it.
+        const QString group = pair.side.isEmpty() ? pair.caption : pair.side + QLatin1Char('\n') + pair.caption;
         Column kg = column(pair.kgField, QStringLiteral("Kg"), width, kgFormat, Qt::AlignRight);
         kg.name = pair.kgField;
         kg.group = group;
@@ -52,7 +53,8 @@ Band pageFooter() {
 } // namespace
 
 Report monthly(const QString &name, const QString &title, const QVector<Pair> &pairs, const QString &kgFormat,
-               const QString &pcsFormat, Signatures signatures, const QString &pieceTitle, bool numbered) {
+               const QString &pcsFormat, Signatures signatures, const QString &pieceTitle, bool numbered,
+               const QVector<std::pair<QString, QString>> &details) {
     Report r;
     r.name = name;
     r.page.setPaper(QStringLiteral("A4"));
@@ -65,7 +67,9 @@ Report monthly(const QString &name, const QString &title, const QVector<Pair> &p
     item.wordWrap = true;
     item.totalText = QStringLiteral("TOTAL");
     r.columns.append(item);
-    const double room = 281 - 68 - (numbered ? 7 : 0);
+    for (const auto &[field, caption] : details)
+        r.columns.append(column(field, caption, 20));
+    const double room = 281 - 68 - (numbered ? 7 : 0) - 20 * details.size();
     const double width = pairs.isEmpty() ? 15 : qMin(16.0, room / (pairs.size() * 1.8));
     addPairs(r, pairs, kgFormat, pcsFormat, pieceTitle, width);
 

@@ -31,13 +31,16 @@ inline const QString PlaceName = QStringLiteral("Pekalongan");
 inline const QString ManagerName = QStringLiteral("Ir. Hartono");
 
 // A landscape monthly report: company name and "No. Doc :" at the top of every page, `title` and the period
-// (start + " s/d " + end), a two-row column header ("KODE", "NAMA ITEM", then per pair its caption and side
-// over the kilogram and piece columns), one line per row, "TOTAL" with the sums, the place and end date and
-// the signatures, the print stamp and "Hal : " with the page number at the foot. `pieceTitle` heads the
-// piece columns ("Pcs", "Ball", "Spring"); `numbered` starts the lines with "NO".
+// (start + " s/d " + end), a two-row column header ("KODE", "NAMA ITEM", then per pair its side and
+// caption on two lines over the kilogram and piece columns), one line per row, "TOTAL" with the sums, the
+// place and end date and the signatures, the print stamp and "Hal : " with the page number at the foot.
+// `pieceTitle` heads the piece columns ("Pcs", "Ball", "Spring"); `numbered` starts the lines with "NO";
+// `details` are further text columns after "NAMA ITEM" (field and title), such as the colour and batch of
+// a row per colour.
 report::Report monthly(const QString &name, const QString &title, const QVector<Pair> &pairs,
                        const QString &kgFormat, const QString &pcsFormat, Signatures signatures,
-                       const QString &pieceTitle = QStringLiteral("Pcs"), bool numbered = false);
+                       const QString &pieceTitle = QStringLiteral("Pcs"), bool numbered = false,
+                       const QVector<std::pair<QString, QString>> &details = {});
 
 // A portrait daily report: as monthly, with the end date ("dd mmmm yyyy") as the title's second line,
 // "NO" and "BENANG" (item name, colour and batch of the row) and the "[ ......................... ]"

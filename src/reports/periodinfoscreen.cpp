@@ -102,10 +102,12 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     filterLayout->addWidget(new QLabel(QStringLiteral("Tgl. Awal"), filter));
     mStart = new DatePicker(filter);
     mStart->setObjectName(QStringLiteral("dtpAwal"));
+    mStart->showMonthNames();
     filterLayout->addWidget(mStart);
     filterLayout->addWidget(new QLabel(QStringLiteral("Tgl. Akhir"), filter));
     mEnd = new DatePicker(filter);
     mEnd->setObjectName(QStringLiteral("dtpAkhir"));
+    mEnd->showMonthNames();
     filterLayout->addWidget(mEnd);
     mViewChoice = new QGroupBox(QStringLiteral("Jenis WIP"), filter);
     mViewChoice->setObjectName(QStringLiteral("RGJenisWIP"));

@@ -82,11 +82,21 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
                                          {Pair{"AWAL", "AWAL1", "AWAL2", ""}, Pair{"ZOROVERE", "MASUK1", "MASUK2", ""},
                                           Pair{"REPROSES", "REPRO1", "REPRO2", ""},
                                           Pair{"LAINNYA", "KOREKSI1", "KOREKSI2", ""},
+                                          Pair{"KELUAR", "KELUAR1", "KELUAR2", ""},
+                                          Pair{"KE LAINNYA", "KELUAR5", "KELUAR6", ""},
                                           Pair{"AKHIR", "AKHIR1", "AKHIR2", ""}},
                                          PrintKg, PrintPcs, QStringLiteral("Sub Dept Head Dyeing"),
                                          QStringLiteral("Adm Dyeing"));
                                  }};
-    const PeriodInfoLayout monthly{QStringLiteral("InfoWIPCelupFrm.bulanan"), [] {
+    // A row per colour (or per colour and batch) prints its colour (and batch) beside the item's name.
+    const PeriodInfoLayout monthly{QStringLiteral("InfoWIPCelupFrm.bulanan"), [this] {
+                                       QVector<std::pair<QString, QString>> details;
+                                       const bool perItem = currentView() != HasilProses ||
+                                                            grouping() == QLatin1String("PER KONSTRUKSI");
+                                       if (!perItem)
+                                           details.append({QStringLiteral("WARNA"), QStringLiteral("WARNA")});
+                                       if (!perItem && grouping() == QLatin1String("PER BATCH"))
+                                           details.append({QStringLiteral("NO_BATCH"), QStringLiteral("NO BATCH")});
                                        return PeriodInfoLayouts::monthly(
                                            QStringLiteral("Info WIP Celup - Bulanan"),
                                            QStringLiteral("LAPORAN STOK PENCELUPAN"),
@@ -94,10 +104,11 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
                                             Pair{"HASIL ZOROVERE", "MASUK1", "MASUK2", ""},
                                             Pair{"REPROSES", "REPRO1", "REPRO2", ""},
                                             Pair{"KE PENGERINGAN", "KELUAR1", "KELUAR2", ""},
+                                            Pair{"KE LAINNYA", "KELUAR5", "KELUAR6", ""},
                                             Pair{"KOREKSI", "KOREKSI1", "KOREKSI2", ""},
                                             Pair{"AKHIR", "AKHIR1", "AKHIR2", ""}},
                                            PrintKg, PrintPcs, PeriodInfoLayouts::Signatures::ReportCode,
-                                           QStringLiteral("Pcs"), true);
+                                           QStringLiteral("Pcs"), true, details);
                                    }};
 
     PeriodInfoView b0;

@@ -20,6 +20,8 @@ TKriteria_Tanggal1_FRM::TKriteria_Tanggal1_FRM(const QDate &serverDate, QWidget 
     wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
     wwDBDateTimePicker2 = new DatePicker(this);
     wwDBDateTimePicker2->setObjectName(QStringLiteral("wwDBDateTimePicker2"));
+    wwDBDateTimePicker1->showMonthNames();
+    wwDBDateTimePicker2->showMonthNames();
     mButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(mButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(mButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -16,6 +16,23 @@ DatePicker::DatePicker(QWidget *parent, bool withTime) : QDateTimeEdit(parent), 
     lineEdit()->installEventFilter(this);
 }
 
+void DatePicker::showMonthNames()
+{
+    // The Indonesian locale names the months as the program's date pictures do (Jan ... Mei ... Agu ... Des).
+    setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    mMonthNames = true;
+    useFormat(hasFocus());
+}
+
+void DatePicker::useFormat(bool typing)
+{
+    QString format = mMonthNames && !typing ? QStringLiteral("dd MMM yyyy") : QStringLiteral("dd/MM/yyyy");
+    if (mWithTime)
+        format += QStringLiteral(" HH:mm");
+    if (format != displayFormat())
+        setDisplayFormat(format);
+}
+
 QDate DatePicker::pickedDate() const
 {
     return isEmpty() ? QDate() : date();
@@ -41,7 +58,9 @@ bool DatePicker::isEmpty() const
 
 QString DatePicker::shownText() const
 {
-    return isEmpty() ? QString() : date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (isEmpty())
+        return QString();
+    return formatDate(date(), mMonthNames ? QStringLiteral("dd mmm yyyy") : QStringLiteral("dd/mm/yyyy"));
 }
 
 QString DatePicker::typedText() const
@@ -92,10 +111,19 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     return QDateTimeEdit::eventFilter(watched, event);
 }
 
+void DatePicker::focusInEvent(QFocusEvent *event)
+{
+    if (mMonthNames)
+        useFormat(true);
+    QDateTimeEdit::focusInEvent(event);
+}
+
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
     readTypedText();
     QDateTimeEdit::focusOutEvent(event);
+    if (mMonthNames)
+        useFormat(false);
 }
 
 bool DatePicker::focusNextPrevChild(bool next)

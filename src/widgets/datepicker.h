@@ -15,12 +15,17 @@ class DatePicker : public QDateTimeEdit
 public:
     explicit DatePicker(QWidget *parent = nullptr, bool withTime = false);
 
+    // Shows the date as "dd mmm yyyy" with the Indonesian short month name ("05 Agu 2025"). While the
+    // clerk is in the picker it shows the digits ("05/08/2025"), so that the date is typed as everywhere
+    // else; leaving it shows the month's name again.
+    void showMonthNames();
+
     // Nothing when empty.
     QDate pickedDate() const;
     void setPickedDate(const QDate &date);
     void clearDate();
     bool isEmpty() const;
-    // The date as the picker shows it ("05/03/2018"); "" when empty.
+    // The date as the picker shows it ("05/03/2018", or "05 Mar 2018" with month names); "" when empty.
     QString shownText() const;
     // The text in the picker's editor as the user typed it.
     QString typedText() const;
@@ -28,6 +33,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -35,8 +41,11 @@ private:
     // Reads text the picker's sections cannot take (a two-digit year) with the date rule and shows the
     // value it gives; false when the text is the picker's own or not a date at all.
     bool readTypedText();
+    // The display format: digits while typing, or the month's name when named and not being typed in.
+    void useFormat(bool typing);
 
     bool mWithTime = false;
+    bool mMonthNames = false;
     // A click put the cursor into the text and nothing was typed since.
     bool mClickedIn = false;
 };

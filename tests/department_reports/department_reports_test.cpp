@@ -398,7 +398,7 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         click(screen->button("BtnExport"));
         ExportDialogue::setSaveChooser(previousChooser);
         EXPECT_EQ(prompt.messages(), QStringList{message});
-        EXPECT_TRUE(proposed == "LAPORAN PENGELUARAN GUDANG WARNA 01-03-2020 sd 31-03-2020.xlK") << proposed.toStdString();
+        EXPECT_TRUE(proposed == "LAPORAN PENGELUARAN GUDANG WARNA 01 Mar 2020 sd 31 Mar 2020.xlK") << proposed.toStdString();
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(FrameTest, ExportSaysWhetherItWrote) {
     QString chosen;
     const auto previous = ExportDialogue::setSaveChooser(
         [&](const QString &proposed, const QString &, const QString &) {
-            EXPECT_EQ(proposed, QStringLiteral("CONTOH 01-03-2025 sd 31-03-2025.xlK"));
+            EXPECT_EQ(proposed, QStringLiteral("CONTOH 01 Mar 2025 sd 31 Mar 2025.xlK"));
             return chosen;
         });
     {
@@ -212,8 +212,8 @@ TEST_F(FrameTest, TheMonthlyReportPrintsTheResultWithItsTotal) {
         });
     click(*screen, "BtnPrintBulanan");
     report::setReportPresenter(previous);
-    for (const char *expected : {"LAPORAN STOCK SOFTCONE", "01/03/2025 s/d 31/03/2025", "PEMASUKAN - PROD SOFTCONE", "117.00",
-                                 "PENGELUARAN - PROSES CELUP", "TOTAL", "Pekalongan, 31 Maret 2025", "Mengetahui,",
+    for (const char *expected : {"LAPORAN STOCK SOFTCONE", "01 Mar 2025 s/d 31 Mar 2025", "PEMASUKAN\nPROD SOFTCONE",
+                                 "117.00", "PENGELUARAN\nPROSES CELUP", "TOTAL", "Pekalongan, 31 Maret 2025", "Mengetahui,",
                                  "Manager Produksi", "Dibuat Oleh,", "operator", "Admin MIS Dyeing", "10.14698",
                                  "No. Doc : "}) {
         EXPECT_TRUE(texts.contains(QLatin1String(expected)) ||

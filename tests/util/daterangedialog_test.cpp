@@ -1,6 +1,7 @@
 #include "util/tkriteria_tanggal1_frm.h"
 #include "support/qtprinters.h"
 #include "widgets/datepicker.h"
+#include "core/formats.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -93,7 +94,7 @@ TEST(DateRangeDialog, TwoDigitYearsAreReadWithTheWindowFrom1950) {
             QTest::keyClicks(picker, c.typed);
             QTest::keyClick(picker, c.leaveWith);
             EXPECT_EQ(start ? dialog.startDate() : dialog.endDate(), c.expected);
-            EXPECT_EQ(picker->shownText(), c.expected.toString("dd/MM/yyyy"));
+            EXPECT_EQ(picker->shownText(), formatDate(c.expected, "dd mmm yyyy"));
         }
     }
 }

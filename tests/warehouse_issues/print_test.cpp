@@ -2,9 +2,11 @@
 
 #include "core/formats.h"
 #include "core/report/report.h"
+#include "core/report/reportrenderer.h"
 #include "widgets/reportpreview.h"
 
 #include <QDir>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,4 +119,61 @@ TEST_F(IssuePrintTest, PrintedIssueAndTheInputPageOfTheIssueToPreparation) {
           QStringLiteral("TOTAL 25.0000 20"), QStringLiteral("Catatan : Untuk persiapan lusi"),
           QStringLiteral("No. Reg ") + screen->QMaster().field("ibukti").asString(), number})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+}
+
+// A partner's name of the full thirty letters, of the widest letters, prints whole on the delivery note,
+// on the printer's sheet and on the preview's coarser one, whose letters come out wider.
+TEST_F(IssuePrintTest, DeliveryNotePrintsTheLongestPartnerNameWhole) {
+    TValidasiKeluarKeMitraFrm *screen = openPartner();
+    ASSERT_TRUE(screen);
+    const QString partner = QStringLiteral("CV. WWWWWWWWWWWWWWWWWWWWW MMMM");
+    ASSERT_EQ(partner.size(), 30);
+    newDocument(*screen, prompt,
+                {{"no_bukti", "SJ-UJI-02"}, {"keterangan", "Kirim ke mitra"}, {"ttd4", partner},
+                 {"qty_berat", 250}, {"qty_spring", 100}});
+    ASSERT_TRUE(pick(*screen, "MITRA", "HITAM"));
+    screen->QDetail().field("qty8").setValue(40);
+    screen->QDetail().field("status").setValue("LUSI");
+    screen->QDetail().field("no_bukti").setValue("RSP-0004");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    post(*screen, prompt);
+
+    for (int resolution : {96, 1200}) {
+        SCOPED_TRACE(resolution);
+        QRectF box; // where the partner's name is printed, in millimetres from the sheet's corner
+        report::setReportPresenter([&](const report::Report &layout, const report::ReportData &data,
+                                       report::Destination) {
+            const report::Element *name = layout.element(QStringLiteral("title"), QStringLiteral("ttd4"));
+            if (name)
+                box = name->geometry.translated(layout.page.marginsMm.left(), layout.page.marginsMm.top());
+            QPdfWriter writer(pdf());
+            writer.setResolution(resolution);
+            report::applyPageSetup(layout.page, writer);
+            pages = report::render(layout, data, writer);
+        });
+        pages = 0;
+        screen->previewBox()->setChecked(true);
+        screen->BtnPrintInputClick();
+        ASSERT_EQ(pages, 1);
+        ASSERT_FALSE(box.isEmpty());
+        // Every word of the name stands inside the name's box: nothing of it is cut at the box's edge.
+        const QString words = run("pdftotext", {"-bbox", pdf(), "-"});
+        QStringList inside;
+        static const QRegularExpression word(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double mm = 25.4 / 72;
+            // The name under "Kepada" (the signatures below name the partner too).
+            const double top = m.captured(2).toDouble() * mm;
+            if (!partner.split(' ').contains(m.captured(4)) || top < box.top() - 1 || top > box.top() + 10)
+                continue;
+            EXPECT_GE(m.captured(1).toDouble() * mm, box.left() - 0.2) << m.captured(4).toStdString();
+            EXPECT_LE(m.captured(3).toDouble() * mm, box.right() + 0.2) << m.captured(4).toStdString();
+            inside << m.captured(4);
+        }
+        EXPECT_EQ(inside.join(' ').toStdString(), partner.toStdString());
+        const QString printed = text();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Keterangan : Kirim ke mitra"))) << printed.toStdString();
+    }
 }

@@ -101,9 +101,11 @@ public:
         , d(data)
         , mDevice(device)
         , mPxPerMm(device.logicalDpiY() / MmPerInch)
+        , mPxPerMmX(device.logicalDpiX() / MmPerInch)
         , mArea(report.page.printableRectMm())
         , mRowCount(data.rows ? data.rows->rowCount() : 0) {
         mOut.pageSizeMm = report.page.pageSizeMm();
+        fitColumns();
     }
 
     LaidOutReport run() {
@@ -350,6 +352,169 @@ private:
         }
     }
 
+    // --- column widths -----------------------------------------------------------------------------------
+
+    // A little room beside a measured text for the rounding of glyph positions between devices, in mm.
+    static constexpr double Slack = 0.3;
+
+    // A printed column is as wide as the widest of its values, its total and its title lines (at least its
+    // declared width), and a group caption's columns together as wide as the caption's widest line, so that
+    // no figure or caption is cut. A table that then runs past the right margin gives its wrapping columns
+    // back down to their widest word, and when that is not enough the whole table is printed in a smaller
+    // type, every width shrinking with it.
+    void fitColumns() {
+        const int n = r.columns.size();
+        mWidth.fill(0, n);
+        QVector<double> wrapMinimum(n, 0);
+        const double pad = r.cellPadding;
+        for (int i = 0; i < n; ++i) {
+            const Column &column = r.columns.at(i);
+            if (!column.visible)
+                continue;
+            double text = 0;
+            double words = 0;
+            for (const Band &band : r.bands) {
+                if (!band.visible)
+                    continue;
+                switch (band.columnRow) {
+                case ColumnRow::None:
+                    break;
+                case ColumnRow::Titles:
+                    for (const QString &line : column.title.split(QLatin1Char('\n'))) {
+                        text = std::max(text, textWidth(line, band.font));
+                        words = std::max(words, widestWord(line, band.font));
+                    }
+                    break;
+                case ColumnRow::Cells:
+                    for (int row = 0; row < mRowCount; ++row) {
+                        const QString value = measuredCellText(column, row);
+                        if (column.wordWrap)
+                            words = std::max(words, widestWord(value, band.font));
+                        else
+                            text = std::max(text, textWidth(value, band.font));
+                    }
+                    break;
+                case ColumnRow::Totals: {
+                    // Measured over the whole report: a group's or a page's total is rarely wider.
+                    Band whole = band;
+                    whole.scope = AggregateScope::Report;
+                    text = std::max(text, textWidth(totalText(column, whole), band.font));
+                    break;
+                }
+                }
+            }
+            mWidth[i] = std::max(column.width, text + 2 * pad + Slack);
+            wrapMinimum[i] = column.wordWrap ? std::max(text, words) + 2 * pad + Slack : mWidth[i];
+        }
+
+        // Group captions: the columns of a caption share what the caption needs beyond their widths.
+        for (int i = 0; i < n;) {
+            const Column &column = r.columns.at(i);
+            if (!column.visible || column.group.isEmpty()) {
+                ++i;
+                continue;
+            }
+            const QVector<int> run = groupRun(i);
+            double needed = 0;
+            for (const Band &band : r.bands) {
+                if (band.visible && band.columnRow == ColumnRow::Titles)
+                    for (const QString &line : column.group.split(QLatin1Char('\n')))
+                        needed = std::max(needed, textWidth(line, band.font) + 2 * pad + Slack);
+            }
+            double span = 0;
+            for (int j : run)
+                span += mWidth[j];
+            if (needed > span) {
+                for (int j : run) {
+                    mWidth[j] += (needed - span) / run.size();
+                    wrapMinimum[j] = std::max(wrapMinimum[j], mWidth[j]);
+                }
+            }
+            i = run.last() + 1;
+        }
+
+        const double room = mArea.width() - r.tableLeft;
+        double total = 0;
+        for (double w : mWidth)
+            total += w;
+        if (total <= room + 0.001 || room <= 0)
+            return;
+        double giveable = 0;
+        for (int i = 0; i < n; ++i)
+            giveable += mWidth[i] - std::min(mWidth[i], wrapMinimum[i]);
+        const double excess = total - room;
+        if (giveable > 0) {
+            const double share = std::min(1.0, excess / giveable);
+            for (int i = 0; i < n; ++i)
+                mWidth[i] -= (mWidth[i] - std::min(mWidth[i], wrapMinimum[i])) * share;
+            total -= std::min(excess, giveable);
+        }
+        if (total > room + 0.001) {
+            // The text shrinks with the type; the padding around it stays.
+            const double fixed = 2 * pad + Slack;
+            double fixedTotal = 0;
+            for (int i = 0; i < n; ++i)
+                if (r.columns.at(i).visible)
+                    fixedTotal += fixed;
+            if (total - fixedTotal <= 0 || room - fixedTotal <= 0)
+                return;
+            mTableScale = (room - fixedTotal) / (total - fixedTotal);
+            for (int i = 0; i < n; ++i)
+                if (r.columns.at(i).visible)
+                    mWidth[i] = (mWidth[i] - fixed) * mTableScale + fixed;
+        }
+    }
+
+    // The visible columns from `first` on that carry its group caption, side by side.
+    QVector<int> groupRun(int first) const {
+        QVector<int> run{first};
+        const QString &group = r.columns.at(first).group;
+        for (int j = first + 1; j < r.columns.size(); ++j) {
+            if (!r.columns.at(j).visible)
+                continue;
+            if (r.columns.at(j).group != group)
+                break;
+            run.append(j);
+        }
+        return run;
+    }
+
+    int columnIndex(const Column &column) const { return int(&column - r.columns.constData()); }
+    double width(const Column &column) const { return mWidth.value(columnIndex(column), column.width); }
+
+    // The font of a band's column row, made smaller with the table when the table had to shrink.
+    FontSpec tableFont(const Band &band) const {
+        FontSpec font = band.font;
+        font.pointSize *= mTableScale;
+        return font;
+    }
+
+    // The text a cell prints for `row`, with the running number at its widest.
+    QString measuredCellText(const Column &column, int row) const {
+        if (column.source == ValueSource::System && column.system == SystemValue::RowNumber) {
+            const QString value = formatValue(mRowCount, column.format);
+            return value.isEmpty() ? value : value + column.suffix;
+        }
+        return cellText(column, row);
+    }
+
+    double textWidth(const QString &text, const FontSpec &font) const {
+        if (text.isEmpty())
+            return 0;
+        const QFontMetricsF metrics(font.toFont(), &mDevice);
+        double widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest / mPxPerMmX;
+    }
+
+    double widestWord(const QString &text, const FontSpec &font) const {
+        double widest = 0;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, textWidth(word, font));
+        return widest;
+    }
+
     // --- measuring ---------------------------------------------------------------------------------------
 
     double lineHeight(const FontSpec &font) const {
@@ -357,12 +522,13 @@ private:
         return metrics.height() / mPxPerMm;
     }
 
-    double textHeight(const QString &text, const FontSpec &font, double widthMm, bool wrap) const {
+    double textHeight(const QString &text, const FontSpec &font, double widthMm, bool wrap,
+                      int wrapFlag = Qt::TextWordWrap) const {
         if (!wrap)
             return lineHeight(font) * std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
         const QFontMetricsF metrics(font.toFont(), &mDevice);
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, widthMm * mPxPerMm), 1e7),
-                                                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, widthMm * mPxPerMmX), 1e7),
+                                                   wrapFlag | Qt::AlignLeft | Qt::AlignTop, text);
         return std::max(bounds.height() / mPxPerMm, lineHeight(font));
     }
 
@@ -380,9 +546,31 @@ private:
         return false;
     }
 
+    // The height of the row of group captions over the titles: the tallest caption, wrapped over the width
+    // of its columns.
+    double groupRowHeight(const FontSpec &font) const {
+        const double pad = r.cellPadding;
+        double height = lineHeight(font);
+        for (int i = 0; i < r.columns.size();) {
+            const Column &column = r.columns.at(i);
+            if (!column.visible || column.group.isEmpty()) {
+                ++i;
+                continue;
+            }
+            const QVector<int> run = groupRun(i);
+            double span = 0;
+            for (int j : run)
+                span += mWidth.value(j);
+            height = std::max(height, textHeight(column.group, font, span - 2 * pad, true));
+            i = run.last() + 1;
+        }
+        return height + 2 * pad;
+    }
+
     double columnRowHeight(const Band &band, int row) const {
         const double pad = r.cellPadding;
-        double height = lineHeight(band.font) + 2 * pad;
+        const FontSpec font = tableFont(band);
+        double height = lineHeight(font) + 2 * pad;
         switch (band.columnRow) {
         case ColumnRow::None:
             return 0;
@@ -390,20 +578,18 @@ private:
             double titles = 0;
             for (const Column &column : r.columns) {
                 if (column.visible)
-                    titles =
-                        std::max(titles, textHeight(column.title, band.font, column.width - 2 * pad, true));
+                    titles = std::max(titles, textHeight(column.title, font, width(column) - 2 * pad, true));
             }
             height = titles + 2 * pad;
             if (hasGroupRow())
-                height += lineHeight(band.font) + 2 * pad;
+                height += groupRowHeight(font);
             return height;
         }
         case ColumnRow::Cells:
             for (const Column &column : r.columns) {
                 if (column.visible && column.wordWrap)
                     height = std::max(
-                        height,
-                        textHeight(cellText(column, row), band.font, column.width - 2 * pad, true) + 2 * pad);
+                        height, textHeight(cellText(column, row), font, width(column) - 2 * pad, true) + 2 * pad);
             }
             return height;
         case ColumnRow::Totals:
@@ -412,16 +598,42 @@ private:
         return height;
     }
 
+    // A run of one sign ("=====") drawn as a line across its box, as wide as the box whatever the type.
+    static bool isDrawnLine(const QString &text) {
+        if (text.size() < 3 || text.at(0).isLetterOrNumber() || text.at(0).isSpace())
+            return false;
+        return std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return c == text.at(0); });
+    }
+
+    // How a text element breaks its text: at words when it wraps or when the text is wider than its box,
+    // anywhere when even a single word is wider than the box; 0 when it prints on its lines as they are.
+    // A text is never cut at the edge of its box (the band grows for the extra lines instead), except a
+    // drawn line, which ends at the box's edge.
+    int wrapFlag(const Element &element, const QString &text, const FontSpec &font) const {
+        const double width = elementWidth(element);
+        if (!element.wordWrap && isDrawnLine(text))
+            return 0;
+        const bool fits = width <= 0 || textWidth(text, font) <= width + 0.001;
+        if (!element.wordWrap && fits)
+            return 0;
+        if (width > 0 && widestWord(text, font) > width + 0.001)
+            return Qt::TextWrapAnywhere;
+        return Qt::TextWordWrap;
+    }
+
     double bandHeight(const Band &band, int row) const {
         double height = band.height;
         if (band.columnRow != ColumnRow::None)
             height = std::max(height, band.columnRowTop + columnRowHeight(band, row));
         for (const Element &element : band.elements) {
-            if (!element.visible || !element.wordWrap || element.kind != ElementKind::Text)
+            if (!element.visible || element.kind != ElementKind::Text)
                 continue;
             const FontSpec font = element.font.value_or(band.font);
-            const double needed =
-                textHeight(elementText(element, band, row), font, elementWidth(element), true);
+            const QString text = elementText(element, band, row);
+            const int wrap = wrapFlag(element, text, font);
+            if (!wrap)
+                continue;
+            const double needed = textHeight(text, font, elementWidth(element), true, wrap);
             height = std::max(height, element.geometry.y() + std::max(needed, element.geometry.height()));
         }
         return height;
@@ -521,16 +733,15 @@ private:
                 text.clear();
         }
         double height = g.height();
-        if (element.wordWrap)
-            height = std::max(height, textHeight(text, font, width, true));
+        const int wrap = wrapFlag(element, text, font);
+        if (wrap)
+            height = std::max(height, textHeight(text, font, width, true, wrap));
         const QRectF rect(x, top + g.y(), width, height);
         if (element.frame)
             addRect(band, rect, element.lineWidth);
         if (text.isEmpty())
             return;
-        int flags = int(element.alignment);
-        if (element.wordWrap)
-            flags |= Qt::TextWordWrap;
+        int flags = int(element.alignment) | wrap;
         addText(band, rect, text, font, flags);
         if (element.source == ValueSource::System && element.system == SystemValue::PageCount)
             mPageCountSlots.append({int(mOut.pages.size() - 1), int(mOut.pages.last().items.size() - 1),
@@ -540,11 +751,12 @@ private:
     void placeColumnRow(const Band &band, int row, double top) {
         const double pad = r.cellPadding;
         const double height = columnRowHeight(band, row);
+        const FontSpec font = tableFont(band);
         double x = mArea.left() + r.tableLeft;
 
         if (band.columnRow == ColumnRow::Titles) {
             const bool groups = hasGroupRow();
-            const double groupHeight = groups ? lineHeight(band.font) + 2 * pad : 0;
+            const double groupHeight = groups ? groupRowHeight(font) : 0;
             for (int i = 0; i < r.columns.size(); ++i) {
                 const Column &column = r.columns.at(i);
                 if (!column.visible)
@@ -560,29 +772,24 @@ private:
                     }();
                     if (first) {
                         double span = 0;
-                        for (int j = i; j < r.columns.size(); ++j) {
-                            if (!r.columns.at(j).visible)
-                                continue;
-                            if (r.columns.at(j).group != column.group)
-                                break;
-                            span += r.columns.at(j).width;
-                        }
+                        for (int j : groupRun(i))
+                            span += mWidth.value(j);
                         const QRectF groupRect(x, top, span, groupHeight);
                         if (band.columnBorders)
                             addRect(band, groupRect, 0.2);
-                        addText(band, groupRect.adjusted(pad, pad, -pad, -pad), column.group, band.font,
+                        addText(band, groupRect.adjusted(pad, pad, -pad, -pad), column.group, font,
                                 Qt::AlignCenter | Qt::TextWordWrap);
                     }
                 }
                 const double titleTop = column.group.isEmpty() ? top : top + groupHeight;
-                const QRectF cell(x, titleTop, column.width, top + height - titleTop);
+                const QRectF cell(x, titleTop, width(column), top + height - titleTop);
                 if (band.columnBorders)
                     addRect(band, cell, 0.2);
                 if (!column.title.isEmpty()) {
-                    addText(band, cell.adjusted(pad, pad, -pad, -pad), column.title, band.font,
+                    addText(band, cell.adjusted(pad, pad, -pad, -pad), column.title, font,
                             Qt::AlignCenter | Qt::TextWordWrap);
                 }
-                x += column.width;
+                x += width(column);
             }
             return;
         }
@@ -590,8 +797,8 @@ private:
         for (const Column &column : r.columns) {
             if (!column.visible)
                 continue;
-            const QRectF cell(x, top, column.width, height);
-            x += column.width;
+            const QRectF cell(x, top, width(column), height);
+            x += width(column);
             if (band.columnBorders)
                 addRect(band, cell, 0.2);
             QString text;
@@ -608,12 +815,12 @@ private:
                 flags |= column.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
             } else {
                 text = totalText(column, band);
-                // A total or its caption may be wider than its column.
+                // A group's total may still be wider than its column.
                 flags = int((column.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextDontClip |
                         Qt::TextSingleLine;
             }
             if (!text.isEmpty())
-                addText(band, cell.adjusted(pad, pad, -pad, -pad), text, band.font, flags);
+                addText(band, cell.adjusted(pad, pad, -pad, -pad), text, font, flags);
         }
     }
 
@@ -621,6 +828,7 @@ private:
     const ReportData &d;
     QPaintDevice &mDevice;
     const double mPxPerMm;
+    const double mPxPerMmX;
     const QRectF mArea;
     const int mRowCount;
 
@@ -636,6 +844,8 @@ private:
     int mGroupStart = 0;
     int mGroupEnd = -1;
     QHash<QString, QString> mLastValues;
+    QVector<double> mWidth; // each column's printed width (fitColumns), 0 for hidden ones
+    double mTableScale = 1; // how much smaller the column rows print when the table had to shrink
 };
 
 } // namespace
