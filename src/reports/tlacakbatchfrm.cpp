@@ -484,9 +484,10 @@ void TLacakBatchFrm::BtnPrintClick() {
     report::ReportData data;
     data.rows = &rows;
     data.reportName = windowTitle();
-    data.period = startText().isEmpty()
-                      ? QString()
-                      : startText() + QStringLiteral(" s/d ") + formatDate(mLastDay, QStringLiteral("dd/mm/yyyy"));
+    // The printed period names its months, as every printed period line does.
+    data.period = mFirstDay.isValid() ? formatDate(mFirstDay, QStringLiteral("dd mmm yyyy")) + QStringLiteral(" s/d ") +
+                                            formatDate(mLastDay, QStringLiteral("dd mmm yyyy"))
+                                      : QString();
     data.printStamp = mSession.printStamp();
     if (mSession.companyHeader) {
         const QVariantMap company = mSession.companyHeader();

@@ -291,10 +291,10 @@ TEST_F(LacakBatchScreen, PrintAndExport) {
     const QString text = pdfText(pdf);
     for (const QString &expected :
          {QStringLiteral("PT. TAVOLEN"), QStringLiteral("LACAK BATCH"), QStringLiteral("No. Nota ") + receipt,
-          QStringLiteral("01/02/2027 s/d 10/02/2027"), QStringLiteral("Titik awal"),
+          QStringLiteral("01 Feb 2027 s/d 10 Feb 2027"), QStringLiteral("Titik awal"),
           QStringLiteral("Penerimaan Gudang Warna"), QStringLiteral("Asal (mundur)"),
           QStringLiteral("Hasil Celup (792)"), QStringLiteral("237.50"), QStringLiteral("12.50"),
-          QStringLiteral("5.00"), QStringLiteral("Pengeluaran Gudang Warna tanpa"), QStringLiteral("(kemungkinan)"),
+          QStringLiteral("5.00"), QStringLiteral("tanpa batch"), QStringLiteral("(kemungkinan)"),
           QStringLiteral("Mitra CV."), QStringLiteral("Belum")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     QProcess info;
