@@ -40,7 +40,12 @@ QLineEdit *addSortBox(PeriodInfoScreen &screen) {
     screen.filterPanel()->addWidget(new QLabel(QStringLiteral("Urut menurut :"), &screen));
     auto *box = new QLineEdit(kDefaultSort, &screen);
     box->setObjectName(QStringLiteral("EditUrut"));
-    box->setMinimumWidth(160);
+    // The box is as wide as the clause it holds, within reason.
+    const auto fit = [box] {
+        box->setMinimumWidth(qBound(160, box->fontMetrics().horizontalAdvance(box->text()) + 16, 480));
+    };
+    fit();
+    QObject::connect(box, &QLineEdit::textChanged, box, fit);
     screen.filterPanel()->addWidget(box);
     return box;
 }

@@ -97,6 +97,122 @@ QVector<DispatchEntry> childEntries(const ScreenRegistry &registry) {
     return entries;
 }
 
+QString plain(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+bool shown(const QWidget *widget) {
+    return widget->isVisible() && widget->width() > 0;
+}
+
+// Every text of `screen` that is narrower than its widget: group titles, labels, buttons, check and radio
+// boxes, column captions (and group captions) of its grids and the values in the grids' rows; with
+// `openingTexts` also the texts the screen's boxes hold when it opens (a sort clause, a default).
+QStringList cutTexts(QWidget *screen, bool openingTexts) {
+    QStringList cuts;
+    auto cut = [&cuts](const QString &what, const QString &text, int needed, int width) {
+        cuts << QStringLiteral("%1 \"%2\": %3 < %4").arg(what, text).arg(width).arg(needed);
+    };
+    if (openingTexts) {
+        for (QLineEdit *edit : screen->findChildren<QLineEdit *>()) {
+            if (!shown(edit) || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal ||
+                qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                continue;
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text()) + 8;
+            if (edit->width() < needed)
+                cut(QStringLiteral("box"), edit->text(), needed, edit->width());
+        }
+    }
+    for (QGroupBox *box : screen->findChildren<QGroupBox *>()) {
+        if (!shown(box) || box->title().isEmpty())
+            continue;
+        const int needed = box->fontMetrics().horizontalAdvance(plain(box->title())) + 16;
+        if (box->width() < needed)
+            cut(QStringLiteral("group"), box->title(), needed, box->width());
+    }
+    for (QLabel *label : screen->findChildren<QLabel *>()) {
+        if (!shown(label) || label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
+            continue;
+        int needed = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            needed = qMax(needed, label->fontMetrics().horizontalAdvance(
+                                      label->buddy() ? plain(line) : line));
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        if (room < needed)
+            cut(QStringLiteral("label"), label->text(), needed, room);
+    }
+    for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+        if (!shown(button) || button->text().isEmpty())
+            continue;
+        int needed = 0;
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            needed = button->sizeHint().width();
+        else if (qobject_cast<QPushButton *>(button))
+            needed = button->fontMetrics().horizontalAdvance(plain(button->text())) + 8 +
+                     (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        else
+            continue;
+        if (button->width() < needed)
+            cut(QStringLiteral("button"), button->text(), needed, button->width());
+    }
+    for (QTableView *view : screen->findChildren<QTableView *>()) {
+        if (!shown(view) || !view->model())
+            continue;
+        QHeaderView *header = view->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        auto *groups = qobject_cast<GroupHeaderView *>(header);
+        const int rows = qMin(view->model()->rowCount(), 300);
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            const int width = header->sectionSize(column);
+            auto *grid = qobject_cast<DataGrid *>(view->parentWidget());
+            const QString title = grid ? grid->titleOfColumn(column)
+                                       : view->model()->headerData(column, Qt::Horizontal).toString();
+            const int neededTitle = header->fontMetrics().horizontalAdvance(title) + margin;
+            if (!title.isEmpty() && width < neededTitle)
+                cut(QStringLiteral("column"), title, neededTitle, width);
+            if (groups) {
+                const QRect band = groups->groupRect(column);
+                const QString group = groups->groups().value(column);
+                const int neededGroup = header->fontMetrics().horizontalAdvance(group) + margin;
+                if (!group.isEmpty() && band.width() < neededGroup)
+                    cut(QStringLiteral("column group"), group, neededGroup, band.width());
+            }
+            for (int row = 0; row < rows; ++row) {
+                const QString value = view->model()->index(row, column).data(Qt::DisplayRole).toString();
+                const int needed = view->fontMetrics().horizontalAdvance(value) + 2 * DataGrid::kTextMargin;
+                if (!value.isEmpty() && width < needed) {
+                    cut(QStringLiteral("value of ") + title, value, needed, width);
+                    break;
+                }
+            }
+        }
+    }
+    return cuts;
+}
+
+// Walks every page of the screen's page controls, as a clerk clicking the tabs, and gathers what is cut.
+QStringList cutTextsOnEveryPage(QWidget *screen) {
+    QStringList cuts = cutTexts(screen, true);
+    for (QTabWidget *tabs : screen->findChildren<QTabWidget *>()) {
+        if (!shown(tabs))
+            continue;
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == current || !tabs->isTabEnabled(page) || !tabs->isTabVisible(page))
+                continue;
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const QString &c : cutTexts(tabs->widget(page), false))
+                cuts << tabs->tabText(page) + QStringLiteral(": ") + c;
+        }
+        tabs->setCurrentIndex(current);
+    }
+    cuts.removeDuplicates();
+    return cuts;
+}
+
 } // namespace
 
 // Every screen of the menu opens maximised in the frame, also the single-instance ones when they are shown
@@ -117,6 +233,22 @@ TEST_F(ScreenWindows, EveryScreenOpensMaximised) {
             EXPECT_EQ(again, child);
             EXPECT_TRUE(child->isMaximized());
         }
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// On every page of every screen, each group title, label, button and column caption is as wide as its text,
+// and a grid column as wide as the values it shows.
+TEST_F(ScreenWindows, EveryScreenShowsItsTextsWhole) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    for (const DispatchEntry &entry : childEntries(registry)) {
+        SCOPED_TRACE(entry.name.toStdString());
+        QMdiSubWindow *child = openFromMenu(entry.name);
+        ASSERT_NE(child, nullptr);
+        EXPECT_LE(child->widget()->width(), window->mdiArea()->viewport()->width());
+        EXPECT_EQ(cutTextsOnEveryPage(child->widget()).join(QLatin1Char('\n')).toStdString(), "");
         window->mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
