@@ -254,3 +254,101 @@ TEST_F(ScreenWindows, EveryScreenShowsItsTextsWhole) {
     }
 }
 
+// "Mutasi Per Warna" closes the screen with its own "&Close" and with Escape, as the first page does.
+TEST_F(ScreenWindows, ColourPageOfStockMovementsCloses) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "&Close");
+        QMdiSubWindow *child = openFromMenu(QStringLiteral("InfoMutasiStok1"));
+        ASSERT_NE(child, nullptr);
+        auto *pages = child->widget()->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_NE(pages, nullptr);
+        const int colourPage = 1;
+        ASSERT_EQ(pages->tabText(colourPage), QStringLiteral("Mutasi Per Warna"));
+        QTabBar *bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(colourPage).center());
+        ASSERT_EQ(pages->currentIndex(), colourPage);
+        QWidget *page = pages->widget(colourPage);
+        QPushButton *close = nullptr;
+        for (QPushButton *button : page->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == QLatin1String("&Close"))
+                close = button;
+        }
+        ASSERT_NE(close, nullptr);
+        if (byKey) {
+            QWidget *focus = page->findChild<QTableView *>();
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// "Info Aplikasi dan Banner" closes with "&Tutup" and with Escape; a change not saved is discarded, a saved
+// one stays.
+TEST_F(ScreenWindows, BannerViewClosesAndKeepsOnlyWhatWasSaved) {
+    db->exec("update orvena_db3.myinfo set myinfo = 'Selamat datang'");
+    session->QMyInfo->close();
+    enum class Close { Button, Escape };
+    const struct {
+        Close how;
+        bool save;
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {Close::Button, false, "Rapat jam 10", "Selamat datang"},
+        {Close::Escape, false, "Rapat jam 11", "Selamat datang"},
+        {Close::Button, true, "Rapat jam 12", "Rapat jam 12"},
+        {Close::Escape, false, "Rapat jam 13", "Rapat jam 12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool closedByView = false;
+        QTimer::singleShot(0, [&] {
+            auto *view = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!view)
+                return;
+            QPushButton *edit = nullptr, *save = nullptr, *tutup = nullptr;
+            for (QPushButton *button : view->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Edit"))
+                    edit = button;
+                else if (button->text() == QLatin1String("Simpan"))
+                    save = button;
+                else if (button->text() == QLatin1String("&Tutup"))
+                    tutup = button;
+            }
+            auto *text = view->findChild<QLineEdit *>(QStringLiteral("myinfo"));
+            if (!edit || !save || !text) {
+                view->reject();
+                return;
+            }
+            QTest::mouseClick(edit, Qt::LeftButton);
+            text->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, QString::fromLatin1(c.typed));
+            if (c.save)
+                QTest::mouseClick(save, Qt::LeftButton);
+            if (c.how == Close::Escape) {
+                QTest::keyClick(text, Qt::Key_Escape);
+                closedByView = !view->isVisible();
+            } else if (tutup) {
+                QTest::mouseClick(tutup, Qt::LeftButton);
+                closedByView = true;
+            }
+            if (view->isVisible()) {
+                closedByView = false;
+                view->reject();
+            }
+        });
+        window->menuAction(QStringLiteral("InfoGlobal1"))->trigger();
+        EXPECT_TRUE(closedByView);
+        EXPECT_FALSE(session->QMyInfo->isEditing());
+        EXPECT_EQ(db->scalar("select myinfo from orvena_db3.myinfo"), c.kept);
+    }
+}
