@@ -110,6 +110,7 @@ QVector<DispatchEntry> buildTable() {
         entry("LaporanMutasiStokDeptDyeing1", "TLapMutStokDyeingFrm", {"22"}),
         entry("LaporanMutasiStokGudangWarna1", "TLapMutStokGWFrm", {"30"}),
         // Window
+        own("HalamanAwal1", WindowKind::None),
         own("About1", WindowKind::Dialog),
         // The banner's buttons
         own("BtnLogin", WindowKind::None),

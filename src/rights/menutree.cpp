@@ -156,6 +156,7 @@ QVector<MenuEntry> buildTree() {
     // The frame adds the list of open child windows at the end of this menu.
     tree << menu("Window1", "Window", 0,
                  {
+                     item("HalamanAwal1", "Halaman Awal"),
                      item("About1", "About"),
                      separator("N3"),
                      item("Cascade1", "&Cascade"),

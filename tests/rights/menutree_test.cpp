@@ -116,6 +116,7 @@ const ExpectedItem kMenu[] = {
     {1, "N16", "-", 0, true},
     {1, "LaporanMutasiStokGudangWarna1", "Laporan Mutasi Stok Gudang Warna", 0, false},
     {0, "Window1", "Window", 0, true},
+    {1, "HalamanAwal1", "Halaman Awal", 1, true},
     {1, "About1", "About", 1, true},
     {1, "N3", "-", 1, true},
     {1, "Cascade1", "&Cascade", 1, true},
