@@ -15,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,6 +59,10 @@ protected:
         window->resize(1280, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The whole frame for the screens: the start page beside it is closed, as a clerk may.
+        for (QDockWidget *dock : window->findChildren<QDockWidget *>())
+            dock->close();
+        QApplication::processEvents();
     }
 
     void TearDown() override {
