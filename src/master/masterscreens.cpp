@@ -12,7 +12,6 @@
 #include "rights/screenopening.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 QWidget *openOrganisasiItemFrm(const ScreenRequest &request) {
     return openMasterScreen(request, [](const ScreenRequest &r) -> QWidget * {
@@ -44,15 +43,8 @@ QWidget *openOrganisasiFrm(const ScreenRequest &request) {
 }
 
 QWidget *openDaftarWarnaFrm(const ScreenRequest &request) {
-    QWidget *screen = openChildScreen(
+    return openChildScreen(
         request, [](const ScreenRequest &r) -> QWidget * { return new TDaftarWarnaFrm(*r.session); });
-    if (!screen)
-        return nullptr;
-    if (auto *window = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
-        window->showMaximized();
-    else
-        screen->showMaximized();
-    return screen;
 }
 
 int openJnsBarangFrm(const ScreenRequest &request) {

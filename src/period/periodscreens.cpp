@@ -11,21 +11,9 @@
 #include "rights/screenopening.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace {
-
-// Shows a child window maximised, in its frame or on its own.
-QWidget *maximised(QWidget *screen) {
-    if (!screen)
-        return nullptr;
-    if (auto *window = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
-        window->showMaximized();
-    else
-        screen->showMaximized();
-    return screen;
-}
 
 QPointer<QWidget> yearStartInstance;
 QPointer<QWidget> menuTypeInstance;
@@ -35,9 +23,9 @@ QPointer<QWidget> allItemsInstance;
 } // namespace
 
 QWidget *openProsesAwalTahunFrm(const ScreenRequest &request) {
-    return maximised(openSingleInstanceScreen(request, yearStartInstance, [](const ScreenRequest &r) -> QWidget * {
+    return openSingleInstanceScreen(request, yearStartInstance, [](const ScreenRequest &r) -> QWidget * {
         return new TProsesAwalTahunFrm(*r.session);
-    }));
+    });
 }
 
 QWidget *openTipeMenuFrm(const ScreenRequest &request) {
@@ -53,19 +41,19 @@ QWidget *openHakMenuFrm(const ScreenRequest &request) {
 }
 
 QWidget *openInfoSemuaItemFrm(const ScreenRequest &request) {
-    return maximised(openSingleInstanceScreen(
+    return openSingleInstanceScreen(
         request, allItemsInstance,
-        [](const ScreenRequest &r) -> QWidget * { return new TInfoSemuaItemFrm(*r.session); }, false));
+        [](const ScreenRequest &r) -> QWidget * { return new TInfoSemuaItemFrm(*r.session); }, false);
 }
 
 QWidget *openPermintaanUnpostFrm(const ScreenRequest &request) {
-    return maximised(openChildScreen(
-        request, [](const ScreenRequest &r) -> QWidget * { return new TPermintaanUnpostFrm(*r.session); }));
+    return openChildScreen(
+        request, [](const ScreenRequest &r) -> QWidget * { return new TPermintaanUnpostFrm(*r.session); });
 }
 
 QWidget *openUnpostFrm(const ScreenRequest &request) {
-    return maximised(openChildScreen(
-        request, [](const ScreenRequest &r) -> QWidget * { return new TUnpostFrm(*r.session); }));
+    return openChildScreen(
+        request, [](const ScreenRequest &r) -> QWidget * { return new TUnpostFrm(*r.session); });
 }
 
 int openDaftarUnpostFrm(const ScreenRequest &request) {

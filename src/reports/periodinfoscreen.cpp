@@ -97,8 +97,14 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     layout->addWidget(mBody, 1);
     auto *filter = new QWidget(mBody);
     filter->setObjectName(QStringLiteral("PanelFilter"));
-    auto *filterLayout = new QHBoxLayout(filter);
-    filterLayout->setContentsMargins(0, 0, 0, 0);
+    // Two lines: the period and the filters, then the buttons and the row height, so that a screen with
+    // filters of its own still fits the frame.
+    auto *filterLines = new QVBoxLayout(filter);
+    filterLines->setContentsMargins(0, 0, 0, 0);
+    auto *filterLayout = new QHBoxLayout;
+    filterLines->addLayout(filterLayout);
+    auto *toolsLayout = new QHBoxLayout;
+    filterLines->addLayout(toolsLayout);
     filterLayout->addWidget(new QLabel(QStringLiteral("Tgl. Awal"), filter));
     mStart = new DatePicker(filter);
     mStart->setObjectName(QStringLiteral("dtpAwal"));
@@ -125,21 +131,22 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
         to->addWidget(button);
         return button;
     };
-    QPushButton *refresh = addButton(filter, filterLayout, QStringLiteral("&Refresh"), QStringLiteral("BtnRefresh"));
-    QPushButton *find = addButton(filter, filterLayout, QStringLiteral("Mode &Cari"), QStringLiteral("BtnCari"));
-    QPushButton *oke = addButton(filter, filterLayout, QStringLiteral("&Oke"), QStringLiteral("BtnOke"));
+    filterLayout->addStretch(1);
+    QPushButton *refresh = addButton(filter, toolsLayout, QStringLiteral("&Refresh"), QStringLiteral("BtnRefresh"));
+    QPushButton *find = addButton(filter, toolsLayout, QStringLiteral("Mode &Cari"), QStringLiteral("BtnCari"));
+    QPushButton *oke = addButton(filter, toolsLayout, QStringLiteral("&Oke"), QStringLiteral("BtnOke"));
     mFontLabel = new QLabel(QStringLiteral("Spasi (%)"), filter);
     mFontLabel->setObjectName(QStringLiteral("Label5"));
     mFontLabel->setCursor(Qt::PointingHandCursor);
     mFontLabel->installEventFilter(this);
-    filterLayout->addWidget(mFontLabel);
+    toolsLayout->addWidget(mFontLabel);
     mRowHeight = new QSpinBox(filter);
     mRowHeight->setObjectName(QStringLiteral("wwDBSpinLine1"));
     mRowHeight->setRange(100, 400);
     mRowHeight->setSingleStep(100);
     mRowHeight->setValue(100);
-    filterLayout->addWidget(mRowHeight);
-    filterLayout->addStretch(1);
+    toolsLayout->addWidget(mRowHeight);
+    toolsLayout->addStretch(1);
     bodyLayout->addWidget(filter);
 
     mResultRow = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,7 +41,12 @@ QLineEdit *addSortBox(PeriodInfoScreen &screen) {
     screen.filterPanel()->addWidget(new QLabel(QStringLiteral("Urut menurut :"), &screen));
     auto *box = new QLineEdit(kDefaultSort, &screen);
     box->setObjectName(QStringLiteral("EditUrut"));
-    box->setMinimumWidth(160);
+    // The box is as wide as the clause it holds, within reason.
+    const auto fit = [box] {
+        box->setMinimumWidth(qBound(160, box->fontMetrics().horizontalAdvance(box->text()) + 16, 480));
+    };
+    fit();
+    QObject::connect(box, &QLineEdit::textChanged, box, fit);
     screen.filterPanel()->addWidget(box);
     return box;
 }
@@ -142,6 +148,13 @@ TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : 
 
     mColourPage = new TInfoMutasiGWWarnaPage(session, this);
     addPage(mColourPage, QStringLiteral("Mutasi Per Warna"), QStringLiteral("Mutasi Per Konstruksi"));
+    // The page's "&Close" (and Escape on the page) closes the whole screen, as on the first page.
+    QPushButton *pageClose = mColourPage->button(QStringLiteral("BtnClose"));
+    disconnect(pageClose, &QPushButton::clicked, mColourPage, nullptr);
+    connect(pageClose, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), mColourPage);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, pageClose, &QPushButton::click);
     connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
         if (index != 1)
             return;
@@ -201,7 +214,6 @@ TInfoMutasiGWWarnaPage::TInfoMutasiGWWarnaPage(DocumentSession &session, QWidget
     button(QStringLiteral("BtnPrintHarian"))->hide();
     button(QStringLiteral("BtnPrintBulanan"))->hide();
     button(QStringLiteral("BtnDesign"))->hide();
-    button(QStringLiteral("BtnClose"))->hide();
 
     mShowHistory = new QCheckBox(QStringLiteral("Tampilkan riwayat mutasi"), this);
     mShowHistory->setObjectName(QStringLiteral("CBRiwayat"));

@@ -107,10 +107,11 @@ void showChildWindow(QMdiArea *frame, QWidget *screen) {
                     held->close();
             },
             Qt::QueuedConnection);
-        window->show();
+        // Every screen opens maximised in the frame: its lists and input grids need the room.
+        window->showMaximized();
         frame->setActiveSubWindow(window);
     } else {
-        screen->show();
+        screen->showMaximized();
     }
 }
 
@@ -181,11 +182,11 @@ QWidget *openSingleInstanceScreen(const ScreenRequest &request, QPointer<QWidget
         return screen;
     }
     if (auto *window = qobject_cast<QMdiSubWindow *>(instance->parentWidget())) {
-        window->showNormal();
+        window->showMaximized();
         if (request.frame)
             request.frame->setActiveSubWindow(window);
     } else {
-        instance->showNormal();
+        instance->showMaximized();
         instance->raise();
         instance->activateWindow();
     }

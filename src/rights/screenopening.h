@@ -33,7 +33,8 @@ QWidget *openMasterScreen(const ScreenRequest &request, const ScreenFactory &cre
 QWidget *openInformationScreen(const ScreenRequest &request, const ScreenFactory &create);
 
 // Single-instance screens: rights lookup (unless `rightsLookup` is false); the screen held by `instance` is
-// created when there is none; shown and brought to the front. Closing frees it and clears `instance`.
+// created when there is none; shown maximised and brought to the front. Closing frees it and clears
+// `instance`.
 QWidget *openSingleInstanceScreen(const ScreenRequest &request, QPointer<QWidget> &instance,
                                   const ScreenFactory &create, bool rightsLookup = true);
 
@@ -50,7 +51,8 @@ int openModalScreen(const ScreenRequest &request, const ScreenFactory &create);
 // other way may call it too.
 void keepGridSettings(TDMFrm &session, QWidget *screen, ScreenForm *form, const QString &caption);
 
-// Puts `screen` into the frame as a child window (or shows it on its own without a frame) and shows it.
+// Puts `screen` into the frame as a child window (or shows it on its own without a frame) and shows it
+// maximised.
 // The child window goes with its screen: a screen that closes itself (its "&Close" button) takes the
 // frame's window along, as the window's own close box does.
 void showChildWindow(QMdiArea *frame, QWidget *screen);

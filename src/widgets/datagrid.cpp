@@ -572,7 +572,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
             emit titleClicked(mColumns.at(section).field);
     });
     connect(mHeader, &QHeaderView::sectionResized, mFooterBar, qOverload<>(&QWidget::update));
-    // A number or date column keeps the room its values and footer need, whatever the user or a stored
+    // A column keeps the room its title, group title, values and footer need, whatever the user or a stored
     // layout makes of it.
     connect(mHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (mFitting || logical < 0 || logical >= mRequiredWidths.size() ||
@@ -903,19 +903,7 @@ bool DataGrid::isFittedColumn(int column) const
 {
     if (!mDataset || column < 0 || column >= mColumns.size() || isCheckBoxColumn(column))
         return false;
-    const Field *field = mDataset->findField(mColumns.at(column).field);
-    if (!field)
-        return false;
-    switch (field->type()) {
-    case FieldType::Integer:
-    case FieldType::Numeric:
-    case FieldType::Date:
-    case FieldType::DateTime:
-    case FieldType::Time:
-        return true;
-    default:
-        return false;
-    }
+    return mDataset->findField(mColumns.at(column).field) != nullptr;
 }
 
 int DataGrid::contentWidth(int column, int row) const
@@ -928,6 +916,21 @@ int DataGrid::contentWidth(int column, int row) const
     const int to = row >= 0 ? qMin(row + 1, rows) : rows;
     QVariant widest, narrowest;
     const bool number = field->type() == FieldType::Integer || field->type() == FieldType::Numeric;
+    const bool date = field->type() == FieldType::Date || field->type() == FieldType::DateTime ||
+                      field->type() == FieldType::Time;
+    if (!number && !date) {
+        // Text: the widest shown value. Only values about as long as the longest so far are measured.
+        int longest = 0;
+        int width = 0;
+        for (int r = from; r < to; ++r) {
+            const QString text = mModel->index(r, column).data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || text.size() * 4 < longest * 3)
+                continue;
+            longest = qMax(longest, int(text.size()));
+            width = qMax(width, textWidth(text));
+        }
+        return width;
+    }
     for (int r = from; r < to; ++r) {
         const QVariant value = mModel->index(r, column).data(Qt::EditRole);
         if (value.isNull() || !value.isValid())
@@ -978,9 +981,40 @@ void DataGrid::fitColumns(int row)
         if (mHeader->sectionSize(column) < required)
             mHeader->resizeSection(column, required);
     }
+
+    // A group title spans the columns that share it: when they are together narrower than the title, each
+    // of them takes its share of what is missing.
+    const QFontMetrics metrics(mHeader->font());
+    const int margin = 2 * mHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, mHeader) + 4;
+    for (int first = 0; first < mColumns.size();) {
+        const QString group = mColumns.at(first).group;
+        int last = first;
+        while (last + 1 < mColumns.size() && mColumns.at(last + 1).group == group)
+            ++last;
+        if (!group.isEmpty()) {
+            QVector<int> shown;
+            int width = 0;
+            for (int column = first; column <= last; ++column) {
+                if (mView->isColumnHidden(column))
+                    continue;
+                shown << column;
+                width += mHeader->sectionSize(column);
+            }
+            const int missing = metrics.horizontalAdvance(group) + margin - width;
+            for (int i = 0; missing > 0 && i < shown.size(); ++i) {
+                const int column = shown.at(i);
+                const int share = missing / shown.size() + (i < missing % shown.size() ? 1 : 0);
+                const int size = mHeader->sectionSize(column) + share;
+                mRequiredWidths[column] = qMax(mRequiredWidths.at(column), size);
+                mHeader->resizeSection(column, size);
+            }
+        }
+        first = last + 1;
+    }
     mFitting = false;
     mFooterBar->update();
 }
+
 
 int DataGrid::requiredColumnWidth(int column) const
 {

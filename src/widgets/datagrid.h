@@ -156,8 +156,8 @@ public:
     // Ticks or unticks a check-box cell as a click on it does; false when the cell cannot be changed (not a
     // check-box cell, read-only, or refused by the dataset).
     bool toggleCheckBox(int row, int column);
-    // The least width in pixels that column `column` needs to show its values and footer whole (0 for a
-    // column whose values may be cut, as text columns).
+    // The least width in pixels that column `column` needs to show its title, its share of a group title,
+    // its values and its footer whole.
     int requiredColumnWidth(int column) const;
 
     // Footer line: one text per field, drawn under its column, right-aligned.
@@ -226,7 +226,8 @@ private:
     void applyColumnWidths();
     void applyRowHeight();
     void applyFieldLabels();
-    // Widens the columns whose values or footers need more room (all rows, or only `row`).
+    // Widens the columns whose titles, group titles, values or footers need more room (all rows, or only
+    // `row`).
     void fitColumns(int row = -1);
     int contentWidth(int column, int row) const;
     int textWidth(const QString &text) const;

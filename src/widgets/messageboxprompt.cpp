@@ -3,6 +3,9 @@
 #include "core/version.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -43,12 +46,39 @@ void nameButtons(QMessageBox &box) {
     }
 }
 
+// The width a title bar needs to show `caption` whole: the caption in the title's bold face plus what the
+// style's title bar keeps for its icon and its minimise, maximise and close buttons.
+int captionWidth(const QWidget &window, const QString &caption) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.text = caption;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const int probe = 1000;
+    bar.rect = QRect(0, 0, probe, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window));
+    const int label =
+        window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
+    return QFontMetrics(bold).horizontalAdvance(caption) + (probe - label) + 8;
+}
+
+// A message box sizes itself to its text; a short text would leave the caption cut in the title bar, so the
+// box keeps at least the caption's width.
+void fitCaption(QMessageBox &box) {
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void MessageBoxPrompt::message(const QString &text, Icon icon) {
     QMessageBox box(boxIcon(icon), boxCaption(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     nameButtons(box);
+    fitCaption(box);
     box.exec();
 }
 
@@ -59,6 +89,7 @@ Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon 
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     nameButtons(box);
+    fitCaption(box);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -90,6 +121,7 @@ std::optional<QString> MessageBoxPrompt::askText(const QString &caption, const Q
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Batal"));
+    dialog.setMinimumWidth(captionWidth(dialog, caption));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -63,11 +63,30 @@ RecordView::RecordView(Dataset *dataset, const QVector<RecordViewField> &fields,
             updateButtons();
         });
     }
+    bar->addStretch(1);
+    mClose = new QPushButton(QStringLiteral("&Tutup"), this);
+    mClose->setObjectName(QStringLiteral("BtnTutup"));
+    mClose->setAutoDefault(false);
+    bar->addWidget(mClose);
+    connect(mClose, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(bar);
     connect(mDataset, &Dataset::stateChanged, this, &RecordView::updateButtons);
     updateButtons();
+}
+
+void RecordView::reject()
+{
+    if (mDataset->isEditing()) {
+        try {
+            mDataset->cancel();
+        } catch (const Abort &refusal) {
+            if (!refusal.message().isEmpty())
+                showMessage(refusal.message(), Prompt::Icon::Warning);
+        }
+    }
+    QDialog::reject();
 }
 
 QPushButton *RecordView::button(Button which) const

@@ -16,9 +16,10 @@ struct RecordViewField {
 };
 
 // A dialog that shows one row of a dataset as captioned fields, with a navigator (first, previous, next,
-// last, insert, delete, edit, save, cancel; each button can be left out). Saving posts the dataset; a
-// refusal or database error is shown through the prompt service and the row stays in its editing state
-// with the input.
+// last, insert, delete, edit, save, cancel; each button can be left out) and "&Tutup". Saving posts the
+// dataset; a refusal or database error is shown through the prompt service and the row stays in its editing
+// state with the input. Closing ("&Tutup", Escape or the window's close box) discards a change not saved, so
+// the dataset is never left half-edited behind the closed view.
 class RecordView : public QDialog
 {
     Q_OBJECT
@@ -33,10 +34,15 @@ public:
     QPushButton *button(Button which) const;
     // Saves as the save button does; false when refused.
     bool save();
+    // The "&Tutup" button.
+    QPushButton *closeButton() const { return mClose; }
+
+    void reject() override;
 
 private:
     void updateButtons();
     Dataset *mDataset;
     FieldBinder *mBinder;
     QVector<QPair<Button, QPushButton *>> mButtons;
+    QPushButton *mClose = nullptr;
 };

@@ -92,6 +92,44 @@ TEST_F(ScreensTest, EachMenuEntryOpensItsReceiptWithItsBandFetchAndKinds) {
     }
 }
 
+// The division's name stands beside its code: the default division of a new receipt, a code typed over it,
+// a code that names no division (no name), and the stored receipt.
+TEST_F(ScreensTest, TheDivisionShowsItsNameBesideItsCode) {
+    const auto nameOf = [](const char *code) {
+        return QString::fromStdString(
+            database->scalar(std::string("select nama_divisi from orvena_db3.divisi where kd_div = '") + code + "'"));
+    };
+    ASSERT_FALSE(nameOf("220").isEmpty());
+    ASSERT_FALSE(nameOf("313").isEmpty());
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    startReceipt(*screen, "REF-DIV");
+    QLabel *name = screen->divisionNameLabel();
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->text(), nameOf("220"));
+    auto *division = qobject_cast<QLineEdit *>(screen->headerEditor("kd_div"));
+    ASSERT_TRUE(division);
+    const auto typeDivision = [&](const char *code) {
+        division->setFocus();
+        division->selectAll();
+        QTest::keyClicks(division, QLatin1String(code));
+        QTest::keyClick(division, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeDivision("999");
+    EXPECT_EQ(name->text(), QString());
+    typeDivision("313");
+    EXPECT_EQ(name->text(), nameOf("313"));
+    ASSERT_TRUE(screen->wwDBGrid1Enter()) << prompt.texts().join(" | ").toStdString();
+    const QString stored = screen->QMaster().field("ibukti").asString();
+    EXPECT_EQ(database->scalar("select kd_div from orvena_db3.bukti4 where ibukti = " + stored.toStdString()),
+              "313");
+    EXPECT_EQ(name->text(), nameOf("313"));
+    prompt.answer(Prompt::Answer::Ok);
+    screen->close();
+}
+
 TEST_F(ScreensTest, TheDayPeriodRefusesAnEndBeforeTheStartAndTheListExportsWithAnOfferToView) {
     const QString number = postHandOver("(10, 12.5, 1.25, 'A01', 'UJI-S1')");
     ReceiptScreen *screen = open881();

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -284,6 +285,35 @@ TEST_F(DataGridTest, GroupTitlesSpanExactlyTheirColumns) {
     mGrid->setFooter("qty1", "1,234,567.0000");
     EXPECT_EQ(header->groupRect(pcs).right() + 1,
               header->sectionViewportPosition(kg) + header->sectionSize(kg));
+}
+
+// A text column is as wide as its longest value and a group title as wide as its text, however narrow the
+// columns were declared; neither is narrowed below that by the user.
+TEST_F(DataGridTest, TextValuesAndGroupTitlesAreReadWhole) {
+    const QString longCode = "22.14699-PANJANG-XY";
+    mConnection.exec("update widgets_t.line set kd_item = '" + longCode + "' where id = 2");
+    mDataset->refresh();
+    QApplication::processEvents();
+    const int item = column("kd_item");
+    const QFontMetrics metrics(mGrid->gridFont());
+    const int needed = metrics.horizontalAdvance(longCode) + 2 * DataGrid::kTextMargin;
+    EXPECT_GE(view()->columnWidth(item), needed);
+    view()->horizontalHeader()->resizeSection(item, 10);
+    QApplication::processEvents();
+    EXPECT_GE(view()->columnWidth(item), needed);
+
+    const QString group = "TUJUAN PENGIRIMAN BARANG JADI";
+    mGrid->setColumns({
+        {"kd_item", 10, "KODE"},
+        {"qty7", 3, "Pcs", false, group},
+        {"qty1", 5, "Kg", false, group},
+    });
+    QApplication::processEvents();
+    auto *header = qobject_cast<GroupHeaderView *>(view()->horizontalHeader());
+    ASSERT_TRUE(header);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_GE(header->groupRect(column("qty7")).width(), header->fontMetrics().horizontalAdvance(group) + margin);
+    EXPECT_EQ(header->groupRect(column("qty7")), header->groupRect(column("qty1")));
 }
 
 TEST_F(DataGridTest, ALookupListOpensWhenTheUserEntersItsCellNotWhenTheProgramMovesThere) {
