@@ -360,18 +360,49 @@ struct Connection::Private {
         depth = 0;
     }
 
-    // Before each call: a connection that broke earlier gets one reconnect attempt.
-    void ensureConnected(const QString &purpose) {
-        if (!conn)
-            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {},
-                          purpose);
-        if (PQstatus(conn) == CONNECTION_OK)
+    // Reads whatever the server sent while the session was idle. A server that stopped or restarted in the
+    // meantime has said goodbye and closed the socket: the connection turns CONNECTION_BAD here, before any
+    // statement is sent. Notifications and parameter reports that may also be waiting are simply consumed.
+    void readWhileIdle() {
+        const int socket = PQsocket(conn);
+        if (socket < 0)
             return;
+        pollfd fd{socket, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0)
+            return;
+        PQconsumeInput(conn);
+        while (PGnotify *notify = PQnotifies(conn))
+            PQfreemem(notify);
+    }
+
+    // Opens the connection again with the same parameters, after it was found broken.
+    void reconnect(const QString &purpose) {
         dropCancel();
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
             throw DbError(QStringLiteral("08001"), kLostText, libpqMessage(conn), {}, purpose);
         setUpSession();
+    }
+
+    // Before each call. A connection found broken before anything of this call was sent is opened again and
+    // the call goes ahead without a word, unless a transaction was open: its earlier statements went with
+    // the old connection, so the call fails with the lost-connection message and the transaction's
+    // rollback is a no-op. A connection that broke during an earlier call gets one reconnect attempt.
+    void ensureConnected(const QString &purpose) {
+        if (!conn)
+            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {},
+                          purpose);
+        if (PQstatus(conn) == CONNECTION_OK) {
+            readWhileIdle();
+            if (PQstatus(conn) == CONNECTION_OK)
+                return;
+            if (depth > 0) {
+                const QString reason = libpqMessage(conn);
+                markLost();
+                throw DbError(kConnectionLost, kLostText, reason, {}, purpose);
+            }
+        }
+        reconnect(purpose);
     }
 
     // Waits for the server's answer while calling the busy handler about every 50 ms.
@@ -446,8 +477,18 @@ struct Connection::Private {
             ~Reset() { flag = false; }
         } reset{running};
 
-        if (!PQsendQueryParams(conn, query.constData(), params.size(), nullptr, values.constData(), nullptr,
-                               nullptr, 0)) {
+        auto send = [&] {
+            return PQsendQueryParams(conn, query.constData(), params.size(), nullptr, values.constData(),
+                                     nullptr, nullptr, 0) != 0;
+        };
+        bool sent = send();
+        // A socket the server had already closed refuses the statement outright, so it reached no server:
+        // outside a transaction it goes once more over a new connection.
+        if (!sent && PQstatus(conn) == CONNECTION_BAD && depth == 0) {
+            reconnect(purpose);
+            sent = send();
+        }
+        if (!sent) {
             if (PQstatus(conn) == CONNECTION_BAD) {
                 markLost();
                 throw DbError(kConnectionLost, kLostText, libpqMessage(conn), {}, purpose);
