@@ -463,16 +463,22 @@ struct Connection::Private {
     // Reads whatever the server sent while the session was idle. A server that stopped or restarted in the
     // meantime has said goodbye and closed the socket: the connection turns CONNECTION_BAD here, before any
     // statement is sent. Notifications and parameter reports that may also be waiting are simply consumed.
+    // The server's goodbye comes as a message followed by the end of the stream: the first read takes the
+    // message, a later one meets the end, so reading goes on while there is more to read.
     void readWhileIdle() {
-        const int socket = PQsocket(conn);
-        if (socket < 0)
-            return;
-        pollfd fd{socket, POLLIN, 0};
-        if (::poll(&fd, 1, 0) <= 0)
-            return;
-        PQconsumeInput(conn);
-        while (PGnotify *notify = PQnotifies(conn))
-            PQfreemem(notify);
+        for (int round = 0; round < 8 && PQstatus(conn) == CONNECTION_OK; ++round) {
+            const int socket = PQsocket(conn);
+            if (socket < 0)
+                return;
+            pollfd fd{socket, POLLIN, 0};
+            if (::poll(&fd, 1, 0) <= 0)
+                return;
+            if (!PQconsumeInput(conn))
+                return;
+            PQisBusy(conn); // parses what arrived, so the buffer is free for the next read
+            while (PGnotify *notify = PQnotifies(conn))
+                PQfreemem(notify);
+        }
     }
 
     // Opens the connection again with the same parameters, after it was found broken.
