@@ -88,8 +88,9 @@ TEST_F(WarehouseTest, EachReceiptAndIssueKindLandsInItsOwnColumn) {
                        " 08:00', '0', 'E', '220', 'UJI', nullif('" + c.kind + "', '')) returning ibukti into h; "
                        "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, "
                        "  kd_warna, no_batch, qty1, qty6, qty3, qty8, qty9, qty10, rasio) values (h, '30.14690', " +
-                       (receipt ? "'30-00000', null, " + kg + ", " + kg + ", 0, 0, 0, 0"
-                                : "'50-00000', '30-00000', 0, 0, " + kg + ", " + kg + ", " + kg + ", " + kg) +
+                       (receipt ? "'30-00000', null, 'A01', 'W-1', " + kg + ", " + kg + ", 0, 0, 0, 0"
+                                : "'50-00000', '30-00000', 'A01', 'W-1', 0, 0, " + kg + ", " + kg + ", " + kg + ", " +
+                                      kg) +
                        ", 1.25); "
                        "update orvena_db3.bukti4 set ispost = '1', "
                        "  no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) where ibukti = h; end $$;");
