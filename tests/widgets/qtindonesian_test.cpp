@@ -73,6 +73,7 @@ protected:
     void SetUp() override {
         QCoreApplication::installTranslator(&probe);
         QCoreApplication::installTranslator(&texts);
+        probe.missed.clear(); // the layout direction asked while the probe stood alone
     }
     void TearDown() override {
         QCoreApplication::removeTranslator(&texts);
