@@ -310,8 +310,8 @@ from (values
     ('Laporan1', 'Laporan', 0), ('LaporanZiridaru1', 'Laporan Produksi Dept Dyeing', 0),
     ('LaporanMutasiStokDeptDyeing1', 'Laporan Mutasi Stok Dept Dyeing', 0), ('N16', '-', 0),
     ('LaporanMutasiStokGudangWarna1', 'Laporan Mutasi Stok Gudang Warna', 0), ('LacakBatch1', 'Lacak Batch', 0),
-    ('Window1', 'Window', 0), ('HalamanAwal1', 'Halaman Awal', 1), ('About1', 'About', 1), ('N3', '-', 1), ('Cascade1', 'Cascade', 1),
-    ('ile1', 'Tile Vertically', 1), ('ileHorizontally1', 'Tile Horizontally', 1), ('Close1', 'Close', 1)
+    ('Window1', 'Window', 0), ('HalamanAwal1', 'Halaman Awal', 1), ('About1', 'About', 1), ('N3', '-', 1), ('Cascade1', 'Bertumpuk', 1),
+    ('ile1', 'Berjajar Tegak', 1), ('ileHorizontally1', 'Berjajar Mendatar', 1), ('Close1', 'Tutup', 1)
 ) as m(nama_component, nama_menu, lvl);
 
 insert into orvena_db3.menu_tipe_detail (tipe, nama_component, nama_menu, lvl, hak_browse, hak_input, hak_export,

@@ -21,9 +21,12 @@ as $$
     group by 1, 2
 $$;
 
--- Receipts and issues of the warehouse by transaction code; every other row of the place in "Koreksi".
-create or replace function orvena_db3.finfo_kolom_gw(p_kd_transaksi varchar, p_qty_in numeric, p_qty_out numeric,
-                                                     p_qty_in2 numeric, p_qty_out2 numeric)
+-- Receipts and issues of the warehouse by transaction code; every other row of the place in "Koreksi". The
+-- code 884 serves both the validated "Lainnya/ Koreksi" and the partner returns: p_jenis, the receipt's
+-- kind (NO_RESEP of its header), tells a return "DARI MITRA" apart.
+drop function if exists orvena_db3.finfo_kolom_gw(varchar, numeric, numeric, numeric, numeric);
+create or replace function orvena_db3.finfo_kolom_gw(p_kd_transaksi varchar, p_jenis varchar, p_qty_in numeric,
+                                                     p_qty_out numeric, p_qty_in2 numeric, p_qty_out2 numeric)
     returns table (kolom varchar, kg numeric, pcs numeric)
     language sql
     immutable
@@ -33,7 +36,8 @@ as $$
            case when x.kolom like 'keluar%' then p_qty_out2 - p_qty_in2 else p_qty_in2 - p_qty_out2 end
     from (select case p_kd_transaksi
                      when '881' then 'masuk1' when '882' then 'masuk2' when '883' then 'masuk3'
-                     when '884' then 'masuk4' when '885' then 'masuk5' when '886' then 'masuk6'
+                     when '884' then case when p_jenis = 'DARI MITRA' then 'masuk7' else 'masuk4' end
+                     when '885' then 'masuk5' when '886' then 'masuk6'
                      when '681' then 'keluar1' when '682' then 'keluar2' when '683' then 'keluar3'
                      when '684' then 'keluar4' when '685' then 'keluar5' when '686' then 'keluar6'
                      when '689' then 'keluar7' when '688' then 'keluar8' when '687' then 'keluar9'
@@ -63,8 +67,10 @@ begin
                   from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s),
          gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna, m.kolom, sum(m.kg) as kg
                    from orvena_db3.kartu_stok k
-                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2,
-                                                                k.qty_out2) m
+                   left join orvena_db3.bukti4 h on k.kd_transaksi = '884' and k.sumber = 'G'
+                                                 and h.ibukti = k.ibukti
+                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, k.qty_in, k.qty_out,
+                                                                k.qty_in2, k.qty_out2) m
                    where k.kd_lokasi = vkd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
                    group by 1, 2, 3),
@@ -216,7 +222,8 @@ alter function orvena_db3.trg_vinfomutasigw_isi() owner to velmar_laporan;
 grant select, insert, delete on orvena_db3.vinfomutasigw1_detail_isi, orvena_db3.temp_mutasi_gw_isi,
     orvena_db3.vinfomutasigw_isi to velmar_laporan;
 grant select on orvena_db3.transaksi, orvena_db3.warna_baru to velmar_laporan;
-grant execute on function orvena_db3.finfo_kolom_gw(varchar, numeric, numeric, numeric, numeric) to velmar_laporan,
+grant select (ibukti, no_resep) on orvena_db3.bukti4 to velmar_laporan;
+grant execute on function orvena_db3.finfo_kolom_gw(varchar, varchar, numeric, numeric, numeric, numeric) to velmar_laporan,
     velmar_operator;
 grant execute on function orvena_db3.finfo_mutasigw(date, date, varchar, integer, boolean),
     orvena_db3.fsaldo_tempat_stok(date, varchar) to velmar_operator, velmar_laporan;

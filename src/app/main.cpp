@@ -9,6 +9,7 @@
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "widgets/messageboxprompt.h"
+#include "widgets/qtindonesian.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("zorovere"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QtIndonesian::install();
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Aplikasi - ZOROVERE 1 - PT. TAVOLEN"));

@@ -311,8 +311,107 @@ QVariant QueryResult::value(const QString &name, int row) const {
     return rows[row][column];
 }
 
+// The Indonesian words for a broken rule of the database, naming its fields by their captions
+// (orvena_db3.keterangan_kolom). A key or a reference names its columns in the server's detail ("Key
+// (kd_kel)=(10) ..."); a check is known by name from the catalogue of rules (orvena_db3.vkendala); a value
+// that must be filled names its column. Read once per database and program run: they change only when the
+// database is installed anew, and reading the catalogue costs more than a connect.
+class RuleCaptions
+{
+public:
+    void load(PGconn *conn) {
+        static std::mutex cacheMutex;
+        static QHash<QString, std::pair<QHash<QString, QString>, QHash<QString, QString>>> cache;
+        const QString database = fromUtf8(PQhost(conn)) + QLatin1Char(':') + fromUtf8(PQport(conn)) +
+                                 QLatin1Char('/') + fromUtf8(PQdb(conn));
+        {
+            std::lock_guard lock(cacheMutex);
+            const auto it = cache.constFind(database);
+            if (it != cache.cend()) {
+                mColumns = it->first;
+                mChecks = it->second;
+                return;
+            }
+        }
+        mColumns.clear();
+        mChecks.clear();
+        ResultPtr r(PQexec(conn, "select 'k', kolom, keterangan from orvena_db3.keterangan_kolom "
+                                 "union all "
+                                 "select 'c', skema || '.' || tabel || '.' || nama_kendala, keterangan "
+                                 "from orvena_db3.vkendala where jenis = 'c' and keterangan is not null"));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            return;
+        for (int row = 0; row < PQntuples(r.get()); ++row) {
+            auto &target = *PQgetvalue(r.get(), row, 0) == 'k' ? mColumns : mChecks;
+            target.insert(fromUtf8(PQgetvalue(r.get(), row, 1)), fromUtf8(PQgetvalue(r.get(), row, 2)));
+        }
+        std::lock_guard lock(cacheMutex);
+        cache.insert(database, {mColumns, mChecks});
+    }
+
+    // The message for a broken rule of `result`, or nothing when it is not one or a field of it has no
+    // caption (the server's own words are shown then).
+    std::optional<QString> message(const PGresult *result, const QString &state) const {
+        if (!state.startsWith(QLatin1String("23")))
+            return std::nullopt;
+        // Only the department's own tables: a session's temporary table or one in "public" keeps the server's
+        // words.
+        const QString schema = errorField(result, PG_DIAG_SCHEMA_NAME);
+        if (schema.isEmpty() || schema == QLatin1String("public") || schema.startsWith(QLatin1String("pg_")))
+            return std::nullopt;
+        if (state == QLatin1String("23502")) {
+            const QString caption = mColumns.value(errorField(result, PG_DIAG_COLUMN_NAME));
+            if (caption.isEmpty())
+                return std::nullopt;
+            return caption + QStringLiteral(" harus diisi !");
+        }
+        if (state == QLatin1String("23514")) {
+            const QString caption = mChecks.value(errorField(result, PG_DIAG_SCHEMA_NAME) + QLatin1Char('.') +
+                                                  errorField(result, PG_DIAG_TABLE_NAME) + QLatin1Char('.') +
+                                                  errorField(result, PG_DIAG_CONSTRAINT_NAME));
+            if (caption.isEmpty())
+                return std::nullopt;
+            return QStringLiteral("Maaf, isian ") + caption + QStringLiteral(" tidak sah !");
+        }
+        static const QRegularExpression key(QStringLiteral("^Key \\(([a-z0-9_, ]+)\\)=\\((.*)\\) "));
+        const auto match = key.match(errorField(result, PG_DIAG_MESSAGE_DETAIL));
+        if (!match.hasMatch())
+            return std::nullopt;
+        const QStringList columns = match.captured(1).split(QStringLiteral(", "));
+        QStringList captions;
+        for (const QString &column : columns) {
+            const QString caption = mColumns.value(column);
+            if (caption.isEmpty())
+                return std::nullopt;
+            captions << caption;
+        }
+        const QString caption = captions.join(QStringLiteral(", "));
+        // The value of a one-field key.
+        const QString value =
+            columns.size() == 1 ? QStringLiteral(" \"") + match.captured(2) + QLatin1Char('"') : QString();
+        if (state == QLatin1String("23505") || state == QLatin1String("23P01")) {
+            if (value.isEmpty())
+                return QStringLiteral("Maaf, data dengan ") + caption + QStringLiteral(" yang sama sudah ada !");
+            return QStringLiteral("Maaf, ") + caption + value + QStringLiteral(" sudah ada !");
+        }
+        if (state == QLatin1String("23503")) {
+            // A row still in use is told apart from a reference to nothing by the server's first words.
+            if (errorField(result, PG_DIAG_MESSAGE_PRIMARY).startsWith(QLatin1String("update or delete")))
+                return QStringLiteral("Maaf, data masih dipakai (") + caption +
+                       QStringLiteral("), tidak bisa dihapus atau diubah !");
+            return QStringLiteral("Maaf, ") + caption + value + QStringLiteral(" tidak terdaftar !");
+        }
+        return std::nullopt;
+    }
+
+private:
+    QHash<QString, QString> mColumns; // column name -> caption
+    QHash<QString, QString> mChecks;  // "schema.table.check" -> captions of its columns
+};
+
 struct Connection::Private {
     PGconn *conn = nullptr;
+    RuleCaptions ruleCaptions;
     QString conninfo;
     int depth = 0;
     // Transaction levels that a lost connection took with it; their commit fails, their rollback is a no-op.
@@ -350,6 +449,7 @@ struct Connection::Private {
             userName = fromUtf8(PQgetvalue(r.get(), 0, 0));
             databaseName = fromUtf8(PQgetvalue(r.get(), 0, 1));
         }
+        ruleCaptions.load(conn);
         std::lock_guard lock(cancelMutex);
         cancelHandle = PQgetCancel(conn);
     }
@@ -360,18 +460,55 @@ struct Connection::Private {
         depth = 0;
     }
 
-    // Before each call: a connection that broke earlier gets one reconnect attempt.
-    void ensureConnected(const QString &purpose) {
-        if (!conn)
-            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {},
-                          purpose);
-        if (PQstatus(conn) == CONNECTION_OK)
-            return;
+    // Reads whatever the server sent while the session was idle. A server that stopped or restarted in the
+    // meantime has said goodbye and closed the socket: the connection turns CONNECTION_BAD here, before any
+    // statement is sent. Notifications and parameter reports that may also be waiting are simply consumed.
+    // The server's goodbye comes as a message followed by the end of the stream: the first read takes the
+    // message, a later one meets the end, so reading goes on while there is more to read.
+    void readWhileIdle() {
+        for (int round = 0; round < 8 && PQstatus(conn) == CONNECTION_OK; ++round) {
+            const int socket = PQsocket(conn);
+            if (socket < 0)
+                return;
+            pollfd fd{socket, POLLIN, 0};
+            if (::poll(&fd, 1, 0) <= 0)
+                return;
+            if (!PQconsumeInput(conn))
+                return;
+            PQisBusy(conn); // parses what arrived, so the buffer is free for the next read
+            while (PGnotify *notify = PQnotifies(conn))
+                PQfreemem(notify);
+        }
+    }
+
+    // Opens the connection again with the same parameters, after it was found broken.
+    void reconnect(const QString &purpose) {
         dropCancel();
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
             throw DbError(QStringLiteral("08001"), kLostText, libpqMessage(conn), {}, purpose);
         setUpSession();
+    }
+
+    // Before each call. A connection found broken before anything of this call was sent is opened again and
+    // the call goes ahead without a word, unless a transaction was open: its earlier statements went with
+    // the old connection, so the call fails with the lost-connection message and the transaction's
+    // rollback is a no-op. A connection that broke during an earlier call gets one reconnect attempt.
+    void ensureConnected(const QString &purpose) {
+        if (!conn)
+            throw DbError(QStringLiteral("08003"), QStringLiteral("Belum terhubung ke database."), {}, {},
+                          purpose);
+        if (PQstatus(conn) == CONNECTION_OK) {
+            readWhileIdle();
+            if (PQstatus(conn) == CONNECTION_OK)
+                return;
+            if (depth > 0) {
+                const QString reason = libpqMessage(conn);
+                markLost();
+                throw DbError(kConnectionLost, kLostText, reason, {}, purpose);
+            }
+        }
+        reconnect(purpose);
     }
 
     // Waits for the server's answer while calling the busy handler about every 50 ms.
@@ -446,8 +583,18 @@ struct Connection::Private {
             ~Reset() { flag = false; }
         } reset{running};
 
-        if (!PQsendQueryParams(conn, query.constData(), params.size(), nullptr, values.constData(), nullptr,
-                               nullptr, 0)) {
+        auto send = [&] {
+            return PQsendQueryParams(conn, query.constData(), params.size(), nullptr, values.constData(),
+                                     nullptr, nullptr, 0) != 0;
+        };
+        bool sent = send();
+        // A socket the server had already closed refuses the statement outright, so it reached no server:
+        // outside a transaction it goes once more over a new connection.
+        if (!sent && PQstatus(conn) == CONNECTION_BAD && depth == 0) {
+            reconnect(purpose);
+            sent = send();
+        }
+        if (!sent) {
             if (PQstatus(conn) == CONNECTION_BAD) {
                 markLost();
                 throw DbError(kConnectionLost, kLostText, libpqMessage(conn), {}, purpose);
@@ -464,6 +611,8 @@ struct Connection::Private {
             message = libpqMessage(conn);
         if (state.isEmpty())
             state = QStringLiteral("XX000");
+        if (const auto words = ruleCaptions.message(result.get(), state))
+            throw DbError(state, *words, {}, {}, purpose);
         throw DbError(state, message, errorField(result.get(), PG_DIAG_MESSAGE_DETAIL),
                       errorField(result.get(), PG_DIAG_MESSAGE_HINT), purpose);
     }

@@ -46,10 +46,13 @@ public:
 // The application's one database session over libpq. Values reach SQL only as bound parameters ($1, $2 ...
 // in `exec`, or :name through `execNamed` and the datasets). Every failure throws DbError.
 //
-// A lost connection makes the failing call throw DbError with SQLSTATE class 08, the message
-// "Koneksi ke database terputus ..." and the server's (or libpq's) words as its detail; the next call tries to
-// reconnect once with the same parameters before it runs (a failed reconnect says the same, with libpq's
-// reason as the detail).
+// A connection the server closed while the session was idle (a server restart overnight) is found before the
+// next statement is sent: it is opened again with the same parameters and the statement runs as if nothing
+// happened, except inside a transaction, whose earlier work went with the old connection.
+// A connection lost while a statement ran (or inside a transaction) makes the failing call throw DbError
+// with SQLSTATE class 08, the message "Koneksi ke database terputus ..." and the server's (or libpq's) words
+// as its detail; that statement is never sent again, and the next call tries to reconnect once with the
+// same parameters before it runs (a failed reconnect says the same, with libpq's reason as the detail).
 class Connection
 {
 public:

@@ -142,9 +142,11 @@ void LapScreen::writeTableTotals(int view) {
         return;
     try {
         const QueryResult totals = session().connection().exec(it->sql, {}, QStringLiteral("report totals"));
-        for (const ResultColumn &column : totals.columns)
-            grid(view)->setFooter(column.name, formatNumber(totals.value(column.name).toDouble(),
-                                                            it->pictures.value(column.name.toLower(), it->picture)));
+        for (const ResultColumn &column : totals.columns) {
+            const double total = totals.value(column.name).toDouble();
+            grid(view)->setFooter(column.name,
+                                  formatNumber(total, it->pictures.value(column.name.toLower(), it->picture)), total);
+        }
     } catch (const DbError &error) {
         if (error.isConnectionLost())
             throw;

@@ -266,8 +266,10 @@ void TInfoMutasiGWWarnaPage::loadHistory() {
     mHistory->open();
     mHistoryHeading->setText(rows.field(QStringLiteral("no_benang")).asString() + QStringLiteral(" - ") +
                              rows.field(QStringLiteral("warna")).asString());
-    mHistoryGrid->setFooter(QStringLiteral("QTY_IN"), formatNumber(mHistory->sum(QStringLiteral("qty_in")), Figure));
-    mHistoryGrid->setFooter(QStringLiteral("QTY_OUT"), formatNumber(mHistory->sum(QStringLiteral("qty_out")), Figure));
+    const double in = mHistory->sum(QStringLiteral("qty_in"));
+    const double out = mHistory->sum(QStringLiteral("qty_out"));
+    mHistoryGrid->setFooter(QStringLiteral("QTY_IN"), formatNumber(in, Figure), in);
+    mHistoryGrid->setFooter(QStringLiteral("QTY_OUT"), formatNumber(out, Figure), out);
 }
 
 // ---------------------------------------------------------------------------------------------------------

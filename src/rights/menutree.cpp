@@ -160,10 +160,10 @@ QVector<MenuEntry> buildTree() {
                      item("HalamanAwal1", "Halaman Awal"),
                      item("About1", "About"),
                      separator("N3"),
-                     item("Cascade1", "&Cascade"),
-                     item("ile1", "&Tile Vertically"),
-                     item("ileHorizontally1", "Tile &Horizontally"),
-                     item("Close1", "C&lose"),
+                     item("Cascade1", "&Bertumpuk"),
+                     item("ile1", "Berjajar &Tegak"),
+                     item("ileHorizontally1", "Berjajar &Mendatar"),
+                     item("Close1", "&Tutup"),
                  });
     return tree;
 }

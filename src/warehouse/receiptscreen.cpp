@@ -213,8 +213,10 @@ void ReceiptScreen::declareReceipt(DocumentDeclaration d) {
     QBrowse()
         .defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(mShape.browseKilogramsFormat);
-    QBrowse().defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(mShape.browsePiecesFormat);
+    // The rows show each line's weight and pieces as the input page does; only the footer sums take the
+    // browse footer pictures.
+    QBrowse().defineField(QStringLiteral("qty1"), FieldType::Numeric).setDisplayFormat(Stage::Kilograms4);
+    QBrowse().defineField(QStringLiteral("qty2"), FieldType::Numeric).setDisplayFormat(mShape.linePiecesFormat);
     previewBox()->setChecked(true);
 
     // "&Ambil Data" under the header fields.

@@ -169,7 +169,7 @@ void BrowseList::updateSummary() {
         const double value = mDataset->findField(footer.field) ? mDataset->sum(footer.field) : 0;
         mSums.insert(footer.field.toLower(), value);
         mGrid->setFooter(footer.underField.isEmpty() ? footer.field : footer.underField,
-                         formatNumber(value, footer.format));
+                         formatNumber(value, footer.format), value);
     }
     mBanner->setText(QStringLiteral("Data : ") + formatNumber(mDataset->rowCount(), kCountPicture) +
                      QStringLiteral(" Records"));

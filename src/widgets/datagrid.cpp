@@ -793,9 +793,13 @@ void DataGrid::setFootersVisible(bool on)
     mFooterBar->setVisible(on);
 }
 
-void DataGrid::setFooter(const QString &field, const QString &text)
+void DataGrid::setFooter(const QString &field, const QString &text, const QVariant &value)
 {
     mFooters.insert(field.toLower(), text);
+    if (value.isValid() && !value.isNull())
+        mFooterValues.insert(field.toLower(), value);
+    else
+        mFooterValues.remove(field.toLower());
     const int column = columnOfField(field);
     if (column >= 0 && !text.isEmpty() && mHeader->sectionSize(column) < textWidth(text)) {
         mRequiredWidths.resize(mColumns.size());
@@ -812,9 +816,15 @@ QString DataGrid::footer(const QString &field) const
     return mFooters.value(field.toLower());
 }
 
+QVariant DataGrid::footerValue(const QString &field) const
+{
+    return mFooterValues.value(field.toLower());
+}
+
 void DataGrid::clearFooters()
 {
     mFooters.clear();
+    mFooterValues.clear();
     mFooterBar->update();
 }
 

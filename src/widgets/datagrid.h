@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVariant>
 
 #include <functional>
 
@@ -163,8 +164,12 @@ public:
     // Footer line: one text per field, drawn under its column, right-aligned.
     void setFootersVisible(bool on);
     bool footersVisible() const { return mFootersVisible; }
-    void setFooter(const QString &field, const QString &text);
+    // `value` is the figure behind a footer that totals the column (its exact sum, before the footer's
+    // picture rounds it); an export writes that figure, so the exported total is the sum of the exported rows.
+    void setFooter(const QString &field, const QString &text, const QVariant &value = {});
     QString footer(const QString &field) const;
+    // The figure given with the footer; a null QVariant for a footer that is only text.
+    QVariant footerValue(const QString &field) const;
     void clearFooters();
 
     // Cell colours: when on, every cell that is not highlighted is painted with the read-only pair when its
@@ -242,6 +247,7 @@ private:
     FooterBar *mFooterBar = nullptr;
     QVector<GridColumn> mColumns;
     QHash<QString, QString> mFooters;
+    QHash<QString, QVariant> mFooterValues;
     QHash<QString, LookupOpener> mLookups;
     bool mFootersVisible = true;
     bool mGridReadOnly = false;

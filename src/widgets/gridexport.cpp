@@ -38,7 +38,13 @@ ExportTable table(const DataGrid &grid, const QString &title)
         }
         fieldIndexes << index;
         const QString footer = grid.footer(column.field);
-        if (!footer.isEmpty()) {
+        const QVariant total = grid.footerValue(column.field);
+        if (total.isValid()) {
+            // A total is written as the exact figure, in the picture of the column's own cells: what the
+            // rows above it add up to, not the footer's rounded text.
+            out.footer = total.toDouble();
+            out.footerFormat = out.format;
+        } else if (!footer.isEmpty()) {
             if (const auto number = parseNumber(footer)) {
                 out.footer = *number;
                 out.footerFormat = out.format;
@@ -60,6 +66,8 @@ ExportTable table(const DataGrid &grid, const QString &title)
     for (int i = 0; i < table.columns.size(); ++i) {
         ExportColumn &column = table.columns[i];
         const QString shown = grid.footer(grid.columns().at(i).field);
+        if (grid.footerValue(grid.columns().at(i).field).isValid())
+            continue;
         if (column.footer.typeId() == QMetaType::Double && !column.format.isEmpty() &&
             formatNumber(column.footer.toDouble(), column.format) != shown)
             column.footer = shown;

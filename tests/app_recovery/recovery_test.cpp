@@ -1,12 +1,14 @@
 // The main window under a clerk's mishaps: a child window closed with its own "&Close" button, a database
 // server restarted under a running session, and a screen closed over a document the user may not change.
-// Nothing ends the program; each failure is a message, and the next action works again.
+// Nothing ends the program: a restart while the program sat idle goes unnoticed, a transaction it broke is a
+// message, and the next action works again.
 //
 // The restart runs pg_ctl on the cluster of ZOROVERE_PGDATA (scripts/pg-throwaway exports it); against
 // another server the session's backends are terminated instead. Either way the suite runs alone (CTest
 // RUN_SERIAL), so no other suite loses its connections.
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
+#include "core/connection.h"
 #include "core/dataset.h"
 #include "documents/documentscreen.h"
 #include "rights/screenregistry.h"
@@ -156,30 +158,60 @@ TEST_F(Recovery, CloseButtonsTakeTheirChildWindowAlongSoLoginIsFree) {
     }
 }
 
-TEST_F(Recovery, AServerRestartUnderARunningSessionIsAMessageAndTheNextActionReconnects) {
+TEST_F(Recovery, AServerRestartWhileTheProgramIsIdleGoesUnnoticed) {
     start();
     auto *first = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
     ASSERT_TRUE(first);
     ASSERT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 
-    restartServer();
-    prompt.clearShown();
-    // Opening a screen meets the broken connection first: the message, and no screen.
-    EXPECT_FALSE(openFromMenu(QStringLiteral("HasilPencelupan1")));
-    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
-    expectLostConnection(prompt.messages().first());
-    EXPECT_EQ(windows().size(), 1);
+    // Twice over: the first action after each restart works, with no message.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        restartServer();
+        prompt.clearShown();
+        const int before = windows().size();
+        EXPECT_TRUE(openFromMenu(QStringLiteral("HasilPencelupan1")));
+        EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+        EXPECT_EQ(windows().size(), before + 1);
 
-    // The next action runs on a new connection.
-    prompt.clearShown();
-    QTest::mouseClick(first->button(QStringLiteral("BtnOk")), Qt::LeftButton);
-    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
-    EXPECT_TRUE(first->QBrowse().isOpen());
-    EXPECT_TRUE(openFromMenu(QStringLiteral("HasilPencelupan1")));
-    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+        restartServer();
+        QTest::mouseClick(first->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+        EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+        EXPECT_TRUE(first->QBrowse().isOpen());
+    }
 }
 
-TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartSaysSoAndCloses) {
+TEST_F(Recovery, AStatementAfterARestartRunsOnceOutsideATransactionAndNeverInsideOne) {
+    database->exec("create table public.recovery_probe (n int); grant all on public.recovery_probe to public");
+    start();
+    Connection &connection = session->connection();
+
+    // Outside a transaction the insert goes over the new connection, exactly once.
+    restartServer();
+    EXPECT_NO_THROW(connection.exec(QStringLiteral("insert into public.recovery_probe values (1)")));
+    EXPECT_EQ(database->scalar("select string_agg(n::text, ',') from public.recovery_probe"), "1");
+
+    // Inside a transaction the earlier insert went with the old connection: the next statement is refused with
+    // the message and is not sent again, and nothing of the transaction is written.
+    connection.begin();
+    connection.exec(QStringLiteral("insert into public.recovery_probe values (2)"));
+    restartServer();
+    try {
+        connection.exec(QStringLiteral("insert into public.recovery_probe values (3)"));
+        ADD_FAILURE() << "a statement inside a lost transaction ran";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.isConnectionLost()) << error.what();
+        expectLostConnection(error.userText());
+    }
+    EXPECT_THROW(connection.commit(), DbError);
+    EXPECT_EQ(connection.transactionDepth(), 0);
+
+    // The next statement runs on a new connection.
+    EXPECT_NO_THROW(connection.exec(QStringLiteral("insert into public.recovery_probe values (4)")));
+    EXPECT_EQ(database->scalar("select string_agg(n::text, ',' order by n) from public.recovery_probe"), "1,4");
+}
+
+TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartDeletesItAndCloses) {
     start();
     auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
     ASSERT_TRUE(screen);
@@ -196,10 +228,9 @@ TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartSaysSoAndCloses) {
     window->menuAction(QStringLiteral("Close1"))->trigger();
     settle();
     EXPECT_EQ(prompt.questions(), QStringList{"Data belum di POSTING/ Disimpan akan terhapus !"});
-    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
-    expectLostConnection(prompt.messages().first());
-    EXPECT_TRUE(windows().isEmpty()) << "a delete that failed does not keep the screen open";
-    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where ibukti = " + ibukti), "1");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where ibukti = " + ibukti), "0");
 }
 
 TEST_F(Recovery, ClosingOverAColleaguesDocumentWithoutTheInputRightJustCloses) {

@@ -532,7 +532,9 @@ TEST_F(DatasetTest, ReadOnlySwitchRefusesChanges) {
     EXPECT_EQ(ds->state(), Dataset::State::Edit);
 }
 
-TEST_F(DatasetTest, LostConnectionKeepsRowsAndInputAndTheNextPostReconnects) {
+// A connection the server ended while the user was typing is opened again by the post itself: the input is
+// written once, without a message.
+TEST_F(DatasetTest, APostAfterTheConnectionEndedWhileIdleReconnectsAndWritesTheInput) {
     auto ds = headers();
     ds->open();
     ds->edit();
@@ -541,16 +543,9 @@ TEST_F(DatasetTest, LostConnectionKeepsRowsAndInputAndTheNextPostReconnects) {
     other.open(QString::fromStdString(sDatabase->conninfo()));
     other.exec("select pg_terminate_backend($1)", {mConnection.scalar("select pg_backend_pid()")});
     QThread::msleep(100);
-    try {
-        ds->post();
-        FAIL() << "post on a dead connection succeeded";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.isConnectionLost()) << e.sqlState().toStdString() << " " << e.message().toStdString();
-    }
-    EXPECT_EQ(ds->state(), Dataset::State::Edit);
-    EXPECT_EQ(ds->field("keterangan").asString(), "simpan nanti");
+    EXPECT_NO_THROW(ds->post());
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
     EXPECT_EQ(ds->rowCount(), 2);
-    ds->post();
     EXPECT_EQ(other.scalar("select keterangan from core_t.header where ibukti = 1"),
               QVariant("simpan nanti"));
 }

@@ -52,6 +52,62 @@ TEST_F(WarehouseTest, ThePageOfConstructionsGivesReceiptsIssuesDoublingAndPhysic
               "130.0000");
 }
 
+// Every receipt and issue kind of the warehouse lands in the column titled for it: one posted document of each
+// kind in June 2025 for a yarn of its own, each with its own quantity. The code 884 serves two receipts,
+// told apart by their kind: "Lainnya/ Koreksi" and "Retur Dari Mitra".
+TEST_F(WarehouseTest, EachReceiptAndIssueKindLandsInItsOwnColumn) {
+    struct Case {
+        const char *code;
+        const char *kind; // NO_RESEP of the header
+        int kg;
+        const char *field;
+    };
+    const Case cases[] = {
+        {"881", "", 100, "MASUK1"},           {"882", "", 200, "MASUK2"},
+        {"883", "DARI PERSIAPAN", 300, "MASUK3"}, {"884", "KOREKSI", 400, "MASUK4"},
+        {"885", "", 500, "MASUK5"},           {"886", "", 600, "MASUK6"},
+        {"884", "DARI MITRA", 700, "MASUK7"}, {"681", "", 1, "KELUAR1"},
+        {"682", "", 2, "KELUAR2"},            {"683", "", 3, "KELUAR3"},
+        {"684", "", 4, "KELUAR4"},            {"685", "", 5, "KELUAR5"},
+        {"686", "", 6, "KELUAR6"},            {"689", "", 7, "KELUAR7"},
+        {"688", "", 8, "KELUAR8"},            {"687", "", 9, "KELUAR9"},
+    };
+    database->exec(
+        "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_merk, kd_satuan, "
+        "  no_benang, lead_time, min_stok, isfixed, isresep, isjasa, rasio, rasio2, rasio3, rasio_cones, "
+        "  rasio_pallet, diskripsi) "
+        "values ('30.14690', '30', 'BW UJI KOLOM', '30', 'GW-COTTON', 'INDORAMA', 'PC', 30, 1, 0, '0', '0', "
+        "  '1', 1.25, 1.25, 0, 1.25, 0, 'BENANG UJI')");
+    for (const Case &c : cases) {
+        const std::string code = c.code;
+        const std::string kg = std::to_string(c.kg);
+        const bool receipt = code[0] == '8';
+        database->exec("do $$ declare h integer; begin "
+                       "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, no_resep) "
+                       "values ('" + code + "', timestamp '2025-06-" + (receipt ? "02" : "10") +
+                       " 08:00', '0', 'E', '220', 'UJI', nullif('" + c.kind + "', '')) returning ibukti into h; "
+                       "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, "
+                       "  kd_warna, no_batch, qty1, qty6, qty3, qty8, qty9, qty10, rasio) values (h, '30.14690', " +
+                       (receipt ? "'30-00000', null, 'A01', 'W-1', " + kg + ", " + kg + ", 0, 0, 0, 0"
+                                : "'50-00000', '30-00000', 'A01', 'W-1', 0, 0, " + kg + ", " + kg + ", " + kg + ", " +
+                                      kg) +
+                       ", 1.25); "
+                       "update orvena_db3.bukti4 set ispost = '1', "
+                       "  no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) where ibukti = h; end $$;");
+    }
+
+    auto *screen = openEntry<TInfoMutasiGWFrm>("InfoMutasiStok1", "Info &Mutasi Stok");
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 6, 1), QDate(2025, 6, 30));
+    click(*screen, "BtnRefresh");
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_TRUE(screen->currentResult().isOpen());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.kind + " -> " + c.field);
+        EXPECT_NEAR(value(*screen, "30.14690", c.field).value_or(-999), c.kg, 1e-9);
+    }
+}
+
 TEST_F(WarehouseTest, ATypedSortThatIsNotAColumnIsRefusedWithoutRunning) {
     TInfoMutasiGWFrm *screen = openScreen();
     ASSERT_TRUE(screen);

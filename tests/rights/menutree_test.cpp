@@ -120,10 +120,10 @@ const ExpectedItem kMenu[] = {
     {1, "HalamanAwal1", "Halaman Awal", 1, true},
     {1, "About1", "About", 1, true},
     {1, "N3", "-", 1, true},
-    {1, "Cascade1", "&Cascade", 1, true},
-    {1, "ile1", "&Tile Vertically", 1, true},
-    {1, "ileHorizontally1", "Tile &Horizontally", 1, true},
-    {1, "Close1", "C&lose", 1, true},
+    {1, "Cascade1", "&Bertumpuk", 1, true},
+    {1, "ile1", "Berjajar &Tegak", 1, true},
+    {1, "ileHorizontally1", "Berjajar &Mendatar", 1, true},
+    {1, "Close1", "&Tutup", 1, true},
 };
 
 void flatten(const QVector<MenuEntry> &entries, int depth, QVector<QPair<int, const MenuEntry *>> &out) {

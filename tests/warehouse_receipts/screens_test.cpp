@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -178,6 +179,98 @@ TEST_F(ScreensTest, TheDayPeriodRefusesAnEndBeforeTheStartAndTheListExportsWithA
     const QString content = QString::fromLatin1(written.readAll());
     EXPECT_TRUE(content.contains("TRANSAKSI MASUK LAINNYA GW"));
     EXPECT_TRUE(content.contains(number));
+}
+
+namespace {
+
+// The cells of a SYLK file: row -> column -> the value as written (a number, or the text without quotes).
+QMap<int, QMap<int, QString>> sylkCells(const QString &content) {
+    QMap<int, QMap<int, QString>> cells;
+    static const QRegularExpression cell(QStringLiteral("^C;Y(\\d+);X(\\d+);K(.*)$"));
+    for (const QString &line : content.split(QStringLiteral("\r\n"))) {
+        const auto match = cell.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString value = match.captured(3);
+        if (value.startsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        cells[match.captured(1).toInt()][match.captured(2).toInt()] = value;
+    }
+    return cells;
+}
+
+} // namespace
+
+// The grey-yarn receipts' list shows each line's kilograms and pieces with their fractions; its footers sum
+// them in the whole-number pictures of the list, and the exported total row holds the exact sums of the
+// exported rows.
+TEST_F(ScreensTest, TheGreyYarnListShowsFractionsAndItsExportedTotalsAddUpTheRows) {
+    const struct {
+        const char *kg, *pcs;
+    } lines[] = {{"12.3", "9.84"}, {"25", "20"}};
+    for (const auto &line : lines)
+        database->exec(std::string("do $$ declare h integer; begin "
+                                   "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+                                   "values ('882', timestamp '2024-02-10 09:00', '0', 'E', '220', 'IN') "
+                                   "returning ibukti into h; "
+                                   "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, keterangan, rasio, "
+                                   "  kd_sub_lokasi, kd_warna, no_batch, qty1, qty6) "
+                                   "values (h, '30.14699', 'BENANG UJI', 1.25, '30-00000', 'A01', '-', ") +
+                       line.kg + ", " + line.pcs + "); end $$;");
+    ReceiptScreen *screen =
+        openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey", {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    screen->vTglAwal()->setPickedDate(QDate(2024, 2, 10));
+    screen->vTglAkhir()->setPickedDate(QDate(2024, 2, 10));
+    click(*screen, "BtnOk");
+    ASSERT_EQ(screen->QBrowse().rowCount(), 2) << prompt.texts().join(" | ").toStdString();
+
+    DataGrid *list = screen->wwDBGrid2();
+    QStringList kg, pcs;
+    for (int row = 0; row < 2; ++row) {
+        kg << list->view()->model()->index(row, list->columnOfField("qty1")).data().toString();
+        pcs << list->view()->model()->index(row, list->columnOfField("qty2")).data().toString();
+    }
+    kg.sort();
+    pcs.sort();
+    EXPECT_EQ(kg, (QStringList{"12.3000", "25.0000"}));
+    EXPECT_EQ(pcs, (QStringList{"20.00", "9.84"}));
+    EXPECT_EQ(list->footer("qty1"), "37");
+    EXPECT_EQ(list->footer("qty2"), "30");
+
+    QTemporaryDir folder;
+    const auto previousChooser = ExportDialogue::setSaveChooser(
+        [&](const QString &, const QString &, const QString &) { return folder.filePath("grey.XLK"); });
+    const auto previousOpener = ExportDialogue::setFileOpener([](const QString &) {});
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::No);
+    click(*screen, "BtnExport");
+    ExportDialogue::setSaveChooser(previousChooser);
+    ExportDialogue::setFileOpener(previousOpener);
+    EXPECT_EQ(prompt.questions(), QStringList{"Ekspor Data Sukses, Lihat Hasil ?"});
+
+    QFile written(folder.filePath("grey.XLK"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const auto cells = sylkCells(QString::fromUtf8(written.readAll()));
+    ASSERT_FALSE(cells.isEmpty());
+    const int footerRow = cells.lastKey();
+    for (const char *title : {"Kg", "Pcs"}) {
+        SCOPED_TRACE(title);
+        int titleRow = 0, column = 0;
+        for (auto r = cells.cbegin(); r != cells.cend() && !column; ++r)
+            for (auto c = r->cbegin(); c != r->cend(); ++c)
+                if (c.value() == QLatin1String(title)) {
+                    titleRow = r.key();
+                    column = c.key();
+                }
+        ASSERT_GT(column, 0);
+        double rows = 0;
+        for (int r = titleRow + 1; r < footerRow; ++r)
+            rows += cells.value(r).value(column).toDouble();
+        EXPECT_NEAR(rows, std::string(title) == "Kg" ? 37.3 : 29.84, 1e-9);
+        EXPECT_NEAR(cells.value(footerRow).value(column).toDouble(), rows, 1e-9);
+    }
 }
 
 // The printed receipt, read back from PDF. With ZOROVERE_SCREENSHOTS set, the input page and the receipt are
