@@ -141,3 +141,52 @@ end
 $$;
 
 grant execute on function orvena_db3.fgrafik_tahap(varchar, date, date, varchar) to velmar_laporan, velmar_operator;
+
+-- The coloured-yarn warehouse's stock per item group (kd_sub_kel; '' for an item without one) at the end of
+-- every day of a period: the stock places' balance ("FISIK" of "Info Mutasi Stok"), from the warehouse's
+-- stock at the end of the day before the start and the period's rows of its stock places, each counted in its
+-- column as the fill counts it. Only groups with stock or a movement in the period are given.
+create or replace function orvena_db3.fgrafik_gudang(p_dari date, p_sampai date, p_kd_lokasi varchar default '30')
+    returns table (tgl date, kelompok varchar, kg numeric, pcs numeric)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    if p_dari is null or p_sampai is null or p_dari > p_sampai then
+        return;
+    end if;
+    return query
+    with awal as (select coalesce(a.kd_sub_kel, '') as kelompok, sum(s.kg) as kg, sum(s.pcs) as pcs
+                  from orvena_db3.fsaldo_tempat_stok(p_dari - 1, p_kd_lokasi) s
+                  left join orvena_db3.vitemall a on a.kd_item = s.kd_item
+                  group by 1),
+         gerak as (select k.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
+                          sum(case when m.kolom like 'keluar%' then -m.kg else m.kg end) as kg,
+                          sum(case when m.kolom like 'keluar%' then -m.pcs else m.pcs end) as pcs
+                   from orvena_db3.kartu_stok k
+                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2,
+                                                                k.qty_out2) m
+                   left join orvena_db3.vitemall a on a.kd_item = k.kd_item
+                   where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+                     and k.tgl >= p_dari and k.tgl < p_sampai + 1
+                   group by 1, 2),
+         kelompok as (select w.kelompok from awal w where w.kg <> 0 or w.pcs <> 0
+                      union
+                      select g.kelompok from gerak g)
+    select d.d::date, u.kelompok::varchar,
+           coalesce(w.kg, 0) + coalesce(sum(g.kg) over w, 0),
+           coalesce(w.pcs, 0) + coalesce(sum(g.pcs) over w, 0)
+    from kelompok u
+    cross join generate_series(p_dari, p_sampai, interval '1 day') d(d)
+    left join awal w on w.kelompok = u.kelompok
+    left join gerak g on g.kelompok = u.kelompok and g.hari = d.d::date
+    window w as (partition by u.kelompok order by d.d rows unbounded preceding)
+    order by 2, 1;
+end
+$$;
+
+grant execute on function orvena_db3.fgrafik_gudang(date, date, varchar) to velmar_laporan, velmar_operator;

@@ -538,6 +538,12 @@ void PeriodInfoScreen::addPage(QWidget *page, const QString &title, const QStrin
         layout()->replaceWidget(mBody, mPages);
         mPages->addTab(mBody, firstTitle);
     }
+    if (mChartPage && page != mChartPage) {
+        // The member's pages come before the chart, and the first page takes the member's title.
+        mPages->setTabText(0, firstTitle);
+        mPages->insertTab(mPages->indexOf(mChartPage), page, title);
+        return;
+    }
     mPages->addTab(page, title);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/report/reportrenderer.h"
 #include "reports/periodinfochart.h"
+#include "reports/tinfomutasigwfrm.h"
 #include "reports/tinforealisasipofrm.h"
 #include "reports/tinfowipcelupfrm.h"
 #include "widgets/exportdialogue.h"
@@ -25,7 +26,10 @@
 // the chart prints after the report and saves as a picture.
 class ChartTest : public PeriodTest {
 public:
-    static void SetUpTestSuite() { createDatabase("reports_chart"); }
+    static void SetUpTestSuite() {
+        createDatabase("reports_chart");
+        addWarehouseMovements();
+    }
 
 protected:
     // Opens the page by its tab, as the clerk clicks it.
@@ -237,4 +241,46 @@ TEST_F(ChartTest, TheChartPrintsOnAPageAfterTheReportAndSavesAsAPicture) {
             drawn = picture.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Simpan Sukses !")});
+}
+
+TEST_F(ChartTest, TheWarehouseChartIsThePhysicalStockPerYarnGroupEveryDay) {
+    auto *screen = openEntry<TInfoMutasiGWFrm>("InfoMutasiStok1", "Info &Mutasi Stok");
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    click(*screen, "BtnRefresh");
+    // The chart comes after the screen's own pages.
+    ASSERT_EQ(screen->pages()->count(), 3);
+    EXPECT_EQ(screen->pages()->tabText(0), QStringLiteral("Mutasi Per Konstruksi"));
+    EXPECT_EQ(screen->pages()->tabText(1), QStringLiteral("Mutasi Per Warna"));
+    showTab(*screen, QStringLiteral("Grafik"));
+    ASSERT_TRUE(screen->chartPage()->hasData());
+    const QVector<PeriodChartSeries> series = screen->chartPage()->series();
+    ASSERT_EQ(series.size(), 1);
+    EXPECT_EQ(series.at(0).name, QStringLiteral("GW-COTTON"));
+    ASSERT_EQ(series.at(0).points.size(), 31);
+    showTab(*screen, QStringLiteral("Mutasi Per Konstruksi"));
+    for (int day = 1; day <= 31; ++day) {
+        SCOPED_TRACE(day);
+        typeDate(screen->dtpAkhir(), QDate(2025, 3, day));
+        click(*screen, "BtnRefresh");
+        EXPECT_NEAR(series.at(0).points.at(day - 1).value, closingTotal(*screen, QStringLiteral("FISIK")), 0.001);
+    }
+    // 100 in February; 50 in, 20 out, 10 to doubling, 4 back, 6 at the last second of March.
+    EXPECT_NEAR(series.at(0).points.first().value, 100, 1e-9);
+    EXPECT_NEAR(series.at(0).points.last().value, 130, 1e-9);
+
+    // A point of the group selects the group's rows.
+    screen->resize(1200, 700);
+    screen->show();
+    showTab(*screen, QStringLiteral("Grafik"));
+    QApplication::processEvents();
+    PeriodChartPage *page = screen->chartPage();
+    QTest::mouseClick(page->chartView()->viewport(), Qt::LeftButton, {}, page->pointPosition(0, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(screen->pages()->currentIndex(), 0);
+    const QModelIndexList selected = screen->grid(0)->view()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    screen->currentResult().setCurrentRow(selected.first().row());
+    EXPECT_EQ(screen->currentResult().field(QStringLiteral("kd_item")).asString(), QStringLiteral("30.14698"));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
