@@ -49,6 +49,10 @@ begin
                    from orvena_db3.vitemall a
                    join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
                    where a.kd_jns_item = '10' and p_grafik = 'SOFT0'),
+         -- each raw-yarn code of an item once, so that the notes join by equality
+         item0_bon as (select distinct i.kd_item, u.kd_barang
+                       from item0 i cross join lateral unnest(i.bon) u(kd_barang)
+                       where u.kd_barang is not null),
          bon_awal as (select x.kd_barang, sum(x.qty) as qty
                       from (select t.kd_barang, t.qty
                             from orvena_db3.bon_barang_total t
@@ -62,7 +66,7 @@ begin
          saldo as materialized (select s.* from orvena_db3.fsaldo(p_dari - 1, v_lokasi) s),
          -- the opening at the end of the day before the start, summed over the screen's items
          awal as (select sum(b.qty) as kg, sum(b.qty) / v_ball as pcs
-                  from item0 i join bon_awal b on b.kd_barang = any (i.bon)
+                  from item0_bon i join bon_awal b on b.kd_barang = i.kd_barang
                   union all
                   select sum(x.kg), sum(x.kg) / v_ball
                   from saldo s
@@ -82,10 +86,14 @@ begin
                    from orvena_db3.kartu_stok k
                    where k.kd_lokasi = v_lokasi and k.sumber <> 'J' and k.tgl >= p_dari and k.tgl < p_sampai + 1
                      and (p_grafik = 'SOFT0' or k.jns_lokasi = v_sisi)),
-         gerak as (select b.tgl::date as hari, i.kd_item, b.qty as kg, b.qty / v_ball as pcs
-                   from item0 i
-                   join krdl02.bon_barang b on b.kd_barang = any (i.bon)
-                   where b.tgl >= p_dari and b.tgl < p_sampai + 1 and b.id_bag = 'H' and b.id_sub_bag = 'A'
+         bon as (select b.tgl::date as hari, b.kd_barang, sum(b.qty) as qty
+                 from krdl02.bon_barang b
+                 where b.tgl >= p_dari and b.tgl < p_sampai + 1 and b.id_bag = 'H' and b.id_sub_bag = 'A'
+                   and p_grafik = 'SOFT0'
+                 group by 1, 2),
+         gerak as (select b.hari, i.kd_item, b.qty as kg, b.qty / v_ball as pcs
+                   from item0_bon i
+                   join bon b on b.kd_barang = i.kd_barang
                    union all
                    select k.tgl::date, k.kd_item, x.kg, x.kg / v_ball
                    from baris k
