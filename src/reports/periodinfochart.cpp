@@ -111,6 +111,13 @@ void PeriodChartPage::setChart(const QString &title, const QVector<PeriodChartSe
                 last = point.day;
         }
         chart->addSeries(drawn);
+        if (line.secondAxis) {
+            // Dashed, so that it stays apart from a kilogram line it runs along.
+            QPen pen = drawn->pen();
+            pen.setStyle(Qt::DashLine);
+            pen.setWidthF(2);
+            drawn->setPen(pen);
+        }
         drawn->attachAxis(days);
         QValueAxis *&axis = line.secondAxis ? right : left;
         if (!axis) {
