@@ -32,7 +32,7 @@ export PGHOST=127.0.0.1 PGPORT=$port PGUSER=postgres PGDATABASE=zorovere_bench
 
 psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 "$top/scripts/db-install" zorovere_bench >/dev/null
-psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" \
+psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" -f "$top/bench/grafik_periode.sql" \
     -f "$top/bench/department_reports.sql" -f "$top/bench/jetdyeing.sql" \
     -f "$top/bench/warehouse_receipts.sql" -f "$top/bench/warehouse_issues.sql" -f "$top/bench/period.sql" \
     -f "$top/bench/halaman_awal.sql" -f "$top/bench/lacak_batch.sql"
@@ -54,6 +54,7 @@ $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, doc
     psql -X -P pager=off -c "select * from bench.keluar('$day')"
     psql -X -P pager=off -c "select * from bench.lacak('$day')"
     psql -X -P pager=off -c "select * from bench.periode('$day')"
+    psql -X -P pager=off -c "select * from bench.grafik('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_laporan('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_jet('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_periode('$day')"

@@ -31,6 +31,9 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +45,7 @@ namespace {
 
 const QString kOrder = QStringLiteral(":vorder");
 const QString kFilter = QStringLiteral(":vfilter");
+const QString NoChartYet = QStringLiteral("Tekan Refresh untuk menampilkan grafik");
 
 void showDbError(const std::exception &error) {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
@@ -218,6 +222,123 @@ void PeriodInfoScreen::declare(const PeriodInfoDeclaration &declaration) {
     mStack->setCurrentIndex(0);
     for (int i = 0; i < int(mViews.size()); ++i)
         applyFilter(i);
+
+    // The chart page, when a view has a chart: read for the period of the view's last refresh, when shown.
+    mFilledPeriods.resize(int(mViews.size()));
+    bool charted = false;
+    for (const PeriodInfoView &view : declaration.views)
+        charted = charted || !view.chart.isEmpty();
+    if (!charted)
+        return;
+    mChartPage = new PeriodChartPage(this);
+    mChartPage->clear(NoChartYet);
+    addPage(mChartPage, QStringLiteral("Grafik"), QStringLiteral("Data"));
+    connect(mPages, &QTabWidget::currentChanged, this, [this] {
+        if (mPages->currentWidget() == mChartPage)
+            runGuarded([this] { loadChart(); });
+    });
+    connect(mChartPage, &PeriodChartPage::pointChosen, this,
+            [this](const QStringList &keys) { runGuarded([this, keys] { selectRows(keys); }); });
+    connect(mChartPage, &PeriodChartPage::saveRequested, this, [this] { runGuarded([this] { BtnSimpanPngClick(); }); });
+    for (int i = 0; i < int(mViews.size()); ++i) {
+        connect(mViews.at(i)->list, &BrowseList::refreshed, this, [this, i] {
+            mFilledPeriods[i] = {startDate(), endDate()};
+            if (mChartView == i)
+                mChartView = -1;
+            if (mPages->currentWidget() == mChartPage)
+                runGuarded([this] { loadChart(); });
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Chart
+// ---------------------------------------------------------------------------------------------------------
+
+PeriodInfoChart PeriodInfoScreen::stageChart(const QString &code, const QString &title, const QString &pieceName) {
+    PeriodInfoChart chart;
+    chart.title = title;
+    chart.read = [code, pieceName](PeriodInfoScreen &screen, Connection &connection, const QDate &start,
+                                   const QDate &end) {
+        const QueryResult days = connection.exec(
+            QStringLiteral("select tgl, kg, pcs, array_to_string(items, chr(9)) as items "
+                           "from orvena_db3.fgrafik_tahap($1, $2, $3, $4)"),
+            {code, start, end, screen.stageCode()}, QStringLiteral("fgrafik_tahap"));
+        PeriodChartSeries kg{QStringLiteral("Kg"), false, {}};
+        PeriodChartSeries pcs{pieceName, true, {}};
+        for (const QVector<QVariant> &row : days.rows) {
+            const QDate day = row.at(0).toDate();
+            const QStringList keys = row.at(3).toString().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+            kg.points.append({day, row.at(1).toDouble(), keys});
+            pcs.points.append({day, row.at(2).toDouble(), keys});
+        }
+        return QVector<PeriodChartSeries>{kg, pcs};
+    };
+    return chart;
+}
+
+void PeriodInfoScreen::loadChart() {
+    if (!mChartPage || mChartView == mCurrentView)
+        return;
+    const PeriodInfoChart &chart = mDeclaration.views.at(mCurrentView).chart;
+    if (chart.isEmpty()) {
+        mChartPage->clear(QStringLiteral("Tampilan ini tidak mempunyai grafik"));
+        mChartView = mCurrentView;
+        return;
+    }
+    const auto [start, end] = mFilledPeriods.value(mCurrentView);
+    if (!start.isValid() || !end.isValid()) {
+        mChartPage->clear(NoChartYet);
+        return;
+    }
+    QVector<PeriodChartSeries> series;
+    try {
+        series = chart.read(*this, mSession.connection(), start, end);
+    } catch (const DbError &error) {
+        if (error.isConnectionLost())
+            throw;
+        mChartPage->clear(error.userText());
+        showDbError(error);
+        return;
+    }
+    mChartPage->setChart(chart.title + QStringLiteral(" (") + start.toString(QStringLiteral("dd/MM/yyyy")) +
+                             QStringLiteral(" s/d ") + end.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"),
+                         series);
+    mChartView = mCurrentView;
+}
+
+QString PeriodInfoScreen::BtnSimpanPngClick() {
+    if (!mChartPage)
+        return {};
+    loadChart();
+    return mChartPage->savePng(headerText() + QLatin1Char(' ') + mStart->shownText() + QStringLiteral(" sd ") +
+                               mEnd->shownText());
+}
+
+void PeriodInfoScreen::selectRows(const QStringList &keys) {
+    Dataset &rows = currentResult();
+    DataGrid *shown = grid(mCurrentView);
+    if (mPages)
+        mPages->setCurrentWidget(mBody);
+    if (!rows.isOpen())
+        return;
+    const Field *key = rows.findField(mDeclaration.views.at(mCurrentView).chart.keyField);
+    if (!key)
+        return;
+    QTableView *table = shown->view();
+    QItemSelection selection;
+    int first = -1;
+    const int columns = table->model()->columnCount();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (!keys.contains(rows.valueAt(row, key->index()).toString().trimmed()))
+            continue;
+        if (first < 0)
+            first = row;
+        selection.select(table->model()->index(row, 0), table->model()->index(row, columns - 1));
+    }
+    if (first >= 0)
+        rows.setCurrentRow(first);
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 QString PeriodInfoScreen::closingExpression(const PeriodInfoView &view, const QString &field) const {
@@ -426,6 +547,12 @@ void PeriodInfoScreen::addPage(QWidget *page, const QString &title, const QStrin
         layout()->replaceWidget(mBody, mPages);
         mPages->addTab(mBody, firstTitle);
     }
+    if (mChartPage && page != mChartPage) {
+        // The member's pages come before the chart, and the first page takes the member's title.
+        mPages->setTabText(0, firstTitle);
+        mPages->insertTab(mPages->indexOf(mChartPage), page, title);
+        return;
+    }
     mPages->addTab(page, title);
 }
 
@@ -449,6 +576,8 @@ void PeriodInfoScreen::setCurrentView(int view) {
         mRowHeight->setValue(grid(view)->rowHeightPercent());
     }
     viewChosen(view);
+    if (mChartPage && mPages->currentWidget() == mChartPage)
+        loadChart();
 }
 
 void PeriodInfoScreen::viewChosen(int view) {
@@ -782,6 +911,42 @@ void PeriodInfoScreen::print(const PeriodInfoLayout &layout) {
     } catch (const DbError &error) {
         if (error.isConnectionLost())
             throw;
+    }
+    // The chart of the view follows the report on a page of its own.
+    QTemporaryDir pictures;
+    const PeriodInfoChart &chart = mDeclaration.views.at(mCurrentView).chart;
+    if (mChartPage && !chart.isEmpty()) {
+        loadChart();
+        if (mChartPage->hasData() && pictures.isValid()) {
+            const QString file = pictures.filePath(QStringLiteral("grafik.png"));
+            const QRectF area = used.page.printableRectMm();
+            double room = area.height() - 1;
+            for (const report::Band &band : used.bands)
+                if (band.visible && (band.kind == report::BandKind::PageHeader ||
+                                     band.kind == report::BandKind::ColumnHeader ||
+                                     band.kind == report::BandKind::PageFooter))
+                    room -= band.height;
+            if (room > 40 && mChartPage->picture(QSize(int(area.width() * 8), int((room - 9) * 8))).save(file)) {
+                report::Band page;
+                page.name = QStringLiteral("grafik");
+                page.kind = report::BandKind::Summary;
+                page.height = room;
+                report::Element title;
+                title.name = QStringLiteral("grafik_judul");
+                title.text = QStringLiteral("GRAFIK ") + mChartPage->title();
+                title.geometry = QRectF(0, 0, area.width(), 7);
+                title.font = report::FontSpec{};
+                title.font->pointSize = 10;
+                title.font->bold = true;
+                report::Element picture;
+                picture.name = QStringLiteral("grafik_gambar");
+                picture.kind = report::ElementKind::Image;
+                picture.text = file;
+                picture.geometry = QRectF(0, 8, area.width(), room - 9);
+                page.elements = {title, picture};
+                used.bands.append(page);
+            }
+        }
     }
     report::DatasetRowSource source(rows);
     report::ReportData data;

@@ -2,6 +2,7 @@
 
 #include "core/dataset.h"
 #include "core/report/report.h"
+#include "reports/periodinfochart.h"
 #include "rights/screenform.h"
 #include "widgets/browselist.h"
 #include "widgets/datagrid.h"
@@ -121,6 +122,18 @@ struct PeriodInfoLayout {
     bool isEmpty() const { return key.isEmpty() || !original; }
 };
 
+// The chart of a view, on the screen's page "Grafik", printed after the report and saved as a picture: its
+// title and how its series are read for the refreshed period. A point's keys are values of `keyField` of the
+// view's rows: a click on the point selects those rows on the grid page.
+struct PeriodInfoChart {
+    QString title;
+    QString keyField = QStringLiteral("kd_item");
+    std::function<QVector<PeriodChartSeries>(PeriodInfoScreen &screen, Connection &connection, const QDate &start,
+                                             const QDate &end)>
+        read;
+    bool isEmpty() const { return !read; }
+};
+
 // One view of a period information screen: the report rows it reads, how they are filled, and how they show.
 struct PeriodInfoView {
     QString name;  // caption in "Jenis WIP"; "" when the screen has one view
@@ -140,6 +153,7 @@ struct PeriodInfoView {
     QString headerText;            // the header panel when this view is chosen ("" keeps it)
     PeriodInfoLayout daily;
     PeriodInfoLayout monthly;
+    PeriodInfoChart chart; // none when empty
 };
 
 struct PeriodInfoDeclaration {
@@ -269,6 +283,21 @@ public:
     // The progress box while a fill runs (nullptr otherwise).
     QWidget *progressBox() const { return mProgress; }
 
+    // --- chart ---------------------------------------------------------------------------------------------
+    // A stage's closing stock at the end of every day (orvena_db3.fgrafik_tahap, `code` "SOFT0", "SOFT1",
+    // "CELUP0", "CELUP1", "KERING0", "KERING1"): kilograms against the left scale and `pieceName` against the
+    // right one.
+    static PeriodInfoChart stageChart(const QString &code, const QString &title,
+                                      const QString &pieceName = QStringLiteral("Pcs"));
+    // The page "Grafik" (nullptr when no view has a chart).
+    PeriodChartPage *chartPage() const { return mChartPage; }
+    // Reads the chart of the view on show for the period of its last refresh, when not read since.
+    void loadChart();
+    // "Simpan &PNG" of the chart page.
+    QString BtnSimpanPngClick();
+    // Selects, on the grid page, the rows of the view on show whose key is one of `keys`.
+    void selectRows(const QStringList &keys);
+
     // --- printing ------------------------------------------------------------------------------------------
     // The print data of the view on show: rows, company lines (PERUSAHAAN, ALAMAT1, TELEPON1), the
     // signature row (TTD1.., DIV1.., JAB1.., DOC_ISO), TGL_AWAL and TGL_AKHIR ("dd/MM/yyyy" as shown),
@@ -308,6 +337,10 @@ private:
     int mCurrentView = 0;
     bool mFilling = false;
     QPointer<QWidget> mProgress;
+    PeriodChartPage *mChartPage = nullptr;
+    // The period each view was last refreshed for, and which view's chart is on the page.
+    QVector<QPair<QDate, QDate>> mFilledPeriods;
+    int mChartView = -1;
 
     QLabel *mHeaderPanel = nullptr;
     QLabel *mItemKind = nullptr;

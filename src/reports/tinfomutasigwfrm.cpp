@@ -129,6 +129,23 @@ TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : 
     view.filter = {tested, PeriodInfoFilter::Test::ExactZero};
     view.exportVariant = ExportDialogue::Variant::Html;
 
+    // The stock places' balance per item group, one line per group; a point leads to the group's rows.
+    view.chart.title = QStringLiteral("Stok Fisik Gudang Warna per Jenis Benang");
+    view.chart.keyField = QStringLiteral("kd_sub_kel");
+    view.chart.read = [](PeriodInfoScreen &screen, Connection &connection, const QDate &start, const QDate &end) {
+        const QueryResult days = connection.exec(
+            QStringLiteral("select tgl, kelompok, kg from orvena_db3.fgrafik_gudang($1, $2, $3)"),
+            {start, end, screen.stageCode()}, QStringLiteral("fgrafik_gudang"));
+        QVector<PeriodChartSeries> groups;
+        for (const QVector<QVariant> &row : days.rows) {
+            const QString group = row.at(1).toString();
+            if (groups.isEmpty() || groups.last().points.last().keys.value(0) != group)
+                groups.append({group.isEmpty() ? QStringLiteral("(tanpa jenis)") : group, false, {}});
+            groups.last().points.append({row.at(0).toDate(), row.at(2).toDouble(), {group}});
+        }
+        return groups;
+    };
+
     PeriodInfoDeclaration d;
     d.componentName = QStringLiteral("InfoMutasiGWFrm");
     d.views = {view};

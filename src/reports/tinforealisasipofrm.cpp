@@ -120,6 +120,10 @@ TInfoRealisasiPOFrm::TInfoRealisasiPOFrm(DocumentSession &session, QWidget *pare
                 }};
     a0.calculated = {{QStringLiteral("BENANG"), [](Dataset &row) { return row.field("nama_item").value(); }}};
 
+    a0.chart = stageChart(QStringLiteral("SOFT0"), QStringLiteral("Stok Akhir Softcone Dalam Proses"),
+                          QStringLiteral("Ball"));
+    a1.chart = stageChart(QStringLiteral("SOFT1"), QStringLiteral("Stok Akhir Softcone Hasil Proses"));
+
     PeriodInfoDeclaration d;
     d.componentName = QStringLiteral("InfoRealisasiPOFrm");
     d.reportCode = QStringLiteral("L01");

@@ -173,6 +173,10 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
     b1.daily = daily;
     b1.monthly = monthly;
 
+    // The chart counts the stage per item; per colour (and batch) its rows are the same items'.
+    b0.chart = stageChart(QStringLiteral("CELUP0"), QStringLiteral("Stok Akhir Celup Dalam Proses"));
+    b1.chart = stageChart(QStringLiteral("CELUP1"), QStringLiteral("Stok Akhir Celup Hasil Proses"));
+
     PeriodInfoDeclaration d;
     d.componentName = QStringLiteral("InfoWIPCelupFrm");
     d.reportCode = QStringLiteral("L02");
@@ -286,6 +290,9 @@ TInfoWIPPengeringanFrm::TInfoWIPPengeringanFrm(DocumentSession &session, QWidget
                            Pair{"AKHIR", "AKHIR_KG", "AKHIR_PCS", ""}},
                           PrintKg, PrintKg, PeriodInfoLayouts::Signatures::Fixed);
                   }};
+
+    c0.chart = stageChart(QStringLiteral("KERING0"), QStringLiteral("Stok Akhir Pengeringan Dalam Proses"));
+    c1.chart = stageChart(QStringLiteral("KERING1"), QStringLiteral("Stok Akhir Pengeringan Hasil Proses"));
 
     PeriodInfoDeclaration d;
     d.componentName = QStringLiteral("InfoWIPPengeringanFrm");

@@ -52,6 +52,11 @@ FileOpener &opener()
 
 } // namespace
 
+QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension, const QString &filter)
+{
+    return chooser()(proposedName, defaultExtension, filter);
+}
+
 SaveChooser setSaveChooser(SaveChooser next)
 {
     SaveChooser previous = chooser();

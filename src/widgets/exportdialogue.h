@@ -57,6 +57,8 @@ QString run(const Request &request);
 using SaveChooser =
     std::function<QString(const QString &proposedName, const QString &defaultExtension, const QString &filter)>;
 SaveChooser setSaveChooser(SaveChooser chooser);
+// Asks the installed chooser for a file to save (other files than lists: pictures).
+QString chooseSaveFile(const QString &proposedName, const QString &defaultExtension, const QString &filter);
 // Opens a written file with its associated program; false when none could open it. The default asks the
 // desktop (QDesktopServices::openUrl). setFileOpener installs another (nullptr keeps the current one) and
 // returns the previous; an opener that returns nothing counts as having opened the file.

@@ -87,3 +87,13 @@ TEST_F(ScreenshotsTest, PeriodScreens) {
     page->loadHistory();
     save(warehouse, "info-mutasi-stok-riwayat.png");
 }
+
+TEST_F(ScreenshotsTest, PeriodChart) {
+    auto *softcone = openEntry("InfoMutasiHasilZiridaru1", "Info WIP &SoftCones");
+    ASSERT_TRUE(softcone);
+    softcone->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QTest::mouseClick(softcone->viewButton(1), Qt::LeftButton);
+    click(*softcone, "BtnRefresh");
+    softcone->pages()->setCurrentWidget(softcone->chartPage());
+    save(softcone, "grafik-stok-softcone.png");
+}

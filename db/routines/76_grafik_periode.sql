@@ -1,0 +1,200 @@
+-- The charts of the period information screens: a stage's closing stock at the end of every day of a period,
+-- over the same classifiers as the screens' fills (db/PERIOD_INFO.md), so that a day's point equals the
+-- closing total the screen shows when filled with that day as its end date.
+--
+-- Each chart reads the opening once from the summary (fsaldo at the end of the day before the start) and
+-- the ledger rows of the stage over the period once (one range of the index by stage and date), sums the
+-- rows per day and runs the days' sums on from the opening. Its time follows the stage's keys and one
+-- period's movements, never the years of history.
+--
+-- One row per day from p_dari to p_sampai (none when the start is after the end): the closing kilograms and
+-- pieces (bales on the softcone's grey yarn in process) summed over the screen's items, and the items that
+-- moved on that day (the grid rows behind the day's change), as they are keyed in the screen's rows.
+
+create or replace function orvena_db3.fgrafik_tahap(p_grafik varchar, p_dari date, p_sampai date,
+                                                    p_kd_lokasi varchar default null)
+    returns table (tgl date, kg numeric, pcs numeric, items varchar[])
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+declare
+    v_ball  numeric := 181.44;
+    -- stage, side and the item kind of the screen's rows
+    v_lokasi varchar := case when p_grafik = 'SOFT0' or p_grafik = 'SOFT1' then '10'
+                             when p_grafik like 'KERING_' then '22'
+                             else coalesce(p_kd_lokasi, '21') end;
+    v_sisi   varchar := case when p_grafik in ('KERING0', 'CELUP0') then 'PROSES' else 'LOKASI' end;
+    v_jenis  varchar := case p_grafik when 'SOFT0' then '10' when 'SOFT1' then '10' when 'KERING0' then '21'
+                                      when 'KERING1' then '22' when 'CELUP0' then '10'
+                                      else coalesce(p_kd_lokasi, '21') end;
+begin
+    if p_grafik is null or p_grafik not in ('SOFT0', 'SOFT1', 'KERING0', 'KERING1', 'CELUP0', 'CELUP1') then
+        raise exception 'Grafik % tidak dikenal.', p_grafik using errcode = '22023';
+    end if;
+    if p_dari is null or p_sampai is null or p_dari > p_sampai then
+        return;
+    end if;
+
+    return query
+    with jenis as (select a.kd_item from orvena_db3.vitemall a where a.kd_jns_item = v_jenis),
+         -- grey yarn in process: the items with a conversion row and their raw-yarn codes
+         item0 as (select a.kd_item,
+                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
+                                c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13,
+                                c.kd_item14] as bon
+                   from orvena_db3.vitemall a
+                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
+                   where a.kd_jns_item = '10' and p_grafik = 'SOFT0'),
+         -- each raw-yarn code of an item once, so that the notes join by equality
+         item0_bon as (select distinct i.kd_item, u.kd_barang
+                       from item0 i cross join lateral unnest(i.bon) u(kd_barang)
+                       where u.kd_barang is not null),
+         bon_awal as (select x.kd_barang, sum(x.qty) as qty
+                      from (select t.kd_barang, t.qty
+                            from orvena_db3.bon_barang_total t
+                            where t.id_bag = 'H' and t.id_sub_bag = 'A' and t.qty <> 0 and p_grafik = 'SOFT0'
+                            union all
+                            select b.kd_barang, -b.qty
+                            from krdl02.bon_barang b
+                            where b.tgl >= p_dari and b.id_bag = 'H' and b.id_sub_bag = 'A'
+                              and p_grafik = 'SOFT0') x
+                      group by x.kd_barang),
+         saldo as materialized (select s.* from orvena_db3.fsaldo(p_dari - 1, v_lokasi) s),
+         -- the opening at the end of the day before the start, summed over the screen's items
+         awal as (select sum(b.qty) as kg, sum(b.qty) / v_ball as pcs
+                  from item0_bon i join bon_awal b on b.kd_barang = i.kd_barang
+                  union all
+                  select sum(x.kg), sum(x.kg) / v_ball
+                  from saldo s
+                  cross join lateral orvena_db3.finfo_kolom_soft0(s.kd_transaksi, s.jns_lokasi, s.jns_koreksi,
+                                                                  s.qty_in, s.qty_out) m
+                  cross join lateral (select case when m.kolom like 'in%' then m.kg else -m.kg end as kg) x
+                  where p_grafik = 'SOFT0' and s.kd_item in (select i.kd_item from item0 i)
+                  union all
+                  select sum(s.qty_in - s.qty_out), sum(s.qty_in2 - s.qty_out2)
+                  from saldo s
+                  where p_grafik <> 'SOFT0' and s.jns_lokasi = v_sisi
+                    and (case when p_grafik like 'CELUP_' then v_jenis || substr(s.kd_item, 3) else s.kd_item end)
+                        in (select j.kd_item from jenis j)),
+         -- the period's rows of the stage, each signed as the closing counts it, keyed as the screen's row
+         baris as (select k.tgl, k.kd_item, k.kd_transaksi, k.jns_lokasi, k.jns_koreksi, k.qty_in, k.qty_out,
+                          k.qty_in2, k.qty_out2
+                   from orvena_db3.kartu_stok k
+                   where k.kd_lokasi = v_lokasi and k.sumber <> 'J' and k.tgl >= p_dari and k.tgl < p_sampai + 1
+                     and (p_grafik = 'SOFT0' or k.jns_lokasi = v_sisi)),
+         bon as (select b.tgl::date as hari, b.kd_barang, sum(b.qty) as qty
+                 from krdl02.bon_barang b
+                 where b.tgl >= p_dari and b.tgl < p_sampai + 1 and b.id_bag = 'H' and b.id_sub_bag = 'A'
+                   and p_grafik = 'SOFT0'
+                 group by 1, 2),
+         gerak as (select b.hari, i.kd_item, b.qty as kg, b.qty / v_ball as pcs
+                   from item0_bon i
+                   join bon b on b.kd_barang = i.kd_barang
+                   union all
+                   select k.tgl::date, k.kd_item, x.kg, x.kg / v_ball
+                   from baris k
+                   cross join lateral orvena_db3.finfo_kolom_soft0(k.kd_transaksi, k.jns_lokasi, k.jns_koreksi,
+                                                                   k.qty_in, k.qty_out) m
+                   cross join lateral (select case when m.kolom like 'in%' then m.kg else -m.kg end as kg) x
+                   where p_grafik = 'SOFT0' and k.kd_item in (select i.kd_item from item0 i)
+                   union all
+                   select k.tgl::date, k.kd_item,
+                          case when m.kolom like 'in%' then m.kg else -m.kg end,
+                          case when m.kolom like 'in%' then m.pcs else -m.pcs end
+                   from baris k
+                   cross join lateral (select * from orvena_db3.finfo_kolom_soft1(k.kd_transaksi, k.jns_koreksi,
+                                           k.qty_in, k.qty_out, k.qty_in2, k.qty_out2)
+                                       where p_grafik = 'SOFT1'
+                                       union all
+                                       select * from orvena_db3.finfo_kolom_kering0(k.kd_transaksi, k.jns_koreksi,
+                                           k.qty_in, k.qty_out, k.qty_in2, k.qty_out2)
+                                       where p_grafik = 'KERING0'
+                                       union all
+                                       select * from orvena_db3.finfo_kolom_kering1(k.kd_transaksi, k.jns_koreksi,
+                                           k.qty_in, k.qty_out, k.qty_in2, k.qty_out2)
+                                       where p_grafik = 'KERING1') m
+                   where p_grafik in ('SOFT1', 'KERING0', 'KERING1') and k.kd_item in (select j.kd_item from jenis j)
+                   union all
+                   -- the dyeing supply counts a dyed item's row for the softcone item of the same base number;
+                   -- 802/803 stay out of the movements as the closing leaves them out
+                   select k.tgl::date, v_jenis || substr(k.kd_item, 3),
+                          case m.kolom when 'keluar1' then -m.kg else m.kg end,
+                          case m.kolom when 'keluar1' then -m.pcs else m.pcs end
+                   from baris k
+                   cross join lateral orvena_db3.finfo_kolom_celup(p_grafik = 'CELUP0', k.kd_transaksi,
+                                                                   k.jns_koreksi, k.qty_in, k.qty_out, k.qty_in2,
+                                                                   k.qty_out2) m
+                   where p_grafik like 'CELUP_' and m.kolom not in ('masuk3', 'keluar3')
+                     and v_jenis || substr(k.kd_item, 3) in (select j.kd_item from jenis j)),
+         hari as (select g.hari, sum(g.kg) as kg, sum(g.pcs) as pcs,
+                         array_agg(distinct g.kd_item order by g.kd_item)
+                             filter (where g.kg <> 0 or g.pcs <> 0) as items
+                  from gerak g
+                  group by g.hari),
+         pembuka as (select coalesce(sum(a.kg), 0) as kg, coalesce(sum(a.pcs), 0) as pcs from awal a)
+    select d.d::date,
+           p.kg + coalesce(sum(h.kg) over w, 0),
+           p.pcs + coalesce(sum(h.pcs) over w, 0),
+           coalesce(h.items, '{}')::varchar[]
+    from generate_series(p_dari, p_sampai, interval '1 day') d(d)
+    cross join pembuka p
+    left join hari h on h.hari = d.d::date
+    window w as (order by d.d rows unbounded preceding)
+    order by 1;
+end
+$$;
+
+grant execute on function orvena_db3.fgrafik_tahap(varchar, date, date, varchar) to velmar_laporan, velmar_operator;
+
+-- The coloured-yarn warehouse's stock per item group (kd_sub_kel; '' for an item without one) at the end of
+-- every day of a period: the stock places' balance ("FISIK" of "Info Mutasi Stok"), from the warehouse's
+-- stock at the end of the day before the start and the period's rows of its stock places, each counted in its
+-- column as the fill counts it. Only groups with stock or a movement in the period are given.
+create or replace function orvena_db3.fgrafik_gudang(p_dari date, p_sampai date, p_kd_lokasi varchar default '30')
+    returns table (tgl date, kelompok varchar, kg numeric, pcs numeric)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    if p_dari is null or p_sampai is null or p_dari > p_sampai then
+        return;
+    end if;
+    return query
+    with awal as (select coalesce(a.kd_sub_kel, '') as kelompok, sum(s.kg) as kg, sum(s.pcs) as pcs
+                  from orvena_db3.fsaldo_tempat_stok(p_dari - 1, p_kd_lokasi) s
+                  left join orvena_db3.vitemall a on a.kd_item = s.kd_item
+                  group by 1),
+         gerak as (select k.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
+                          sum(case when m.kolom like 'keluar%' then -m.kg else m.kg end) as kg,
+                          sum(case when m.kolom like 'keluar%' then -m.pcs else m.pcs end) as pcs
+                   from orvena_db3.kartu_stok k
+                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2,
+                                                                k.qty_out2) m
+                   left join orvena_db3.vitemall a on a.kd_item = k.kd_item
+                   where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+                     and k.tgl >= p_dari and k.tgl < p_sampai + 1
+                   group by 1, 2),
+         kelompok as (select w.kelompok from awal w where w.kg <> 0 or w.pcs <> 0
+                      union
+                      select g.kelompok from gerak g)
+    select d.d::date, u.kelompok::varchar,
+           coalesce(w.kg, 0) + coalesce(sum(g.kg) over w, 0),
+           coalesce(w.pcs, 0) + coalesce(sum(g.pcs) over w, 0)
+    from kelompok u
+    cross join generate_series(p_dari, p_sampai, interval '1 day') d(d)
+    left join awal w on w.kelompok = u.kelompok
+    left join gerak g on g.kelompok = u.kelompok and g.hari = d.d::date
+    window w as (partition by u.kelompok order by d.d rows unbounded preceding)
+    order by 2, 1;
+end
+$$;
+
+grant execute on function orvena_db3.fgrafik_gudang(date, date, varchar) to velmar_laporan, velmar_operator;
