@@ -419,6 +419,11 @@ void DocumentScreen::buildInputPage(QWidget *page)
                 mDetail->cancel();
         });
     });
+    // A posted document's lines do not change: the clerk who types into one is told why.
+    connect(mLineGrid, &DataGrid::editRefused, this, [this] {
+        if (headerIsPosted())
+            showMessage(kPosted, Prompt::Icon::Warning);
+    });
     // Ctrl+Del deletes the current line.
     mLineGrid->view()->installEventFilter(this);
 }
