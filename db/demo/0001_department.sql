@@ -309,8 +309,8 @@ from (values
     ('OrderCelup1', 'Order Celup', 0),
     ('Laporan1', 'Laporan', 0), ('LaporanZiridaru1', 'Laporan Produksi Dept Dyeing', 0),
     ('LaporanMutasiStokDeptDyeing1', 'Laporan Mutasi Stok Dept Dyeing', 0), ('N16', '-', 0),
-    ('LaporanMutasiStokGudangWarna1', 'Laporan Mutasi Stok Gudang Warna', 0),
-    ('Window1', 'Window', 0), ('About1', 'About', 1), ('N3', '-', 1), ('Cascade1', 'Cascade', 1),
+    ('LaporanMutasiStokGudangWarna1', 'Laporan Mutasi Stok Gudang Warna', 0), ('LacakBatch1', 'Lacak Batch', 0),
+    ('Window1', 'Window', 0), ('HalamanAwal1', 'Halaman Awal', 1), ('About1', 'About', 1), ('N3', '-', 1), ('Cascade1', 'Cascade', 1),
     ('ile1', 'Tile Vertically', 1), ('ileHorizontally1', 'Tile Horizontally', 1), ('Close1', 'Close', 1)
 ) as m(nama_component, nama_menu, lvl);
 
@@ -321,7 +321,8 @@ select t.tipe, m.nama_component, m.nama_menu, m.lvl, '1',
             when t.tipe = 'SUPERVISOR' and m.nama_component in ('ipeMenu1', 'OtoritasUser1') then '0'
             when t.tipe = 'OPERATOR'
                  and m.nama_component in ('ipeMenu1', 'OtoritasUser1', 'JenisjenisTransaksiBukti1', 'InfoGlobal1',
-                                          'UnpostNota1', 'EksekusiUnpost1', 'ProsesAwalTahun1') then '0'
+                                          'UnpostNota1', 'EksekusiUnpost1', 'ProsesAwalTahun1',
+                                          'HalamanAwal1') then '0'
             else '1' end,
        '1',
        case when t.tipe = 'ADMINISTRATOR' then '1' else '0' end

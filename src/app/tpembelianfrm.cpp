@@ -1,6 +1,7 @@
 #include "tpembelianfrm.h"
 
 #include "documentsessionbridge.h"
+#include "halamanawalpage.h"
 #include "inactivitymonitor.h"
 #include "scrollingbanner.h"
 #include "taboutbox.h"
@@ -24,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +92,9 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     , mSession(session)
     , mOptions(std::move(options))
     , mRegistry(mOptions.registry ? mOptions.registry : &ScreenRegistry::instance())
-    , mInactivity(new InactivityMonitor(this)) {
+    , mInactivity(new InactivityMonitor(this))
+    , mStartDock(new QDockWidget(QStringLiteral("Halaman Awal"), this))
+    , mStartPage(new HalamanAwalPage(mStartDock)) {
     setObjectName(QStringLiteral("PembelianFrm"));
     setWindowTitle(QStringLiteral("Aplikasi - %1 - PT. TAVOLEN").arg(QString::fromLatin1(kApplicationName)));
     if (!mOptions.logonDialog) {
@@ -157,6 +161,16 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
         }
     }
     mPanels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The start page sits beside the child-window area, so it never covers a document window.
+    mStartDock->setObjectName(QStringLiteral("DockHalamanAwal"));
+    mStartDock->setWidget(mStartPage);
+    mStartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    mStartPage->setMinimumWidth(330);
+    addDockWidget(Qt::RightDockWidgetArea, mStartDock);
+    mStartDock->hide();
+    connect(mStartPage, &HalamanAwalPage::openRequested, this,
+            [this](const QString &name) { menuItemClick(name); });
     statusBar()->setSizeGripEnabled(true);
 
     mOwnActions = {
@@ -164,6 +178,7 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
         {QStringLiteral("GantiPassword1"), [this] { GantiPassword1Click(); }},
         {QStringLiteral("Login1"), [this] { Login1Click(); }},
         {QStringLiteral("Keluar1"), [this] { Keluar1Click(); }},
+        {QStringLiteral("HalamanAwal1"), [this] { HalamanAwal1Click(); }},
         {QStringLiteral("About1"), [this] { About1Click(); }},
         {QStringLiteral("Cascade1"), [this] { Cascade1Click(); }},
         {QStringLiteral("ile1"), [this] { ile1Click(); }},
@@ -311,6 +326,16 @@ void TPembelianFrm::Keluar1Click() {
 void TPembelianFrm::About1Click() {
     TAboutBox box(&mSession, this);
     box.exec();
+}
+
+void TPembelianFrm::HalamanAwal1Click() {
+    if (!mSession.isConnected() || !mSession.QMenuUser ||
+        !lookupRights(*mSession.QMenuUser, QStringLiteral("HalamanAwal1")).inputRight)
+        return;
+    if (!mStartPage->isRefreshing() && mStartDock->isHidden())
+        mStartPage->refresh();
+    mStartDock->show();
+    mStartDock->raise();
 }
 
 void TPembelianFrm::GantiPassword1Click() {
@@ -465,6 +490,7 @@ void TPembelianFrm::FormCreate() {
     }
     fillStatusBar();
     applyMenuRights();
+    applyStartPage();
     showBanner();
     if (!passesUpdateCheck())
         return;
@@ -480,6 +506,22 @@ void TPembelianFrm::applyMenuRights() {
             action->setEnabled(mSession.QMenuUser &&
                                lookupRights(*mSession.QMenuUser, QLatin1String(name)).inputRight);
     }
+}
+
+void TPembelianFrm::applyStartPage() {
+    const bool right = mSession.QMenuUser &&
+                       lookupRights(*mSession.QMenuUser, QStringLiteral("HalamanAwal1")).inputRight;
+    if (QAction *action = menuAction(QStringLiteral("HalamanAwal1")))
+        action->setEnabled(right);
+    if (!right) {
+        mStartPage->stop();
+        mStartDock->hide();
+        return;
+    }
+    // The page reads on a connection of its own, as the logged-on user.
+    mStartPage->start(
+        Connection::buildConninfo(mSession.logonUsername, mSession.logonPassword, mSession.logonDatabase));
+    mStartDock->show();
 }
 
 void TPembelianFrm::fillStatusBar() {
@@ -533,6 +575,7 @@ bool TPembelianFrm::passesUpdateCheck() {
 }
 
 void TPembelianFrm::LogoutUser() {
+    mStartPage->stop();
     DocumentSession::setCurrent(nullptr);
     mDocumentSession.reset();
     mSession.logoff();
@@ -543,6 +586,7 @@ void TPembelianFrm::LogoutUser() {
 
 void TPembelianFrm::terminateApplication() {
     mTerminated = true;
+    mStartPage->stop();
     mInactivity->stop();
     emit terminated();
 }

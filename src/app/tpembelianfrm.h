@@ -9,7 +9,9 @@
 #include <memory>
 
 class DocumentSession;
+class HalamanAwalPage;
 class InactivityMonitor;
+class QDockWidget;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -65,6 +67,8 @@ public:
     void Login1Click();
     void Keluar1Click();
     void About1Click();
+    // Shows the start page (and refreshes it) for a user with its right.
+    void HalamanAwal1Click();
     void Cascade1Click();
     void ile1Click();
     void ileHorizontally1Click();
@@ -92,6 +96,10 @@ public:
     // The menu action of a menu item (the menu's own action for a menu), or nullptr.
     QAction *menuAction(const QString &name) const;
     QMenu *windowMenu() const { return mWindowMenu; }
+    // The start page, docked beside the child windows; shown after login only to users with the input right
+    // of "Halaman Awal" (HalamanAwal1).
+    QDockWidget *startDock() const { return mStartDock; }
+    HalamanAwalPage *startPage() const { return mStartPage; }
     // True once the application was told to end (update check, inactivity, failed logon).
     bool isTerminated() const { return mTerminated; }
 
@@ -121,6 +129,8 @@ private:
     void fillStatusBar();
     // Enables the period-control and administration entries only for users with their input right.
     void applyMenuRights();
+    // Shows and starts the start page for a user with its right; hides and stops it otherwise.
+    void applyStartPage();
     void showBanner();
     bool passesUpdateCheck();
     void terminateApplication();
@@ -137,6 +147,8 @@ private:
     QMenu *mWindowMenu = nullptr;
     QList<QAction *> mWindowListActions;
     InactivityMonitor *mInactivity;
+    QDockWidget *mStartDock;
+    HalamanAwalPage *mStartPage;
     QHash<QString, std::function<void()>> mOwnActions;
     std::unique_ptr<DocumentSession> mDocumentSession;
     bool mTerminated = false;

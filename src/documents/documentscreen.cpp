@@ -5,6 +5,7 @@
 #include "routines.h"
 #include "rights/menutree.h"
 #include "rights/screenopening.h"
+#include "rights/screenregistry.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -367,7 +368,9 @@ void DocumentScreen::buildInputPage(QWidget *page)
     print->setObjectName(QStringLiteral("BtnPrintInput"));
     auto *close = new QPushButton(QStringLiteral("&Close"), page);
     close->setObjectName(QStringLiteral("BtnClose1"));
-    for (QPushButton *button : {cancel, add, save, spacing, print, close})
+    auto *trace = new QPushButton(QStringLiteral("&Lacak"), page);
+    trace->setObjectName(QStringLiteral("BtnLacak"));
+    for (QPushButton *button : {cancel, add, save, spacing, print, close, trace})
         button->setAutoDefault(false);
 
     auto *headerBox = new QGroupBox(page);
@@ -405,6 +408,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     bottom->addWidget(paper);
     bottom->addWidget(mPreview);
     bottom->addWidget(print);
+    bottom->addWidget(trace);
     bottom->addWidget(close);
 
     auto *layout = new QVBoxLayout(page);
@@ -418,6 +422,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     connectGuarded(save, &QPushButton::clicked, &DocumentScreen::BtnSimpanClick);
     connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label14Click);
     connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintInputClick);
+    connectGuarded(trace, &QPushButton::clicked, &DocumentScreen::BtnLacakClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(mLineSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine1Change);
     connectGuarded(mSearchEdit, &QLineEdit::returnPressed, &DocumentScreen::EditCariKeyDown);
@@ -444,6 +449,11 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     DocumentDeclaration &d = mDeclaration;
     mMaster->setObjectName(d.headerDatasetName);
     mDetail->setObjectName(d.lineDatasetName);
+    // Batch tracing knows the production, toll-dyeing and warehouse documents.
+    const QString lines = d.family.lineTable;
+    button(QStringLiteral("BtnLacak"))
+        ->setVisible(lines.endsWith(QLatin1String(".bukti_detail")) || lines.endsWith(QLatin1String("_mkl")) ||
+                     lines.endsWith(QLatin1String(".bukti_detail4")));
 
     // Browse list.
     const QString view = d.browseView.isEmpty() ? QStringLiteral("orvena_db3.v") + lowerName(d.componentName)
@@ -1476,6 +1486,28 @@ void DocumentScreen::wwDBGrid1UpdateFooter()
 void DocumentScreen::wwDBSpinLine1Change(int percent)
 {
     mLineGrid->setRowHeightPercent(percent);
+}
+
+void DocumentScreen::BtnLacakClick()
+{
+    ScreenRequest request;
+    request.menuName = QStringLiteral("LacakBatch1");
+    request.caption = QStringLiteral("Lacak Batch");
+    const QVariant line = mDetail->isOpen() && mDetail->currentRow() >= 0 && mDetail->state() == Dataset::State::Browse
+                              ? mDetail->field(QStringLiteral("ibukti_detail")).value()
+                              : QVariant();
+    const QString number = mMaster->isOpen() && mMaster->currentRow() >= 0
+                               ? mMaster->field(QStringLiteral("no_nota")).asString().trimmed()
+                               : QString();
+    if (!line.isNull())
+        request.codes = {QStringLiteral("BARIS"), line.toString(), mDeclaration.family.headerTable.section(u'.', -1)};
+    else if (!number.isEmpty())
+        request.codes = {QStringLiteral("NOTA"), number};
+    else {
+        showMessage(QStringLiteral("Simpan dulu baris dokumen yang akan dilacak !"), Prompt::Icon::Warning);
+        return;
+    }
+    ScreenRegistry::instance().open(QStringLiteral("TLacakBatchFrm"), request);
 }
 
 void DocumentScreen::BtnPrintInputClick()

@@ -327,6 +327,9 @@ public:
     void wwDBSpinLine1Change(int percent);
     void Label14Click();
     void BtnPrintInputClick();
+    // "&Lacak": the way of the current line's yarn ("Lacak Batch"), or of the document when it has no
+    // stored line.
+    void BtnLacakClick();
     // --- SOP page ---------------------------------------------------------------------------------------
     void TabSheet3Show();
 

@@ -5,6 +5,7 @@
 #include "tinfomutasigwfrm.h"
 #include "tinfowipcelupfrm.h"
 #include "tkartustokbbfrm.h"
+#include "tlacakbatchfrm.h"
 
 #include "rights/screenregistry.h"
 
@@ -48,4 +49,7 @@ void registerReportsScreens(ScreenRegistry &registry) {
     registerDepartmentReportScreens(registry);
     registry.registerScreen(QStringLiteral("TKartuStokBBFrm"), cardRoutine(false));
     registry.registerScreen(QStringLiteral("TKartuStokBBWarnaFrm"), cardRoutine(true));
+    registry.registerScreen(QStringLiteral("TLacakBatchFrm"), [](const ScreenRequest &request) -> QWidget * {
+        return openLacakBatchFrm(request.menuName, request.caption, request.codes);
+    });
 }

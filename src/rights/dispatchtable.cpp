@@ -109,7 +109,9 @@ QVector<DispatchEntry> buildTable() {
         entry("LaporanZiridaru1", "TLapProduksiFrm", {"22"}),
         entry("LaporanMutasiStokDeptDyeing1", "TLapMutStokDyeingFrm", {"22"}),
         entry("LaporanMutasiStokGudangWarna1", "TLapMutStokGWFrm", {"30"}),
+        entry("LacakBatch1", "TLacakBatchFrm", {}),
         // Window
+        own("HalamanAwal1", WindowKind::None),
         own("About1", WindowKind::Dialog),
         // The banner's buttons
         own("BtnLogin", WindowKind::None),

@@ -151,11 +151,13 @@ QVector<MenuEntry> buildTree() {
                      hidden("LaporanMutasiStokDeptDyeing1", "Laporan Mutasi Stok Dept Dyeing", 0),
                      separator("N16", 0),
                      hidden("LaporanMutasiStokGudangWarna1", "Laporan Mutasi Stok Gudang Warna", 0),
+                     item("LacakBatch1", "Lacak Batch", 0),
                  });
 
     // The frame adds the list of open child windows at the end of this menu.
     tree << menu("Window1", "Window", 0,
                  {
+                     item("HalamanAwal1", "Halaman Awal"),
                      item("About1", "About"),
                      separator("N3"),
                      item("Cascade1", "&Cascade"),

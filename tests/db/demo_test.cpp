@@ -12,17 +12,17 @@ TEST(Demo, DepartmentIsCoherent) {
 
     const auto menu = s.rows("select nama_component, lvl from orvena_db3.menu_tipe_detail "
                              "where tipe = 'ADMINISTRATOR' order by imenu");
-    ASSERT_EQ(menu.size(), 105u);
+    ASSERT_EQ(menu.size(), 107u);
     EXPECT_EQ(menu.front(), (PgSession::Row{"File1", "0"}));
     EXPECT_EQ(menu[1], (PgSession::Row{"ipeMenu1", "1"}));
     EXPECT_EQ(menu.back(), (PgSession::Row{"Close1", "1"}));
     EXPECT_EQ(s.scalar("select count(distinct nama_component) from orvena_db3.menu_tipe_detail "
                        "where tipe = 'ADMINISTRATOR'"),
-              "105");
+              "107");
     for (const char *user : {"admin", "supervisor", "operator"}) {
         EXPECT_EQ(
             s.scalar("select count(*) from orvena_db3.vuser_menu where vuser = $1", {std::string(user)}),
-            "105")
+            "107")
             << user;
         PgSession login(db.conninfoAs(user, user));
         EXPECT_EQ(

@@ -90,6 +90,8 @@ const QVector<ExpectedDispatch> kDispatch = {
     {"LaporanZiridaru1", "TLapProduksiFrm", {"22"}, C, true, false},
     {"LaporanMutasiStokDeptDyeing1", "TLapMutStokDyeingFrm", {"22"}, C, true, false},
     {"LaporanMutasiStokGudangWarna1", "TLapMutStokGWFrm", {"30"}, C, true, false},
+    {"LacakBatch1", "TLacakBatchFrm", {}, C, true, false},
+    {"HalamanAwal1", "", {}, N, false, false},
     {"About1", "", {}, D, false, false},
     {"BtnLogin", "", {}, N, false, false},
     {"BtnResetGrid", "TMyColorFrm", {}, D, false, false},

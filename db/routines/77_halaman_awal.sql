@@ -1,0 +1,120 @@
+-- The supervisor's start page: every figure of its tiles in one call, read from the summaries and from the
+-- few rows that are open now (unposted documents, unpost requests), never from the ledger's history.
+--
+-- Rows by `jenis`:
+--   'MINUS'      a stock figure below nothing (there should be none): the kept production figures
+--                (stok_produksi: softcone results in kilograms, the others in pieces) and the warehouse's
+--                places, items and colours (stok_gudang); `kode` is the stage;
+--   'WIP'        per stage and side the stock at the end of today, as the stage's period screen closes it:
+--                softcone results (10 LOKASI), dyeing supply and results (21 PROSES, 21 LOKASI), drying
+--                supply and results (22 PROSES, 22 LOKASI), the coloured-yarn warehouse (30, every place);
+--   'BELUM_POST' per transaction code and operator the documents saved more than two days ago and not
+--                posted: how many, and since when (the oldest);
+--   'PERMINTAAN' the unpost requests not released yet ("BARU"): how many, since when;
+--   'KUNCI'      the transaction lock date, who set it and when.
+-- Only users with the input right of the menu item "Halaman Awal" (HalamanAwal1) may read it.
+drop function if exists orvena_db3.fhalaman_awal();
+create or replace function orvena_db3.fhalaman_awal()
+    returns table (
+        jenis         varchar,
+        kode          varchar,
+        kd_sub_lokasi varchar,
+        kd_item       varchar,
+        kd_warna      varchar,
+        no_batch      varchar,
+        kg            numeric,
+        pcs           numeric,
+        jumlah        bigint,
+        opr           varchar,
+        sejak         timestamp)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+declare
+    v_hari  date := localtimestamp(0)::date;
+    v_batas timestamp := localtimestamp(0) - interval '2 days';
+begin
+    if not orvena_db3.fhak_menu('HalamanAwal1', 'INPUT') then
+        raise exception using
+            errcode = '42501',
+            message = 'Maaf, anda tidak punya hak Halaman Awal !';
+    end if;
+
+    -- Figures below nothing. Softcone results are checked in kilograms (0.0001 kg tolerance), the supplies
+    -- and the coloured stock of the stages in pieces, the warehouse in kilograms and pieces.
+    return query
+    select 'MINUS'::varchar,
+           (case p.jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
+                 else substr(p.kd_sub_lokasi, 1, 2) end)::varchar,
+           p.kd_sub_lokasi::varchar, p.kd_item::varchar, nullif(p.kd_warna, '')::varchar,
+           nullif(p.no_batch, '')::varchar, p.kg, p.pcs, null::bigint, null::varchar, null::timestamp
+    from orvena_db3.stok_produksi p
+    where (p.kg < 0 or p.pcs < 0)
+      and case when p.jenis = 'A' then p.kg < -0.0001 else round(p.pcs, 4) < 0 end
+    union all
+    select 'MINUS', '30', g.kd_sub_lokasi::varchar, g.kd_item::varchar, nullif(g.kd_warna, '')::varchar,
+           null, g.kg_in - g.kg_out, g.pcs_in - g.pcs_out, null, null, null
+    from orvena_db3.stok_gudang g
+    where g.kg_in < g.kg_out or g.pcs_in < g.pcs_out;
+
+    -- Work in process at the end of today.
+    return query
+    select 'WIP'::varchar, s.kd_lokasi::varchar, s.jns_lokasi::varchar, null::varchar, null::varchar,
+           null::varchar, coalesce(sum(s.qty_in - s.qty_out), 0), coalesce(sum(s.qty_in2 - s.qty_out2), 0),
+           null::bigint, null::varchar, null::timestamp
+    from (select * from orvena_db3.fsaldo(v_hari, '10') x where x.jns_lokasi = 'LOKASI'
+          union all
+          select * from orvena_db3.fsaldo(v_hari, '21')
+          union all
+          select * from orvena_db3.fsaldo(v_hari, '22')) s
+    where s.jns_lokasi in ('PROSES', 'LOKASI')
+    group by s.kd_lokasi, s.jns_lokasi;
+    -- The warehouse's stock at the end of today is its total less the days after today, summed over every
+    -- place, item and colour (what fsaldo_gudang gives per key, without building the keys).
+    return query
+    select 'WIP'::varchar, '30'::varchar, 'LOKASI'::varchar, null::varchar, null::varchar, null::varchar,
+           coalesce(sum(g.kg), 0), coalesce(sum(g.pcs), 0), null::bigint, null::varchar, null::timestamp
+    from (select sum(t.kg_in - t.kg_out) as kg, sum(t.pcs_in - t.pcs_out) as pcs
+          from orvena_db3.stok_gudang t
+          union all
+          select sum(h.kg_out - h.kg_in), sum(h.pcs_out - h.pcs_in)
+          from orvena_db3.stok_gudang_hari h
+          where h.tgl > v_hari) g;
+
+    -- Documents left unposted: saved (or, for older rows without a stamp, dated) more than two days ago.
+    return query
+    select 'BELUM_POST'::varchar, d.kd_transaksi::varchar, null::varchar, null::varchar, null::varchar,
+           null::varchar, null::numeric, null::numeric, count(*), coalesce(d.opr_insert, '')::varchar,
+           min(d.saat)
+    from (select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl) as saat
+          from orvena_db3.bukti b where b.ispost = '0'
+          union all
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          from orvena_db3.bukti_mkl b where b.ispost = '0'
+          union all
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          from orvena_db3.bukti4 b where b.ispost = '0'
+          union all
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          from orvena_db3.bukti2 b where b.ispost = '0') d
+    where d.saat < v_batas
+    group by d.kd_transaksi, d.opr_insert;
+
+    return query
+    select 'PERMINTAAN'::varchar, null::varchar, null::varchar, null::varchar, null::varchar, null::varchar,
+           null::numeric, null::numeric, count(*), null::varchar, min(r.tgl_insert)
+    from orvena_db3.permintaan_unpost r
+    where r.status = 'BARU';
+
+    return query
+    select 'KUNCI'::varchar, null::varchar, null::varchar, null::varchar, null::varchar, null::varchar,
+           null::numeric, null::numeric, null::bigint, t.opr_update::varchar, t.transaksi::timestamp
+    from (select 1) as one
+    left join orvena_db3.tutup_buku t on true;
+end
+$$;
+
+revoke all on function orvena_db3.fhalaman_awal() from public;
+grant execute on function orvena_db3.fhalaman_awal() to velmar_operator;

@@ -1,0 +1,379 @@
+#include "halamanawalpage.h"
+
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "core/formats.h"
+#include "rights/dispatchtable.h"
+#include "rights/menutree.h"
+
+#include <QDeadlineTimer>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <atomic>
+
+namespace {
+
+const QString kKg = QStringLiteral("#,##0.00");
+const QString kPcs = QStringLiteral("#,##0.##");
+const QString kWhen = QStringLiteral("dd/mm/yyyy hh:nn");
+
+QString stageName(const QString &stage) {
+    if (stage == QLatin1String("10"))
+        return QStringLiteral("10. SoftCone");
+    if (stage == QLatin1String("21"))
+        return QStringLiteral("21. Pencelupan");
+    if (stage == QLatin1String("22"))
+        return QStringLiteral("22. Pengeringan");
+    if (stage == QLatin1String("30"))
+        return QStringLiteral("30. Gudang Benang Warna");
+    return stage;
+}
+
+QString sideName(const QString &stage, const QString &side) {
+    if (stage == QLatin1String("30"))
+        return QStringLiteral("Stok");
+    return side == QLatin1String("PROSES") ? QStringLiteral("Dalam Proses") : QStringLiteral("Hasil Proses");
+}
+
+QString quantities(double kg, double pcs) {
+    return formatNumber(kg, kKg) + QStringLiteral(" Kg / ") + formatNumber(pcs, kPcs) + QStringLiteral(" Pcs");
+}
+
+QString text(const QueryResult &result, int row, const char *column) {
+    const int index = result.columnIndex(QLatin1String(column));
+    return index < 0 ? QString() : result.rows[row][index].toString();
+}
+
+} // namespace
+
+// What a worker and the page share: the page's connection (used by one worker at a time) and the request to
+// stop, which cancels the statement in progress.
+struct HalamanAwalPage::Job {
+    Connection connection;
+    QString conninfo;
+    std::atomic_bool stopping = false;
+};
+
+HalamanAwalPage::HalamanAwalPage(QWidget *parent)
+    : QWidget(parent)
+    , mTimer(new QTimer(this)) {
+    setObjectName(QStringLiteral("HalamanAwal"));
+    auto *title = new QLabel(QStringLiteral("Halaman Awal"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    mBtnRefresh = new QPushButton(QStringLiteral("&Refresh (F5)"), this);
+    mBtnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
+    mStatus = new QLabel(this);
+    mStatus->setObjectName(QStringLiteral("LblStatus"));
+    mStatus->setWordWrap(true);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(title, 1);
+    head->addWidget(mBtnRefresh);
+
+    mTileArea = new QWidget;
+    mTileLayout = new QVBoxLayout(mTileArea);
+    mTileLayout->setContentsMargins(0, 0, 0, 0);
+    mTileLayout->setSpacing(6);
+    mTileLayout->addStretch(1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(mTileArea);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(head);
+    layout->addWidget(mStatus);
+    layout->addWidget(scroll, 1);
+
+    connect(mBtnRefresh, &QPushButton::clicked, this, &HalamanAwalPage::refresh);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, &HalamanAwalPage::refresh);
+    mTimer->setObjectName(QStringLiteral("RefreshTimer"));
+    mTimer->setInterval(kDefaultInterval);
+    // A page the user closed is not refreshed in the background; showing it again refreshes it.
+    connect(mTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+}
+
+HalamanAwalPage::~HalamanAwalPage() {
+    stop();
+}
+
+void HalamanAwalPage::setInterval(int milliseconds) {
+    mTimer->setInterval(milliseconds);
+}
+
+int HalamanAwalPage::interval() const {
+    return mTimer->interval();
+}
+
+void HalamanAwalPage::start(const QString &conninfo) {
+    stop();
+    if (conninfo.isEmpty())
+        return;
+    mConninfo = conninfo;
+    mJob = std::make_shared<Job>();
+    mJob->conninfo = conninfo;
+    mTimer->start();
+    refresh();
+}
+
+void HalamanAwalPage::waitForWorker() {
+    if (!mWorker)
+        return;
+    // A cancel sent while the worker is still connecting finds no statement; it is sent again until the
+    // worker has ended.
+    if (mJob)
+        mJob->stopping = true;
+    do {
+        if (mJob)
+            mJob->connection.cancel();
+    } while (!mWorker->wait(QDeadlineTimer(100)));
+    delete mWorker;
+    mWorker = nullptr;
+}
+
+void HalamanAwalPage::stop() {
+    mTimer->stop();
+    ++mGeneration; // whatever a running worker still reports is dropped
+    waitForWorker();
+    mRunning = false;
+    mJob.reset();
+    mConninfo.clear();
+    mRows.clear();
+    clearTiles();
+    mStatus->clear();
+}
+
+void HalamanAwalPage::refresh() {
+    if (mRunning || !mJob)
+        return;
+    if (mWorker) { // the previous worker has reported; let it go
+        mWorker->wait();
+        delete mWorker;
+        mWorker = nullptr;
+    }
+    mRunning = true;
+    mStatus->setStyleSheet(QString());
+    mStatus->setText(QStringLiteral("Memuat data ..."));
+    const quint64 generation = ++mGeneration;
+    std::shared_ptr<Job> job = mJob;
+    QPointer<HalamanAwalPage> page(this);
+    mWorker = QThread::create([job, page, generation] {
+        QVector<HalamanAwalRow> rows;
+        QString error;
+        try {
+            if (!job->connection.isOpen())
+                job->connection.open(job->conninfo);
+            if (job->stopping)
+                return;
+            const QueryResult result =
+                job->connection.exec(QStringLiteral("select * from orvena_db3.fhalaman_awal()"), {},
+                                     QStringLiteral("Halaman Awal"));
+            for (int i = 0; i < result.rowCount(); ++i) {
+                HalamanAwalRow row;
+                row.jenis = text(result, i, "jenis");
+                row.kode = text(result, i, "kode");
+                row.kdSubLokasi = text(result, i, "kd_sub_lokasi");
+                row.kdItem = text(result, i, "kd_item");
+                row.kdWarna = text(result, i, "kd_warna");
+                row.noBatch = text(result, i, "no_batch");
+                row.kg = result.value(QStringLiteral("kg"), i).toDouble();
+                row.pcs = result.value(QStringLiteral("pcs"), i).toDouble();
+                row.jumlah = result.value(QStringLiteral("jumlah"), i).toLongLong();
+                row.opr = text(result, i, "opr");
+                row.sejak = result.value(QStringLiteral("sejak"), i).toDateTime();
+                rows << row;
+            }
+        } catch (const DbError &e) {
+            error = e.userText();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        // Delivered on the page's thread; dropped with the page when it is gone by then.
+        QMetaObject::invokeMethod(
+            page.data(), [page, generation, rows, error] {
+                if (page)
+                    page->finished(generation, rows, error);
+            },
+            Qt::QueuedConnection);
+    });
+    mWorker->setObjectName(QStringLiteral("HalamanAwalWorker"));
+    mWorker->start();
+}
+
+void HalamanAwalPage::finished(quint64 generation, const QVector<HalamanAwalRow> &rows, const QString &error) {
+    if (generation != mGeneration)
+        return;
+    mRunning = false;
+    if (!error.isEmpty()) {
+        // The tiles of the last good refresh stay; the page says why these are not newer.
+        mStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
+        mStatus->setText(QStringLiteral("Gagal memuat data: ") + error);
+    } else {
+        mRows = rows;
+        rebuildTiles();
+        mStatus->setStyleSheet(QString());
+        mStatus->setText(QStringLiteral("Diperbarui ") +
+                         formatDateTime(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss")));
+    }
+    emit refreshed();
+}
+
+QString HalamanAwalPage::menuNameFor(const QString &jenis, const QString &kode) {
+    if (jenis == QLatin1String("MINUS") || jenis == QLatin1String("WIP")) {
+        if (kode == QLatin1String("10"))
+            return QStringLiteral("InfoMutasiHasilZiridaru1");
+        if (kode == QLatin1String("21"))
+            return QStringLiteral("InfoWIP2");
+        if (kode == QLatin1String("22"))
+            return QStringLiteral("InfoMutasiHasilProduksi2");
+        if (kode == QLatin1String("30"))
+            return QStringLiteral("InfoMutasiStok1");
+        return {};
+    }
+    if (jenis == QLatin1String("PERMINTAAN"))
+        return QStringLiteral("EksekusiUnpost1");
+    if (jenis == QLatin1String("KUNCI"))
+        return QStringLiteral("ProsesAwalTahun1");
+    if (jenis == QLatin1String("BELUM_POST")) {
+        // The document screen of the code: its first visible menu entry, else its first entry at all.
+        QString hidden;
+        for (const DispatchEntry &entry : dispatchTable()) {
+            if (entry.codes.size() < 3 || entry.codes.first() != kode)
+                continue;
+            const MenuEntry *item = findMenuEntry(entry.name);
+            if (item && item->visible)
+                return entry.name;
+            if (hidden.isEmpty())
+                hidden = entry.name;
+        }
+        return hidden;
+    }
+    return {};
+}
+
+QVector<QPushButton *> HalamanAwalPage::tiles() const {
+    return mTiles;
+}
+
+QPushButton *HalamanAwalPage::tile(const QString &objectName) const {
+    for (QPushButton *t : mTiles) {
+        if (t->objectName() == objectName)
+            return t;
+    }
+    return nullptr;
+}
+
+void HalamanAwalPage::clearTiles() {
+    for (QPushButton *t : std::as_const(mTiles))
+        delete t;
+    mTiles.clear();
+}
+
+QPushButton *HalamanAwalPage::addTile(const QString &objectName, const QString &menuName, const QString &caption,
+                                      bool alarm) {
+    auto *t = new QPushButton(caption, mTileArea);
+    t->setObjectName(objectName);
+    t->setProperty("menuName", menuName);
+    t->setStyleSheet(alarm ? QStringLiteral("QPushButton { text-align: left; padding: 6px; font-weight: bold; "
+                                            "color: white; background: #c00000; }")
+                           : QStringLiteral("QPushButton { text-align: left; padding: 6px; }"));
+    t->setEnabled(!menuName.isEmpty());
+    connect(t, &QPushButton::clicked, this, [this, menuName] { emit openRequested(menuName); });
+    mTileLayout->insertWidget(mTileLayout->count() - 1, t);
+    mTiles << t;
+    return t;
+}
+
+void HalamanAwalPage::rebuildTiles() {
+    clearTiles();
+    // Stock below nothing, per stage, first.
+    QMap<QString, QStringList> minus;
+    QMap<QString, QStringList> wip;
+    QMap<QString, QStringList> unposted;
+    QMap<QString, qint64> unpostedCount;
+    const HalamanAwalRow *requests = nullptr;
+    const HalamanAwalRow *lock = nullptr;
+    for (const HalamanAwalRow &row : std::as_const(mRows)) {
+        if (row.jenis == QLatin1String("MINUS")) {
+            QStringList where = {row.kdSubLokasi, row.kdItem};
+            if (!row.kdWarna.isEmpty())
+                where << QStringLiteral("warna ") + row.kdWarna;
+            if (!row.noBatch.isEmpty())
+                where << QStringLiteral("batch ") + row.noBatch;
+            minus[row.kode] << where.join(QLatin1Char(' ')) + QStringLiteral(": ") + quantities(row.kg, row.pcs);
+        } else if (row.jenis == QLatin1String("WIP")) {
+            // "Dalam Proses" before "Hasil Proses"
+            QStringList &lines = wip[row.kode];
+            const QString line = sideName(row.kode, row.kdSubLokasi) + QStringLiteral(": ") +
+                                 quantities(row.kg, row.pcs);
+            if (row.kdSubLokasi == QLatin1String("PROSES"))
+                lines.prepend(line);
+            else
+                lines << line;
+        } else if (row.jenis == QLatin1String("BELUM_POST")) {
+            const QString who = row.opr.isEmpty() ? QStringLiteral("(tanpa operator)") : row.opr;
+            unposted[row.kode] << QStringLiteral("%1: %2 dok. sejak %3")
+                                      .arg(who)
+                                      .arg(row.jumlah)
+                                      .arg(formatDateTime(row.sejak, kWhen));
+            unpostedCount[row.kode] += row.jumlah;
+        } else if (row.jenis == QLatin1String("PERMINTAAN")) {
+            requests = &row;
+        } else if (row.jenis == QLatin1String("KUNCI")) {
+            lock = &row;
+        }
+    }
+    for (auto it = minus.cbegin(); it != minus.cend(); ++it) {
+        addTile(QStringLiteral("TileMinus") + it.key(), menuNameFor(QStringLiteral("MINUS"), it.key()),
+                QStringLiteral("STOK DI BAWAH NOL ! ") + stageName(it.key()) + QLatin1Char('\n') +
+                    it.value().join(QLatin1Char('\n')),
+                true);
+    }
+    for (auto it = wip.cbegin(); it != wip.cend(); ++it) {
+        addTile(QStringLiteral("TileWip") + it.key(), menuNameFor(QStringLiteral("WIP"), it.key()),
+                stageName(it.key()) + QLatin1Char('\n') + it.value().join(QLatin1Char('\n')));
+    }
+    for (auto it = unposted.begin(); it != unposted.end(); ++it)
+        it.value().sort();
+    for (auto it = unposted.cbegin(); it != unposted.cend(); ++it) {
+        addTile(QStringLiteral("TileBelumPost") + it.key(), menuNameFor(QStringLiteral("BELUM_POST"), it.key()),
+                QStringLiteral("%1: %2 dokumen belum di-POST > 2 hari")
+                        .arg(it.key())
+                        .arg(unpostedCount.value(it.key())) +
+                    QLatin1Char('\n') + it.value().join(QLatin1Char('\n')));
+    }
+    if (requests) {
+        QString caption = QStringLiteral("Permintaan Unpost: %1 belum dieksekusi").arg(requests->jumlah);
+        if (requests->jumlah > 0 && requests->sejak.isValid())
+            caption += QStringLiteral("\nsejak ") + formatDateTime(requests->sejak, kWhen);
+        addTile(QStringLiteral("TilePermintaan"), menuNameFor(QStringLiteral("PERMINTAAN"), {}), caption);
+    }
+    if (lock) {
+        QString caption = QStringLiteral("Kunci Transaksi s/d ") +
+                          (lock->sejak.isValid() ? formatDateTime(lock->sejak, QStringLiteral("dd/mm/yyyy"))
+                                                 : QStringLiteral("(tidak dikunci)"));
+        if (!lock->opr.isEmpty())
+            caption += QStringLiteral("\noleh ") + lock->opr;
+        addTile(QStringLiteral("TileKunci"), menuNameFor(QStringLiteral("KUNCI"), {}), caption);
+    }
+}

@@ -1,0 +1,403 @@
+#include "app/halamanawalpage.h"
+#include "app/screenareas.h"
+#include "app/tpembelianfrm.h"
+#include "core/connection.h"
+#include "core/dataset.h"
+#include "reports/periodinfoscreen.h"
+#include "reports/tinfomutasigwfrm.h"
+#include "rights/screenregistry.h"
+#include "session/tdmfrm.h"
+#include "support/scriptedprompt.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The demo department, logged on through the main window as a user of the test's choice. The registry has
+// every screen of the program; the document screens, the unpost execution and the transaction lock are
+// replaced by routines that note what they were asked to open.
+class StartPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db = new TestDatabase("test_app_start");
+        // Documents saved days ago and left unposted, and a recent one; stamped as a clerk's session would
+        // have stamped them then.
+        db->exec("set session_replication_role = replica;"
+                 "insert into orvena_db3.bukti (ibukti, kd_transaksi, tgl, ispost, tgl_insert, opr_insert) values "
+                 "  (900001, '792', localtimestamp(0) - interval '3 days', '0', localtimestamp(0) - interval '3 days', 'operator'),"
+                 "  (900002, '792', localtimestamp(0) - interval '4 days', '0', localtimestamp(0) - interval '4 days', 'operator'),"
+                 "  (900003, '792', localtimestamp(0) - interval '6 days', '0', localtimestamp(0) - interval '6 days', 'supervisor'),"
+                 "  (900004, '792', localtimestamp(0) - interval '1 day', '0', localtimestamp(0) - interval '1 day', 'operator'),"
+                 "  (900005, '795', localtimestamp(0) - interval '9 days', '1', localtimestamp(0) - interval '9 days', 'operator');"
+                 "insert into orvena_db3.bukti4 (ibukti, kd_transaksi, tgl, ispost, tgl_insert, opr_insert) values "
+                 "  (900011, '881', localtimestamp(0) - interval '5 days', '0', localtimestamp(0) - interval '5 days', 'admin');");
+    }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
+
+    void SetUp() override {
+        db->exec("update orvena_db3.vuser set iupdate = '0'");
+        dm = std::make_unique<TDMFrm>(folder.path(), QStringLiteral("zorovere"));
+        registerScreenAreas(registry);
+        for (const char *screen : {"THasilCelupFrm", "TPenerimaanHasilCelupFrm", "TUnpostFrm", "TProsesAwalTahunFrm"}) {
+            const QString name = QLatin1String(screen);
+            registry.registerScreen(name, [this, name](const ScreenRequest &request) -> QWidget * {
+                opened << name + QLatin1Char(' ') + request.menuName + QLatin1Char(' ') +
+                              request.codes.join(QLatin1Char(','));
+                return nullptr;
+            });
+        }
+    }
+
+    void TearDown() override {
+        prompt.allowUnusedAnswers();
+        window.reset();
+        dm.reset();
+    }
+
+    TPembelianFrm &open(const QString &user) {
+        TPembelianFrm::Options options;
+        options.logonDialog = [user](TDMFrm &session, QWidget *) {
+            session.logon(user, user, QString::fromStdString(db->conninfo()));
+            return true;
+        };
+        options.executableDate = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 7, 30)); };
+        options.registry = &registry;
+        window = std::make_unique<TPembelianFrm>(*dm, options);
+        window->show();
+        return *window;
+    }
+
+    // Waits for the refresh in progress (if any) to report.
+    static bool settle(HalamanAwalPage &page) {
+        if (!page.isRefreshing())
+            return true;
+        QSignalSpy spy(&page, &HalamanAwalPage::refreshed);
+        return spy.wait(20000);
+    }
+
+    static const HalamanAwalRow *row(const HalamanAwalPage &page, const char *jenis, const char *kode,
+                                     const char *side = nullptr) {
+        for (const HalamanAwalRow &r : page.rows()) {
+            if (r.jenis == QLatin1String(jenis) && r.kode == QLatin1String(kode) &&
+                (!side || r.kdSubLokasi == QLatin1String(side)))
+                return &r;
+        }
+        return nullptr;
+    }
+
+    // The oldest stamp of the code's unposted documents of `who`, as the page writes it.
+    static QString since(const char *code, const char *who) {
+        return QString::fromStdString(db->scalar(
+            std::string("select to_char(min(tgl_insert), 'DD/MM/YYYY HH24:MI') from orvena_db3.bukti "
+                        "where ispost = '0' and kd_transaksi = '") + code + "' and opr_insert = '" + who + "'"));
+    }
+
+    static double total(Dataset &rows, const char *field) {
+        const int index = rows.fieldNames().indexOf(QString::fromLatin1(field).toLower());
+        EXPECT_GE(index, 0) << field;
+        double sum = 0;
+        for (int i = 0; index >= 0 && i < rows.rowCount(); ++i)
+            sum += rows.valueAt(i, index).toDouble();
+        return sum;
+    }
+
+    static TestDatabase *db;
+    ScriptedPrompt prompt;
+    QTemporaryDir folder;
+    std::unique_ptr<TDMFrm> dm;
+    std::unique_ptr<TPembelianFrm> window;
+    ScreenRegistry registry;
+    QStringList opened;
+};
+
+TestDatabase *StartPage::db = nullptr;
+
+} // namespace
+
+// Administrators and supervisors hold the right and see the page after login; an operator sees none, its
+// menu entry is off, and the server refuses the figures to an operator who asks for them another way.
+TEST_F(StartPage, OnlyUsersWithTheRightSeeThePage) {
+    for (const auto &[user, shown] : {std::pair{"admin", true}, {"supervisor", true}, {"operator", false}}) {
+        SCOPED_TRACE(user);
+        TPembelianFrm &frm = open(QLatin1String(user));
+        ASSERT_TRUE(frm.startDock());
+        EXPECT_EQ(frm.startDock()->isVisible(), shown);
+        EXPECT_EQ(frm.menuAction(QStringLiteral("HalamanAwal1"))->isEnabled(), shown);
+        EXPECT_EQ(frm.startPage()->isRefreshing(), shown);
+        ASSERT_TRUE(settle(*frm.startPage()));
+        EXPECT_EQ(frm.startPage()->tiles().isEmpty(), !shown);
+        // The menu entry brings a closed page back for a user with the right, and does nothing otherwise.
+        frm.startDock()->close();
+        frm.menuAction(QStringLiteral("HalamanAwal1"))->trigger();
+        EXPECT_EQ(frm.startDock()->isVisible(), shown);
+        ASSERT_TRUE(settle(*frm.startPage()));
+        window.reset();
+    }
+    Connection clerk;
+    clerk.open(QString::fromStdString(db->conninfoAs("operator", "operator")));
+    try {
+        clerk.exec(QStringLiteral("select * from orvena_db3.fhalaman_awal()"));
+        ADD_FAILURE() << "an operator read the start page's figures";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.sqlState(), QStringLiteral("42501"));
+        EXPECT_TRUE(error.userText().contains(QStringLiteral("Maaf, anda tidak punya hak Halaman Awal !")))
+            << error.userText().toStdString();
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// Every work-in-process tile opens its stage's period screen, whose closing over today equals the tile; a
+// result posted for tomorrow is not in today's figures, and the screen's closing over tomorrow has it.
+TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
+    db->exec("do $$ declare h integer; begin "
+             "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status) "
+             "values ('791', current_date + 1 + time '08:00', '1', 'A', '311', 'IN') returning ibukti into h; "
+             "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2, rasio) "
+             "values (h, '10.14601', '10-00000', 5, 100, 0.05); "
+             "update orvena_db3.bukti set ispost = '1' where ibukti = h; end $$");
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    struct Case {
+        const char *tile, *stage, *side;
+        int view;
+        const char *kg, *pcs;
+    };
+    const Case cases[] = {
+        {"TileWip10", "10", "LOKASI", 1, "AKHIR", "AKHIR2"},
+        {"TileWip21", "21", "PROSES", 0, "AKHIR1", "AKHIR2"},
+        {"TileWip21", "21", "LOKASI", 1, "AKHIR1", "AKHIR2"},
+        {"TileWip22", "22", "PROSES", 0, "AKHIR_KG", "AKHIR_PCS"},
+        {"TileWip22", "22", "LOKASI", 1, "AKHIR_KG", "AKHIR_PCS"},
+        {"TileWip30", "30", "LOKASI", 0, "FISIK", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tile) + " " + c.side);
+        const HalamanAwalRow *figure = row(page, "WIP", c.stage, c.side);
+        ASSERT_TRUE(figure);
+        QPushButton *tile = page.tile(QLatin1String(c.tile));
+        ASSERT_TRUE(tile);
+        const int before = frm.mdiArea()->subWindowList().size();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1) << prompt.texts().join(" | ").toStdString();
+        auto *screen = qobject_cast<PeriodInfoScreen *>(frm.mdiArea()->subWindowList().last()->widget());
+        ASSERT_TRUE(screen);
+        screen->setPeriod(QDate::currentDate(), QDate::currentDate());
+        screen->filterBox()->setChecked(false);
+        if (QRadioButton *view = screen->viewButton(c.view))
+            QTest::mouseClick(view, Qt::LeftButton);
+        QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+        EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, 1e-6);
+        if (c.pcs)
+            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs, 1e-6);
+        if (QLatin1String(c.stage) == QLatin1String("10")) {
+            screen->setPeriod(QDate::currentDate(), QDate::currentDate().addDays(1));
+            QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg + 5, 1e-6);
+            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs + 100, 1e-6);
+        }
+        EXPECT_TRUE(tile->text().contains(QStringLiteral(" Kg / "))) << tile->text().toStdString();
+        frm.mdiArea()->closeAllSubWindows();
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// The documents left unposted for more than two days per code, with who and since when; the lock date and
+// the open unpost requests; each tile opens its screen by click or by key, as its menu entry does.
+TEST_F(StartPage, UnpostedDocumentsRequestsAndLockOpenTheirScreens) {
+    db->exec("update orvena_db3.tutup_buku set transaksi = timestamp '2026-06-30 23:59:59'");
+    const QString locker = QString::fromStdString(db->scalar("select opr_update from orvena_db3.tutup_buku"));
+    const std::string requested =
+        db->scalar("select count(*) from orvena_db3.permintaan_unpost where status = 'BARU'");
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+
+    const QString since3 = since("792", "operator");
+    QPushButton *t792 = page.tile(QStringLiteral("TileBelumPost792"));
+    ASSERT_TRUE(t792);
+    EXPECT_EQ(t792->text(),
+              QStringLiteral("792: 3 dokumen belum di-POST > 2 hari\n"
+                             "operator: 2 dok. sejak %1\nsupervisor: 1 dok. sejak %2")
+                  .arg(since3, since("792", "supervisor")));
+    QPushButton *t881 = page.tile(QStringLiteral("TileBelumPost881"));
+    ASSERT_TRUE(t881);
+    EXPECT_TRUE(t881->text().startsWith(QStringLiteral("881: 1 dokumen belum di-POST > 2 hari\nadmin: 1 dok. sejak ")));
+    EXPECT_FALSE(page.tile(QStringLiteral("TileBelumPost795"))); // posted
+    // the same documents as the tables hold
+    EXPECT_EQ(db->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '792' and ispost = '0' "
+                         "and tgl_insert < localtimestamp(0) - interval '2 days'"),
+              "3");
+
+    QPushButton *lock = page.tile(QStringLiteral("TileKunci"));
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->text(), QStringLiteral("Kunci Transaksi s/d 30/06/2026\noleh ") + locker);
+    QPushButton *requests = page.tile(QStringLiteral("TilePermintaan"));
+    ASSERT_TRUE(requests);
+    EXPECT_TRUE(requests->text().startsWith(
+        QStringLiteral("Permintaan Unpost: %1 belum dieksekusi").arg(QString::fromStdString(requested))));
+
+    QTest::mouseClick(t792, Qt::LeftButton);
+    t881->setFocus();
+    QTest::keyClick(t881, Qt::Key_Space);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    requests->setFocus();
+    QTest::keyClick(requests, Qt::Key_Space);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("THasilCelupFrm HasilPencelupan1 792,21,21,21"),
+                                   QStringLiteral("TPenerimaanHasilCelupFrm HasilProduksiCelup1 881,30,30"),
+                                   QStringLiteral("TProsesAwalTahunFrm ProsesAwalTahun1 "),
+                                   QStringLiteral("TUnpostFrm EksekusiUnpost1 ")}));
+
+    // Posting one of them and filing a request shows at the next refresh (F5 on the page).
+    db->exec("set session_replication_role = replica; update orvena_db3.bukti set ispost = '1' where ibukti = 900002");
+    QTest::keyClick(page.refreshButton(), Qt::Key_F5);
+    ASSERT_TRUE(page.isRefreshing());
+    ASSERT_TRUE(settle(page));
+    ASSERT_TRUE(page.tile(QStringLiteral("TileBelumPost792")));
+    EXPECT_TRUE(page.tile(QStringLiteral("TileBelumPost792"))
+                    ->text()
+                    .startsWith(QStringLiteral("792: 2 dokumen belum di-POST > 2 hari\n")));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// A stock figure below nothing (written past the postings' checks, straight into the summary) comes first,
+// in red, and opens its stage's screen.
+TEST_F(StartPage, StockBelowNothingIsShownFirst) {
+    TPembelianFrm &frm = open(QStringLiteral("admin"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    EXPECT_FALSE(page.tiles().first()->objectName().startsWith(QStringLiteral("TileMinus")));
+    db->exec("insert into orvena_db3.stok_gudang (kd_item, kd_warna, kd_sub_lokasi, kg_in, kg_out, pcs_in, pcs_out) "
+             "values ('30.14601', 'ZZ9', '30-00000', 2, 9.5, 0, 0);"
+             "insert into orvena_db3.stok_produksi (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg, pcs) "
+             "values ('L', '21-00000', '21.14601', 'ZZ9', 'B-UJI', 1, -2),"
+             "       ('A', '10-00000', '10.UJI99', '', '', -0.00005, 0);"); // within the softcone tolerance
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle(page));
+    ASSERT_GE(page.tiles().size(), 3);
+    QPushButton *first = page.tiles().first();
+    EXPECT_EQ(first->objectName(), QStringLiteral("TileMinus21"));
+    EXPECT_EQ(first->text(), QStringLiteral("STOK DI BAWAH NOL ! 21. Pencelupan\n"
+                                            "21-00000 21.14601 warna ZZ9 batch B-UJI: 1.00 Kg / -2 Pcs"));
+    EXPECT_EQ(page.tiles()[1]->objectName(), QStringLiteral("TileMinus30"));
+    EXPECT_EQ(page.tiles()[1]->text(), QStringLiteral("STOK DI BAWAH NOL ! 30. Gudang Benang Warna\n"
+                                                      "30-00000 30.14601 warna ZZ9: -7.50 Kg / 0 Pcs"));
+    EXPECT_FALSE(page.tile(QStringLiteral("TileMinus10")));
+    EXPECT_TRUE(first->styleSheet().contains(QStringLiteral("#c00000")));
+    first = page.tiles()[1];
+    const int before = frm.mdiArea()->subWindowList().size();
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1);
+    EXPECT_TRUE(qobject_cast<TInfoMutasiGWFrm *>(frm.mdiArea()->subWindowList().last()->widget()));
+    db->exec("delete from orvena_db3.stok_gudang where kd_warna = 'ZZ9';"
+             "delete from orvena_db3.stok_produksi where kd_warna = 'ZZ9' or kd_item = '10.UJI99'");
+}
+
+// A refresh waits for the server on its own connection: while it waits the window takes input; a refused
+// refresh is written on the page (no message box) and keeps the last figures; the next one shows new ones.
+TEST_F(StartPage, RefreshNeverBlocksTheWindowAndReportsFailuresOnThePage) {
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    const int tiles = page.tiles().size();
+    ASSERT_GT(tiles, 0);
+
+    Connection owner;
+    owner.open(QString::fromStdString(db->conninfo()));
+    owner.begin();
+    owner.exec(QStringLiteral("lock table orvena_db3.stok_produksi in access exclusive mode"));
+    QApplication::setActiveWindow(&frm);
+    page.refreshButton()->setFocus();
+    QTest::keyClick(page.refreshButton(), Qt::Key_F5);
+    ASSERT_TRUE(page.isRefreshing());
+    EXPECT_EQ(page.statusLabel()->text(), QStringLiteral("Memuat data ..."));
+    // the page's statement waits for the lock
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i) {
+        waiting = owner.scalar(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
+                                              "and query like '%fhalaman_awal%'"))
+                      .toInt() == 1;
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(waiting);
+    // meanwhile the window answers: a child window takes typing, the refresh button another press
+    auto *edit = new QLineEdit;
+    QMdiSubWindow *child = frm.mdiArea()->addSubWindow(edit);
+    child->show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("792-2612"));
+    EXPECT_EQ(edit->text(), QStringLiteral("792-2612"));
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(page.isRefreshing());
+    EXPECT_EQ(page.tiles().size(), tiles);
+    owner.commit();
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(page.statusLabel()->text().startsWith(QStringLiteral("Diperbarui "))) << page.statusLabel()->text().toStdString();
+
+    // the right taken away: the server refuses, the page says so and keeps its tiles
+    db->exec("update orvena_db3.vuser_menu m set hak_input = '0' from orvena_db3.menu_tipe_detail d "
+             "where d.imenu = m.imenu and m.vuser = 'supervisor' and d.nama_component = 'HalamanAwal1'");
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(page.statusLabel()->text().startsWith(QStringLiteral("Gagal memuat data: ")));
+    EXPECT_TRUE(page.statusLabel()->text().contains(QStringLiteral("Maaf, anda tidak punya hak Halaman Awal !")))
+        << page.statusLabel()->text().toStdString();
+    EXPECT_EQ(page.tiles().size(), tiles);
+    // given back: the next refresh shows figures again
+    db->exec("update orvena_db3.vuser_menu m set hak_input = '1' from orvena_db3.menu_tipe_detail d "
+             "where d.imenu = m.imenu and m.vuser = 'supervisor' and d.nama_component = 'HalamanAwal1'");
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(page.statusLabel()->text().startsWith(QStringLiteral("Diperbarui ")));
+    EXPECT_EQ(page.interval(), HalamanAwalPage::kDefaultInterval);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// Closing the window while a refresh waits ends the wait at once and loses nothing.
+TEST_F(StartPage, ClosingWhileARefreshWaits) {
+    Connection owner;
+    owner.open(QString::fromStdString(db->conninfo()));
+    owner.begin();
+    owner.exec(QStringLiteral("lock table orvena_db3.stok_produksi in access exclusive mode"));
+    TPembelianFrm &frm = open(QStringLiteral("admin"));
+    ASSERT_TRUE(frm.startPage()->isRefreshing());
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    EXPECT_LT(clock.elapsed(), 5000);
+    owner.rollback();
+}
+
+// The picture of the start page in the README: the supervisor logged in on the demo department with the
+// documents above left unposted. Taken only when ZOROVERE_SCREENSHOT names the file to write.
+TEST_F(StartPage, Picture) {
+    const QString target = qEnvironmentVariable("ZOROVERE_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set ZOROVERE_SCREENSHOT to the file to write";
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    frm.resize(1280, 720);
+    ASSERT_TRUE(settle(*frm.startPage()));
+    QTest::qWait(200);
+    ASSERT_TRUE(frm.grab().save(target));
+}
