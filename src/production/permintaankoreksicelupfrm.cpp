@@ -176,13 +176,22 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
         zero(line, {"qty1", "qty2", "qty4", "qty5", "qty6", "qty7"});
     };
 
+    // The balance after (AKHIR) is the balance before (AWAL) plus the signed correction: shown as soon as
+    // either changes, and set again when the line is saved.
+    const auto balanceAfter = [](Dataset &line) {
+        assign(line, QStringLiteral("qty2"),
+               roundTo(number(line, QStringLiteral("qty1")) + number(line, QStringLiteral("qty4")), 4));
+        assign(line, QStringLiteral("qty7"),
+               roundTo(number(line, QStringLiteral("qty6")) + number(line, QStringLiteral("qty5")), 4));
+    };
+    d.lineFieldChange = [balanceAfter](DocumentScreen &, Field &field) {
+        static const QStringList inputs = {QStringLiteral("qty1"), QStringLiteral("qty4"), QStringLiteral("qty6"),
+                                           QStringLiteral("qty5")};
+        if (inputs.contains(field.name(), Qt::CaseInsensitive))
+            balanceAfter(*field.dataset());
+    };
     d.lineRules = {
-        SaveRule::compute([](Dataset &line) {
-            assign(line, QStringLiteral("qty2"),
-                   roundTo(number(line, QStringLiteral("qty1")) + number(line, QStringLiteral("qty4")), 4));
-            assign(line, QStringLiteral("qty7"),
-                   roundTo(number(line, QStringLiteral("qty6")) + number(line, QStringLiteral("qty5")), 4));
-        }),
+        SaveRule::compute(balanceAfter),
         SaveRule::requireFilled(QStringLiteral("kd_item"), QStringLiteral("BARANG harus diisi !")),
         SaveRule::requireFilled(QStringLiteral("kd_sub_lokasi"), QStringLiteral("LOKASI harus diisi !")),
     };

@@ -264,15 +264,17 @@ void ReceiptScreen::BtnAmbilDataClick() {
     if (!header.isOpen() || (header.isEmpty() && !header.isEditing()) || header.isReadOnly())
         return;
     // The number typed in "No. Bukti" becomes the receipt's reference only with the lines it names: the
-    // header is saved with the reference it had, and the fetch stores the new one when it succeeds. A
-    // refused fetch thus leaves reference, lines and claim as they were.
+    // header is saved with the reference it had (a new receipt with none), and the fetch stores the new one
+    // when it succeeds. A refused fetch thus leaves reference, lines and claim as they were.
     if (header.isEditing() && !headerBinder()->commit())
         return;
     Field &reference = header.field(QStringLiteral("no_bukti"));
     const QVariant typed = reference.value();
     if (header.isEditing()) {
-        if (header.state() == Dataset::State::Edit)
-            reference.setValue(header.valueAt(header.currentRow(), reference.index()), true);
+        reference.setValue(header.state() == Dataset::State::Edit
+                               ? header.valueAt(header.currentRow(), reference.index())
+                               : QVariant(),
+                           true);
         if (!BtnSimpanClick()) {
             if (header.isEditing())
                 reference.setValue(typed, true);

@@ -66,6 +66,8 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
     : DocumentScreen(session, parent), mKind(kind) {
     declare(declaration());
     addControls();
+    // The printed issue is looked at before it goes to paper.
+    previewBox()->setChecked(true);
     QBrowse().defineField(QStringLiteral("tanggal"), FieldType::DateTime)
         .setDisplayFormat(mKind == Kind::Order ? QStringLiteral("dd mmm yyyy") : QStringLiteral("dd/mm/yyyy"));
     const QString browseQuantity = mKind == Kind::Order ? OrderQuantity : IssueFooter;

@@ -252,7 +252,10 @@ bool DataGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton &&
             checkBoxRect(option.rect).contains(mouse->position().toPoint())) {
-            mGrid->toggleCheckBox(index.row(), index.column());
+            if (!mGrid->cellEditable(index.column()))
+                mGrid->reportRefusedEdit(index.row(), index.column());
+            else
+                mGrid->toggleCheckBox(index.row(), index.column());
             return true;
         }
     }
@@ -290,8 +293,11 @@ public:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
-        if (index.isValid() && trigger != NoEditTriggers && !mGrid->cellEditable(index.column()))
+        if (index.isValid() && trigger != NoEditTriggers && !mGrid->cellEditable(index.column())) {
+            if (isUserAttempt(trigger, event))
+                mGrid->reportRefusedEdit(index.row(), index.column());
             return false;
+        }
         if (index.isValid() && mGrid->isCheckBoxColumn(index.column()))
             return event && QTableView::edit(index, trigger, event); // a click reaches the box; no editor
         if (index.isValid() && mGrid->hasLookup(mGrid->fieldOfColumn(index.column())) &&
@@ -340,9 +346,19 @@ protected:
                 return;
             }
             const QModelIndex current = currentIndex();
+            if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && current.isValid() &&
+                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                !mGrid->cellEditable(current.column())) {
+                mGrid->reportRefusedEdit(current.row(), current.column());
+                event->accept();
+                return;
+            }
             if (current.isValid() && mGrid->isCheckBoxColumn(current.column())) {
                 if (key == Qt::Key_Space && !event->modifiers()) {
-                    mGrid->toggleCheckBox(current.row(), current.column());
+                    if (!mGrid->cellEditable(current.column()))
+                        mGrid->reportRefusedEdit(current.row(), current.column());
+                    else
+                        mGrid->toggleCheckBox(current.row(), current.column());
                     event->accept();
                     return;
                 }
@@ -385,9 +401,6 @@ protected:
 
     void focusInEvent(QFocusEvent *event) override
     {
-        // A click that brings the focus into the grid enters the cell it lands on, even when storing the
-        // header has just put the cursor on that very cell.
-        mFocusByMouse = event->reason() == Qt::MouseFocusReason;
         QTableView::focusInEvent(event);
         emit mGrid->entered();
         // Tabbing into the grid enters the cell the cursor stands on once the grid has been entered.
@@ -395,14 +408,17 @@ protected:
             enterCell(currentIndex());
     }
 
+    // A click that lands on a cell enters it: on another cell, on the cell the cursor already stands on, and
+    // when it brings the focus into the grid (even when storing the header has just put the cursor there).
     void mousePressEvent(QMouseEvent *event) override
     {
-        const QModelIndex before = currentIndex();
         const QModelIndex hit = indexAt(event->position().toPoint());
-        const bool focusByMouse = std::exchange(mFocusByMouse, false);
+        // The second click of a double click does not open the list the first one opened once more.
+        const bool second = mOpenedByClick.isValid() && mClickedCell == hit &&
+                            mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
         QTableView::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit &&
-            (hit != before || focusByMouse) && enterCell(hit)) {
+        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && !second &&
+            enterCell(hit)) {
             mOpenedByClick.start();
             mClickedCell = hit;
         }
@@ -412,16 +428,47 @@ protected:
     {
         const QModelIndex hit = indexAt(event->position().toPoint());
         // The first click of a double click may already have opened the list by entering the cell.
-        const bool opened = mOpenedByClick.isValid() && mClickedCell == hit &&
-                            mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
-        mOpenedByClick.invalidate();
+        const auto openedByClick = [&] {
+            return mOpenedByClick.isValid() && mClickedCell == hit &&
+                   mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
+        };
+        bool opened = openedByClick();
+        if (event->button() == Qt::LeftButton && hit.isValid() && !mGrid->cellEditable(hit.column()) &&
+            !mGrid->isCheckBoxColumn(hit.column()))
+            mGrid->reportRefusedEdit(hit.row(), hit.column());
+        // (The table may pass the double click on as a press, which must not open the list again.)
         QTableView::mouseDoubleClickEvent(event);
+        opened = opened || openedByClick();
+        mOpenedByClick.invalidate();
         if (!opened && event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit)
             enterCell(hit);
         emit mGrid->doubleClicked();
     }
 
 private:
+    // Whether an edit trigger is the user's attempt to change the cell: F2 or a key that types (printable
+    // text without Ctrl or Alt). Backspace, Delete and double clicks are told where they arrive; moves of
+    // the cursor and the program's own edits are not attempts.
+    static bool isUserAttempt(EditTrigger trigger, const QEvent *event)
+    {
+        switch (trigger) {
+        case EditKeyPressed:
+            return true;
+        case AnyKeyPressed: {
+            if (!event || event->type() != QEvent::KeyPress)
+                return false;
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+                return false; // told by keyPressEvent
+            const QString text = key->text();
+            return !text.isEmpty() && text.at(0).isPrint() &&
+                   !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        }
+        default:
+            return false;
+        }
+    }
+
     // Enter / Tab (backwards: Shift+Tab) as the user pressed it: the next editable cell, where a lookup
     // cell opens its list; past the last row the grid reports endOfRows().
     void moveByUser(bool backwards)
@@ -446,7 +493,6 @@ private:
     }
 
     DataGrid *mGrid;
-    bool mFocusByMouse = false;
     QElapsedTimer mOpenedByClick; // since a click entered a lookup cell and opened its list
     QPersistentModelIndex mClickedCell;
 };
@@ -769,10 +815,21 @@ bool DataGrid::hasEditableCell() const
 
 bool DataGrid::cellEditable(int column) const
 {
-    if (mGridReadOnly || isColumnReadOnly(column) || !mDataset || mDataset->isReadOnly())
+    return mDataset && !mGridReadOnly && !mDataset->isReadOnly() && columnTakesInput(column);
+}
+
+bool DataGrid::columnTakesInput(int column) const
+{
+    if (isColumnReadOnly(column) || !mDataset)
         return false;
     Field *field = mDataset->findField(fieldOfColumn(column));
     return field && !field->isReadOnly() && !field->isCalculated();
+}
+
+void DataGrid::reportRefusedEdit(int row, int column)
+{
+    if (columnTakesInput(column) && !cellEditable(column))
+        emit editRefused(row, column);
 }
 
 QString DataGrid::cellText(int row, int column) const

@@ -219,6 +219,10 @@ signals:
     void doubleClicked();
     void endOfRows();
     void cancelRequested();
+    // The user tried to change a cell whose column takes input, but the grid or its dataset is read-only
+    // (typing, F2, Backspace or Delete, a double click, the space bar or a click on a check box): once per
+    // attempt, so the screen can tell why nothing changes.
+    void editRefused(int row, int column);
     // The grid (its table) received the keyboard focus.
     void entered();
 
@@ -227,6 +231,11 @@ private:
     friend class DataGridDelegate;
     class FooterBar;
     bool cellEditable(int column) const;
+    // Whether the column takes input by its declaration and field (the grid's and dataset's read-only
+    // switches aside).
+    bool columnTakesInput(int column) const;
+    // Reports editRefused when `column` takes input but the cell cannot be edited now.
+    void reportRefusedEdit(int row, int column);
     bool hasEditableCell() const;
     void applyColumnWidths();
     void applyRowHeight();

@@ -5,7 +5,11 @@
 #include "widgets/datagrid.h"
 #include "widgets/datepicker.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 // The corrections' own rules: 799 in its two modes (bales from kilograms, positive quantities whose kind
 // gives the direction, the outgoing check against the captured balance, one item per document, one screen
@@ -209,6 +213,53 @@ TEST_F(CorrectionsTest, DyeingCorrectionsAreSignedAndBookedToThePlaceOfTheirKind
         EXPECT_DOUBLE_EQ(line.field("qty7").asFloat(), c.afterPieces);
         EXPECT_FALSE(line.field("ibukti_detail").isNull()) << "given by the database";
     }
+}
+
+// The balance after the correction (AKHIR) follows the signed correction as the clerk types it, cell by
+// cell, before the line is saved; nothing is stored until then.
+TEST_F(CorrectionsTest, DyeingCorrectionShowsTheBalanceAfterAsTheQuantitiesAreTyped) {
+    TPermintaanKoreksiCelupFrm *screen = open804();
+    ASSERT_TRUE(screen);
+    screen->resize(1300, 640);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    screen->activateWindow();
+    newCorrection(*screen, "KOREKSI2");
+    ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "K-20"));
+    DataGrid *grid = screen->wwDBGrid1();
+    QTableView *view = grid->view();
+    const int row = grid->currentRow();
+    const auto shown = [&](const char *field) { return grid->cellText(row, grid->columnOfField(field)); };
+    EXPECT_EQ(shown("qty2"), "25.00");
+    EXPECT_EQ(shown("qty7"), "20");
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *kg, *pieces;
+    } steps[] = {
+        {"qty4", "-6.25", "18.75", "20"},
+        {"qty5", "-5", "18.75", "15"},
+        {"qty4", "2.5", "27.50", "15"},
+        {"qty5", "0", "27.50", "20"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.field) + " " + step.typed);
+        view->setFocus();
+        grid->setCurrentCell(row, grid->columnOfField(step.field));
+        QTest::keyClicks(view, QString::fromLatin1(step.typed).left(1));
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
+        ASSERT_TRUE(editor) << "no editor in the cell";
+        QTest::keyClicks(editor, QString::fromLatin1(step.typed).mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(shown("qty2"), step.kg);
+        EXPECT_EQ(shown("qty7"), step.pieces);
+    }
+    EXPECT_EQ(screen->QDetail().state(), Dataset::State::Insert);
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString()),
+              "0");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 TEST_F(CorrectionsTest, DyeingCorrectionFilterIsAValueNotSql) {

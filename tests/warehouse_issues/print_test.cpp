@@ -5,11 +5,15 @@
 #include "core/report/reportrenderer.h"
 #include "widgets/reportpreview.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 // The printed issue and the partners' delivery note, rendered to PDF and read back; the 681 input page as
 // the clerk sees it. With ZOROVERE_DOCS_DIR set, pictures of them are written there.
@@ -25,7 +29,8 @@ protected:
     void SetUp() override {
         IssuesTest::SetUp();
         previousPresenter = report::setReportPresenter(
-            [this](const report::Report &report, const report::ReportData &data, report::Destination) {
+            [this](const report::Report &report, const report::ReportData &data, report::Destination to) {
+                destination = to;
                 pages = report::writePdf(report, data, pdf());
             });
     }
@@ -53,6 +58,7 @@ protected:
     QTemporaryDir folder;
     report::ReportPresenter previousPresenter;
     int pages = 0;
+    std::optional<report::Destination> destination;
 };
 
 TEST_F(IssuePrintTest, DeliveryNoteToThePartner) {
@@ -175,5 +181,41 @@ TEST_F(IssuePrintTest, DeliveryNotePrintsTheLongestPartnerNameWhole) {
         EXPECT_EQ(inside.join(' ').toStdString(), partner.toStdString());
         const QString printed = text();
         EXPECT_TRUE(printed.contains(QStringLiteral("Keterangan : Kirim ke mitra"))) << printed.toStdString();
+    }
+}
+
+// Every issue screen opens with "Preview" ticked, so "&Print" shows the document on screen first; unticked,
+// it goes to the printer.
+TEST_F(IssuePrintTest, TheIssueScreensOpenWithPreviewTickedAndPrintToThePreview) {
+    const struct {
+        const char *code;
+        std::function<DocumentScreen *()> open;
+    } cases[] = {
+        {"681", [this] { return openPreparation(); }},
+        {"682", [this] { return openIssue("682"); }},
+        {"686", [this] { return openIssue("686"); }},
+        {"687", [this] { return openOrder(); }},
+        {"688", [this] { return openPartner(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        DocumentScreen *screen = c.open();
+        ASSERT_TRUE(screen);
+        showOnScreen(*screen);
+        EXPECT_TRUE(screen->previewBox()->isChecked());
+        const QString ibukti = QString::fromStdString(scalar(
+            std::string("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost) "
+                        "values ('") + c.code + "', localtimestamp(0), '0', 'E', '220', 'OUT', '0') returning ibukti"));
+        screen->pages()->setCurrentIndex(DocumentScreen::InputPage);
+        screen->loadDocument(ibukti.toLongLong(), QString());
+        ASSERT_EQ(screen->QMaster().field("ibukti").asString(), ibukti);
+        for (const bool preview : {true, false}) {
+            destination.reset();
+            if (!preview)
+                QTest::mouseClick(screen->previewBox(), Qt::LeftButton);
+            QTest::mouseClick(screen->button("BtnPrintInput"), Qt::LeftButton);
+            ASSERT_TRUE(destination.has_value()) << prompt.texts().join(" | ").toStdString();
+            EXPECT_EQ(*destination, preview ? report::Destination::Preview : report::Destination::Printer);
+        }
     }
 }

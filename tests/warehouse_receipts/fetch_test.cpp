@@ -1,5 +1,7 @@
 #include "receipts_fixture.h"
 
+#include "widgets/datepicker.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -164,8 +166,10 @@ TEST_F(FetchTest, AHandOverReachesOneReceiptAndDeletingTheUnpostedReceiptFreesIt
     prompt.answer(Prompt::Answer::Ok);
     first->close();
     EXPECT_EQ(prompt.questions(), QStringList{"Data belum di POSTING/ Disimpan akan terhapus !"});
+    // The refused receipt kept no reference; its clerk types the number again.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(second->headerEditor("no_bukti"))->text(), "");
     prompt.clearShown();
-    click(*second, "BtnAmbilData");
+    refetch(*second, number);
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(storedLines(*second), "30.14699 15.00 12.00 30-00000");
 }
@@ -299,4 +303,74 @@ TEST_F(FetchTest, TheServerRefusesTheFetchToAClerkWithoutTheInputRightOfTheRecei
     EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti_detail4 where ibukti = " + ibukti), "0");
     EXPECT_EQ(database->scalar("select coalesce(keterangan, '-') from orvena_db3.bukti4 where ibukti = " + ibukti),
               "-");
+}
+
+// What the clerk sees after a refused fetch is what is stored: the reference names the hand-over whose lines
+// the receipt holds, through a later save and when the receipt is opened again from the list. A new receipt
+// whose first fetch is refused is stored without reference and without lines.
+TEST_F(FetchTest, AfterARefusedFetchTheSavedAndReopenedReceiptNamesTheHandOverOfItsLines) {
+    const QString first = postHandOver("(4, 5, 1.25, 'A01', 'UJI-Q1')");
+    const QString second = postHandOver("(3, 3.75, 1.25, 'B02', 'UJI-Q2')");
+    ReceiptScreen *elsewhere = open881();
+    ASSERT_TRUE(elsewhere);
+    fetchInto(*elsewhere, second);
+    ASSERT_EQ(storedLines(*elsewhere), "30.14699 3.75 3.00 30-00000");
+
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    // A first fetch that is refused leaves nothing named.
+    prompt.clearShown();
+    fetchInto(*screen, second);
+    EXPECT_EQ(prompt.messages(),
+              QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    ASSERT_FALSE(ibukti.empty());
+    EXPECT_EQ(database->scalar("select coalesce(no_bukti, '') || '|' || coalesce(keterangan, '') || '|' || "
+                               "(select count(*) from orvena_db3.bukti_detail4 d where d.ibukti = h.ibukti) "
+                               "from orvena_db3.bukti4 h where ibukti = " + ibukti),
+              "||0");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(screen->headerEditor("no_bukti"))->text(), "");
+
+    // Fetch the first hand-over, then the taken one; save and open the receipt again.
+    prompt.clearShown();
+    refetch(*screen, first);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    const std::string lines = storedLines(*screen);
+    ASSERT_EQ(lines, "30.14699 5.00 4.00 30-00000");
+    refetch(*screen, second);
+    EXPECT_EQ(prompt.messages(),
+              QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
+    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+    ASSERT_TRUE(remark);
+    remark->setFocus();
+    QTest::keyClick(remark, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(remark, " cek");
+    click(*screen, "BtnSimpan");
+    const QString receipt = screen->QMaster().field("no_nota").asString();
+    ASSERT_FALSE(receipt.isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar("select no_bukti from orvena_db3.bukti4 where ibukti = " + ibukti),
+              first.toStdString());
+
+    // Opened again from the list of another screen: reference and lines of the first hand-over.
+    ReceiptScreen *reader = open881();
+    ASSERT_TRUE(reader);
+    reader->vTglAwal()->setPickedDate(QDate::currentDate());
+    click(*reader, "BtnOk");
+    ASSERT_TRUE(reader->QBrowse().locate("no_nota", receipt)) << receipt.toStdString();
+    QTableView *list = reader->wwDBGrid2()->view();
+    const QRect row = list->visualRect(list->model()->index(reader->QBrowse().currentRow(), 0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QApplication::processEvents();
+    ASSERT_EQ(reader->pages()->currentIndex(), DocumentScreen::InputPage);
+    EXPECT_EQ(reader->QMaster().field("no_nota").asString(), receipt);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(reader->headerEditor("no_bukti"))->text(), first);
+    EXPECT_EQ(reader->QDetail().rowCount(), 1);
+    EXPECT_EQ(storedLines(*reader), lines);
+    // Posting it takes the first hand-over.
+    prompt.clearShown();
+    screen->postingBox()->setChecked(true);
+    click(*screen, "BtnSimpan");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar("select ispost || ' ' || no_bukti from orvena_db3.bukti4 where ibukti = " + ibukti),
+              "1 " + first.toStdString());
 }

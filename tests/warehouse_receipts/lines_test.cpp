@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <functional>
+
 // Lines typed on the receipts, with the keyboard: the quantity rules of each kind of receipt, the place a
 // line needs, and the refusals that keep the typed line and write nothing.
 class LinesTest : public ReceiptsTest {
@@ -164,4 +166,53 @@ TEST_F(LinesTest, AnOtherCorrectionLineNeedsOnlyItsItemAndPlace) {
     EXPECT_EQ(database->scalar("select no_resep from orvena_db3.bukti4 where ibukti = " +
                                screen->QMaster().field("ibukti").asString().toStdString()),
               "KOREKSI");
+}
+
+// A posted receipt's lines do not change, and the clerk who tries is told so once per try: typing a figure,
+// Backspace, F2 or a double click on a list cell. A column nobody types in stays silent, and nothing opens
+// or is stored.
+TEST_F(LinesTest, TryingToChangeAPostedLineSaysItIsPosted) {
+    const QString number = postHandOver("(4, 5, 1.25, 'A01', 'UJI-P1')");
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    fetchInto(*screen, number);
+    screen->postingBox()->setChecked(true);
+    click(*screen, "BtnSimpan");
+    ASSERT_EQ(screen->QMaster().field("ispost").asString(), "1") << prompt.texts().join(" | ").toStdString();
+    const std::string lines = storedLines(*screen);
+    ASSERT_EQ(lines, "30.14699 5.00 4.00 30-00000");
+
+    DataGrid *lineGrid = screen->wwDBGrid1();
+    QTableView *view = grid(*screen);
+    const auto cell = [&](const char *field) {
+        return view->visualRect(view->model()->index(0, lineGrid->columnOfField(QLatin1String(field)))).center();
+    };
+    const QString posted = QStringLiteral("Maaf, sudah di-POST !, tidak bisa diubah...");
+    const struct {
+        const char *what;
+        std::function<void()> attempt;
+        QStringList told;
+    } cases[] = {
+        {"a figure typed into Kg", [&] { goTo(*screen, "qty1"); QTest::keyClicks(view, "7"); }, {posted}},
+        {"Backspace on Kg", [&] { goTo(*screen, "qty1"); QTest::keyClick(view, Qt::Key_Backspace); }, {posted}},
+        {"F2 on the item", [&] { goTo(*screen, "kd_item"); QTest::keyClick(view, Qt::Key_F2); }, {posted}},
+        {"a letter typed into the item", [&] { goTo(*screen, "kd_item"); QTest::keyClicks(view, "b"); }, {posted}},
+        {"a double click on the colour",
+         [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell("kd_warna")); }, {posted}},
+        {"a figure typed into the ratio, which nobody types in",
+         [&] { goTo(*screen, "rasio"); QTest::keyClicks(view, "2"); }, {}},
+        {"moving along the line", [&] { goTo(*screen, "qty1"); QTest::keyClick(view, Qt::Key_Right); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clearShown();
+        c.attempt();
+        QApplication::processEvents();
+        EXPECT_EQ(prompt.messages(), c.told);
+        EXPECT_FALSE(lineGrid->isEditing());
+        for (const char *list : {"kd_item", "kd_warna", "kd_sub_lokasi"})
+            EXPECT_FALSE(screen->lookupList(QLatin1String(list))->isOpen()) << list;
+        EXPECT_FALSE(screen->QDetail().isEditing());
+    }
+    EXPECT_EQ(storedLines(*screen), lines);
 }
