@@ -262,8 +262,10 @@ begin
     v_lot_nama := array(select distinct split_part(x, '|', 1) from unnest(v_lot) x);
     v_batch := array(select distinct split_part(x, '|', 3) from unnest(v_kunci) x);
     if v_tahap0 < 30 then
+        -- The code, not the step, so that the planner knows how many dyeing results there are and reads
+        -- the batch index instead of every dyeing result's header.
         v_campur := exists (select 1 from orvena_db3.vlacak_baris_p b
-                            where b.no_batch = any (v_batch) and b.tahap = 30
+                            where b.no_batch = any (v_batch) and b.kd_transaksi = '792'
                               and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
                               and not (coalesce(b.no_lot, '') || '|' || b.base = any (v_lot)));
     else

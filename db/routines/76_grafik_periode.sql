@@ -176,8 +176,10 @@ begin
                           sum(case when m.kolom like 'keluar%' then -m.kg else m.kg end) as kg,
                           sum(case when m.kolom like 'keluar%' then -m.pcs else m.pcs end) as pcs
                    from orvena_db3.kartu_stok k
-                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2,
-                                                                k.qty_out2) m
+                   left join orvena_db3.bukti4 h on k.kd_transaksi = '884' and k.sumber = 'G'
+                                                 and h.ibukti = k.ibukti
+                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, k.qty_in, k.qty_out,
+                                                                k.qty_in2, k.qty_out2) m
                    left join orvena_db3.vitemall a on a.kd_item = k.kd_item
                    where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= p_dari and k.tgl < p_sampai + 1
@@ -198,3 +200,7 @@ end
 $$;
 
 grant execute on function orvena_db3.fgrafik_gudang(date, date, varchar) to velmar_laporan, velmar_operator;
+
+-- Both read with the reports' owner, as the fills they follow do.
+alter function orvena_db3.fgrafik_tahap(varchar, date, date, varchar) owner to velmar_laporan;
+alter function orvena_db3.fgrafik_gudang(date, date, varchar) owner to velmar_laporan;

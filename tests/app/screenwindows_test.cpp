@@ -40,7 +40,11 @@ namespace {
 // The main window over the demo department with every screen of the application, as admin.
 class ScreenWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase("test_app_screens"); }
+    static void SetUpTestSuite() {
+        db = new TestDatabase("test_app_screens");
+        // The hidden entries too: an administrator shows them with their "Tampil" right.
+        db->exec("update orvena_db3.vuser_menu set hak_tampil = '1' where vuser = 'admin'");
+    }
     static void TearDownTestSuite() {
         delete db;
         db = nullptr;

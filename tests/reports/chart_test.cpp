@@ -231,7 +231,7 @@ TEST_F(ChartTest, TheChartPrintsOnAPageAfterTheReportAndSavesAsAPicture) {
     });
     QTest::mouseClick(screen->chartPage()->findChild<QPushButton *>(QStringLiteral("BtnSimpanPNG")), Qt::LeftButton);
     ExportDialogue::setSaveChooser(chooser);
-    EXPECT_EQ(proposed, screen->headerText() + QStringLiteral(" 01/03/2025 sd 31/03/2025.png"));
+    EXPECT_EQ(proposed, screen->headerText() + QStringLiteral(" 01 Mar 2025 sd 31 Mar 2025.png"));
     const QImage picture(folder.filePath(QStringLiteral("grafik.png")));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(1600, 900));
