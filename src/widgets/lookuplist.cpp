@@ -6,7 +6,6 @@
 #include "core/prompt.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -228,7 +227,6 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
     activateWindow();
     mSearch->setFocus();
     mSearch->end(false);
-    setProperty("openedAt", QDateTime::currentMSecsSinceEpoch());
     // While it is open, a click anywhere else in the application closes it (see eventFilter).
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
@@ -352,11 +350,7 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
     // leaves it open.
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
         auto *target = static_cast<QWidget *>(watched);
-        // The second click of the double click that opened the list leaves it open.
-        const bool second = mReturnFocus && (target == mReturnFocus || mReturnFocus->isAncestorOf(target)) &&
-                            QDateTime::currentMSecsSinceEpoch() - property("openedAt").toLongLong() <=
-                                QApplication::doubleClickInterval();
-        if (target != this && !isAncestorOf(target) && !second && !QApplication::activeModalWidget()) {
+        if (target != this && !isAncestorOf(target) && !QApplication::activeModalWidget()) {
             forgetReturnFocus(mReturnFocus, this);
             hide();
             target->window()->activateWindow();
