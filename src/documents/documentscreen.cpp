@@ -56,6 +56,16 @@ QString lowerName(const QString &text)
     return text.toLower();
 }
 
+// Closes the drop-down lists of the screen: the document they were opened for was stored, posted, left or
+// replaced, and no list stays drawn over it.
+void closeLists(const QHash<QString, LookupList *> &lists)
+{
+    for (LookupList *list : lists) {
+        if (list->isOpen())
+            list->hide();
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -950,11 +960,13 @@ void DocumentScreen::TabSheet1Show()
 
 void DocumentScreen::TabSheet1Exit()
 {
+    closeLists(mLookupLists);
     mSearchEdit->clear();
 }
 
 void DocumentScreen::loadDocument(qlonglong ibukti, const QString &number)
 {
+    closeLists(mLookupLists);
     try {
         mMaster->close();
         mMaster->setParam(QStringLiteral("myparam1"), ibukti);
@@ -1206,6 +1218,8 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
 
 void DocumentScreen::QMasterAfterPost(Dataset &header)
 {
+    if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
+        closeLists(mLookupLists);
     const qlonglong ibukti = header.field(QStringLiteral("ibukti")).asInteger();
     if (mSavingNewHeader)
         mOwnDocuments.insert(ibukti);
@@ -1231,6 +1245,7 @@ void DocumentScreen::QMasterAfterPost(Dataset &header)
 
 void DocumentScreen::QMasterAfterDelete(Dataset &)
 {
+    closeLists(mLookupLists);
     // Also after a cancel: the box shows the document that stays open, if any.
     if (mPages->currentIndex() == InputPage)
         showSearchNumber();

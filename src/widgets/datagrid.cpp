@@ -401,9 +401,6 @@ protected:
 
     void focusInEvent(QFocusEvent *event) override
     {
-        // A click that brings the focus into the grid enters the cell it lands on, even when storing the
-        // header has just put the cursor on that very cell.
-        mFocusByMouse = event->reason() == Qt::MouseFocusReason;
         QTableView::focusInEvent(event);
         emit mGrid->entered();
         // Tabbing into the grid enters the cell the cursor stands on once the grid has been entered.
@@ -411,14 +408,13 @@ protected:
             enterCell(currentIndex());
     }
 
+    // A click that lands on a cell enters it: on another cell, on the cell the cursor already stands on, and
+    // when it brings the focus into the grid (even when storing the header has just put the cursor there).
     void mousePressEvent(QMouseEvent *event) override
     {
-        const QModelIndex before = currentIndex();
         const QModelIndex hit = indexAt(event->position().toPoint());
-        const bool focusByMouse = std::exchange(mFocusByMouse, false);
         QTableView::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit &&
-            (hit != before || focusByMouse) && enterCell(hit)) {
+        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && enterCell(hit)) {
             mOpenedByClick.start();
             mClickedCell = hit;
         }
@@ -488,7 +484,6 @@ private:
     }
 
     DataGrid *mGrid;
-    bool mFocusByMouse = false;
     QElapsedTimer mOpenedByClick; // since a click entered a lookup cell and opened its list
     QPersistentModelIndex mClickedCell;
 };

@@ -16,6 +16,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+// The list no longer goes back to `returnFocus` nor watches its keys.
+void forgetReturnFocus(QPointer<QWidget> &returnFocus, QObject *list)
+{
+    if (QWidget *back = returnFocus.data())
+        back->removeEventFilter(list);
+    returnFocus = nullptr;
+}
+
+} // namespace
+
 LookupList::LookupList(Dataset *list, QWidget *parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), mList(list)
 {
@@ -37,6 +49,8 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     mFilterButton->setObjectName(QStringLiteral("BtnFilter"));
     mFilterButton->setVisible(false);
     mFilterButton->setAutoDefault(false);
+    // Clicking "&Filter" leaves the keys with the search line, so Down and Enter go on in the rows.
+    mFilterButton->setFocusPolicy(Qt::NoFocus);
 
     auto *top = new QHBoxLayout;
     top->addWidget(mSearch, 1);
@@ -57,6 +71,15 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
             });
     mSearch->installEventFilter(this);
     mView->installEventFilter(this);
+    // The list is the clerk's until the keyboard goes elsewhere: a click into the grid, another field or
+    // button closes it, so no list stays drawn over the screen. A message or question shown over it (a
+    // modal window) does not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!isVisible() || !now || now == this || isAncestorOf(now) || QApplication::activeModalWidget())
+            return;
+        forgetReturnFocus(mReturnFocus, this);
+        hide();
+    });
     resize(560, 280);
 }
 
@@ -187,7 +210,12 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
     }
     if (!isVisible()) {
         QWidget *focus = QApplication::focusWidget();
+        forgetReturnFocus(mReturnFocus, this);
         mReturnFocus = focus && focus->window() != window() ? focus : nullptr;
+        // Escape where the list was opened from (the grid cell keeps the keyboard on some desktops) closes
+        // the list first.
+        if (mReturnFocus)
+            mReturnFocus->installEventFilter(this);
     }
     mSearch->setText(typedText);
     if (mModel->rowCount() > 0)
@@ -199,6 +227,9 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
     activateWindow();
     mSearch->setFocus();
     mSearch->end(false);
+    // While it is open, a click anywhere else in the application closes it (see eventFilter).
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
     return true;
 }
 
@@ -267,6 +298,12 @@ void LookupList::askFilter()
     }
     if (mModel->rowCount() > 0)
         mView->setCurrentIndex(mModel->index(0, 0));
+    // The keys go on in the list: Down moves through the rows found, Enter chooses.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        mSearch->setFocus();
+    }
 }
 
 int LookupList::rowCount() const
@@ -286,8 +323,9 @@ QString LookupList::text(int row, const QString &fieldName) const
 void LookupList::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (QWidget *back = mReturnFocus.data()) {
-        mReturnFocus = nullptr;
+        forgetReturnFocus(mReturnFocus, this);
         if (back->isVisible()) {
             back->window()->activateWindow();
             back->setFocus(Qt::OtherFocusReason);
@@ -307,6 +345,27 @@ void LookupList::keyPressEvent(QKeyEvent *event)
 
 bool LookupList::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click outside the list (into the grid, on a field or a button) closes it and goes on to where it
+    // was aimed; the keyboard stays where the click puts it. A modal message or question over the list
+    // leaves it open.
+    if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target != this && !isAncestorOf(target) && !QApplication::activeModalWidget()) {
+            forgetReturnFocus(mReturnFocus, this);
+            hide();
+            target->window()->activateWindow();
+        }
+        return false;
+    }
+    if (watched != mSearch && watched != mView) {
+        // The widget the list was opened from.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            isVisible()) {
+            hide();
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {

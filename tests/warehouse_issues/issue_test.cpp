@@ -218,3 +218,76 @@ TEST_F(IssueTest, ACorrectionOn686KeepsTheTypedWeightAndStillRespectsTheStock) {
     EXPECT_EQ(screen->QMaster().field("no_resep").asString(), "KELUAR PROSES");
     EXPECT_TRUE(grid->isColumnReadOnly(grid->columnOfField("qty3")));
 }
+
+// The lists of the line cells as the clerk works them with the mouse and the keys: a click into the cell
+// opens the list, also on the cell the cursor stands on; a click elsewhere, Escape and posting close it; after
+// the recipe list's filter, Down and Enter choose from the rows found.
+TEST_F(IssueTest, LineListsOpenOnAClickIntoTheirCellAndCloseWhenTheClerkLeavesThem) {
+    TValidasiKeluarBBFrm *screen = openIssue("686");
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+    typeInto(*screen, "qty8", "2");
+    DataGrid *grid = screen->wwDBGrid1();
+    QTableView *view = grid->view();
+    LookupList *directions = screen->lookupList("status");
+    LookupList *recipes = screen->lookupList("no_bukti");
+    ASSERT_TRUE(directions && recipes);
+    const auto clickCell = [&](const char *field) {
+        const QModelIndex cell = view->model()->index(grid->currentRow(), grid->columnOfField(field));
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QApplication::processEvents();
+    };
+    const auto press = [&](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, key);
+        QApplication::processEvents();
+    };
+
+    clickCell("status");
+    ASSERT_TRUE(directions->isOpen());
+    clickCell("qty8");
+    EXPECT_FALSE(directions->isOpen()) << "a click elsewhere in the grid closes the list";
+    clickCell("status");
+    ASSERT_TRUE(directions->isOpen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(directions->isOpen());
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(grid->currentColumn(), grid->columnOfField("status"));
+    EXPECT_TRUE(screen->QDetail().isEditing()) << "Escape closed the list, not the line";
+
+    // A click into the cell the cursor stands on opens the list again; Down and Enter choose.
+    clickCell("status");
+    ASSERT_TRUE(directions->isOpen());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(directions->isOpen());
+    EXPECT_EQ(screen->QDetail().field("status").asString(), "PAKAN");
+
+    // The recipe list starts empty; its filter finds the recipes, and the keys go on in the list.
+    clickCell("no_bukti");
+    ASSERT_TRUE(recipes->isOpen());
+    EXPECT_EQ(recipes->rowCount(), 0);
+    prompt.type("RSP-000");
+    QTest::mouseClick(recipes->findChild<QPushButton *>("BtnFilter"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(recipes->rowCount(), 3);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(recipes->isOpen());
+    EXPECT_EQ(screen->QDetail().field("no_bukti").asString(), "RSP-0002");
+
+    // Posting with a list open closes it.
+    clickCell("status");
+    ASSERT_TRUE(directions->isOpen());
+    QTest::mouseClick(screen->postingBox(), Qt::LeftButton, {}, QPoint(8, screen->postingBox()->height() / 2));
+    ASSERT_TRUE(screen->postingBox()->isChecked());
+    QTest::mouseClick(screen->button("BtnSimpan"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->QMaster().field("ispost").asString(), "1") << prompt.texts().join(" | ").toStdString();
+    EXPECT_FALSE(directions->isOpen());
+    EXPECT_FALSE(recipes->isOpen());
+}
