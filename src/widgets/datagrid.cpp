@@ -413,8 +413,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex hit = indexAt(event->position().toPoint());
+        // The second click of a double click does not open the list the first one opened once more.
+        const bool second = mOpenedByClick.isValid() && mClickedCell == hit &&
+                            mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
         QTableView::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && enterCell(hit)) {
+        if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && !second &&
+            enterCell(hit)) {
             mOpenedByClick.start();
             mClickedCell = hit;
         }
@@ -424,13 +428,18 @@ protected:
     {
         const QModelIndex hit = indexAt(event->position().toPoint());
         // The first click of a double click may already have opened the list by entering the cell.
-        const bool opened = mOpenedByClick.isValid() && mClickedCell == hit &&
-                            mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
-        mOpenedByClick.invalidate();
+        const auto openedByClick = [&] {
+            return mOpenedByClick.isValid() && mClickedCell == hit &&
+                   mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
+        };
+        bool opened = openedByClick();
         if (event->button() == Qt::LeftButton && hit.isValid() && !mGrid->cellEditable(hit.column()) &&
             !mGrid->isCheckBoxColumn(hit.column()))
             mGrid->reportRefusedEdit(hit.row(), hit.column());
+        // (The table may pass the double click on as a press, which must not open the list again.)
         QTableView::mouseDoubleClickEvent(event);
+        opened = opened || openedByClick();
+        mOpenedByClick.invalidate();
         if (!opened && event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit)
             enterCell(hit);
         emit mGrid->doubleClicked();

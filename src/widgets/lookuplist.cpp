@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -227,6 +228,7 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
     activateWindow();
     mSearch->setFocus();
     mSearch->end(false);
+    setProperty("openedAt", QDateTime::currentMSecsSinceEpoch());
     // While it is open, a click anywhere else in the application closes it (see eventFilter).
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
@@ -350,7 +352,11 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
     // leaves it open.
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
         auto *target = static_cast<QWidget *>(watched);
-        if (target != this && !isAncestorOf(target) && !QApplication::activeModalWidget()) {
+        // The second click of the double click that opened the list leaves it open.
+        const bool second = mReturnFocus && (target == mReturnFocus || mReturnFocus->isAncestorOf(target)) &&
+                            QDateTime::currentMSecsSinceEpoch() - property("openedAt").toLongLong() <=
+                                QApplication::doubleClickInterval();
+        if (target != this && !isAncestorOf(target) && !second && !QApplication::activeModalWidget()) {
             forgetReturnFocus(mReturnFocus, this);
             hide();
             target->window()->activateWindow();
