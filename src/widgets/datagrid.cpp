@@ -413,8 +413,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex hit = indexAt(event->position().toPoint());
-        // The second click of a double click does not open the list the first one opened once more.
-        const bool second = mOpenedByClick.isValid() && mClickedCell == hit &&
+        // The second click of a double click, which the table passes on as a press, does not open the list
+        // the first one opened once more; every real press may open it.
+        const bool second = mInDoubleClick && mOpenedByClick.isValid() && mClickedCell == hit &&
                             mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
         QTableView::mousePressEvent(event);
         if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && !second &&
@@ -437,7 +438,9 @@ protected:
             !mGrid->isCheckBoxColumn(hit.column()))
             mGrid->reportRefusedEdit(hit.row(), hit.column());
         // (The table may pass the double click on as a press, which must not open the list again.)
+        mInDoubleClick = true;
         QTableView::mouseDoubleClickEvent(event);
+        mInDoubleClick = false;
         opened = opened || openedByClick();
         mOpenedByClick.invalidate();
         if (!opened && event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit)
@@ -495,6 +498,7 @@ private:
     DataGrid *mGrid;
     QElapsedTimer mOpenedByClick; // since a click entered a lookup cell and opened its list
     QPersistentModelIndex mClickedCell;
+    bool mInDoubleClick = false; // while the table handles a double click (it may pass it on as a press)
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -199,6 +200,7 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
             showMessage(refusal.message(), Prompt::Icon::Warning);
         return false;
     }
+    mAnchorRect = anchorRect;
     if (anchorRect.isValid()) {
         QPoint at = anchorRect.bottomLeft();
         if (QScreen *screen = QGuiApplication::screenAt(at)) {
@@ -352,8 +354,11 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
     // leaves it open.
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
         auto *target = static_cast<QWidget *>(watched);
-        // The second click of the double click that opened the list leaves it open.
+        // The second click of the double click that opened the list, on the same cell, leaves it open; a
+        // quick click anywhere else closes it.
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         const bool second = mReturnFocus && (target == mReturnFocus || mReturnFocus->isAncestorOf(target)) &&
+                            (!mAnchorRect.isValid() || mAnchorRect.contains(at)) &&
                             QDateTime::currentMSecsSinceEpoch() - property("openedAt").toLongLong() <=
                                 QApplication::doubleClickInterval();
         if (target != this && !isAncestorOf(target) && !second && !QApplication::activeModalWidget()) {

@@ -96,4 +96,6 @@ private:
     QPushButton *mFilterButton = nullptr;
     QString mFilter;
     QPointer<QWidget> mReturnFocus;
+    // The cell the list was opened for, in screen coordinates (empty when opened without one).
+    QRect mAnchorRect;
 };
