@@ -7,7 +7,9 @@
 --                places, items and colours (stok_gudang); `kode` is the stage;
 --   'WIP'        per stage and side the stock at the end of today, as the stage's period screen closes it:
 --                softcone results (10 LOKASI), dyeing supply and results (21 PROSES, 21 LOKASI), drying
---                supply and results (22 PROSES, 22 LOKASI), the coloured-yarn warehouse (30, every place);
+--                supply and results (22 PROSES, 22 LOKASI), the coloured-yarn warehouse (30, every place),
+--                and the grey yarn in process of the softcone stage (10 PROSES): what Info WIP SoftCones closes
+--                its "Dalam Proses" view with, kilograms, and bales of 181.44 kg in `pcs`;
 --   'BELUM_POST' per transaction code and operator the documents saved more than two days ago and not
 --                posted: how many, and since when (the oldest);
 --   'PERMINTAAN' the unpost requests not released yet ("BARU"): how many, since when;
@@ -60,17 +62,52 @@ begin
     where g.kg_in < g.kg_out or g.pcs_in < g.pcs_out;
 
     -- Work in process at the end of today.
+    -- The grey yarn in process is the issue notes of the items' raw-yarn codes (their totals less the notes
+    -- dated after today, looked up per code) and the stage's in-process returns and corrections less the
+    -- wound results, classified from the balances of stage 10 as the report's fill classifies its rows.
     return query
+    with saldo10 as materialized (select * from orvena_db3.fsaldo(v_hari, '10')),
+         item0 as (select a.kd_item,
+                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
+                                c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13,
+                                c.kd_item14] as bon
+                   from orvena_db3.vitemall a
+                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
+                   where a.kd_jns_item = '10'),
+         -- each raw-yarn code of an item once: a note counts for every item naming its code
+         item0_bon as (select distinct i.kd_item, u.kd_barang
+                       from item0 i cross join lateral unnest(i.bon) u(kd_barang)
+                       where u.kd_barang is not null),
+         kode_bon as (select distinct b.kd_barang from item0_bon b),
+         bon as (select k.kd_barang,
+                        coalesce((select sum(t.qty) from orvena_db3.bon_barang_total t
+                                  where t.id_bag = 'H' and t.id_sub_bag = 'A' and t.kd_barang = k.kd_barang), 0)
+                        - coalesce((select sum(n.qty) from krdl02.bon_barang n
+                                    where n.id_bag = 'H' and n.id_sub_bag = 'A' and n.kd_barang = k.kd_barang
+                                      and n.tgl >= v_hari + 1), 0) as qty
+                 from kode_bon k),
+         grey as (select sum(b.qty) as kg
+                  from item0_bon i join bon b on b.kd_barang = i.kd_barang
+                  union all
+                  select sum(case when m.kolom like 'in%' then m.kg else -m.kg end)
+                  from saldo10 s
+                  cross join lateral orvena_db3.finfo_kolom_soft0(s.kd_transaksi, s.jns_lokasi, s.jns_koreksi,
+                                                                  s.qty_in, s.qty_out) m
+                  where s.kd_item in (select i.kd_item from item0 i))
     select 'WIP'::varchar, s.kd_lokasi::varchar, s.jns_lokasi::varchar, null::varchar, null::varchar,
            null::varchar, coalesce(sum(s.qty_in - s.qty_out), 0), coalesce(sum(s.qty_in2 - s.qty_out2), 0),
            null::bigint, null::varchar, null::timestamp
-    from (select * from orvena_db3.fsaldo(v_hari, '10') x where x.jns_lokasi = 'LOKASI'
+    from (select * from saldo10 x where x.jns_lokasi = 'LOKASI'
           union all
           select * from orvena_db3.fsaldo(v_hari, '21')
           union all
           select * from orvena_db3.fsaldo(v_hari, '22')) s
     where s.jns_lokasi in ('PROSES', 'LOKASI')
-    group by s.kd_lokasi, s.jns_lokasi;
+    group by s.kd_lokasi, s.jns_lokasi
+    union all
+    select 'WIP', '10', 'PROSES', null, null, null, round(coalesce(sum(g.kg), 0), 4),
+           round(coalesce(sum(g.kg), 0) / 181.44, 4), null, null, null
+    from grey g;
     -- The warehouse's stock at the end of today is its total less the days after today, summed over every
     -- place, item and colour (what fsaldo_gudang gives per key, without building the keys).
     return query

@@ -45,8 +45,14 @@ QString sideName(const QString &stage, const QString &side) {
     return side == QLatin1String("PROSES") ? QStringLiteral("Dalam Proses") : QStringLiteral("Hasil Proses");
 }
 
-QString quantities(double kg, double pcs) {
-    return formatNumber(kg, kKg) + QStringLiteral(" Kg / ") + formatNumber(pcs, kPcs) + QStringLiteral(" Pcs");
+QString quantities(double kg, double pcs, const QString &unit = QStringLiteral("Pcs")) {
+    return formatNumber(kg, kKg) + QStringLiteral(" Kg / ") + formatNumber(pcs, kPcs) + QLatin1Char(' ') + unit;
+}
+
+// The softcone stage's grey yarn in process is counted in bales, every other figure in pieces.
+QString unitOf(const QString &stage, const QString &side) {
+    return stage == QLatin1String("10") && side == QLatin1String("PROSES") ? QStringLiteral("Ball")
+                                                                            : QStringLiteral("Pcs");
 }
 
 QString text(const QueryResult &result, int row, const char *column) {
@@ -325,7 +331,7 @@ void HalamanAwalPage::rebuildTiles() {
             // "Dalam Proses" before "Hasil Proses"
             QStringList &lines = wip[row.kode];
             const QString line = sideName(row.kode, row.kdSubLokasi) + QStringLiteral(": ") +
-                                 quantities(row.kg, row.pcs);
+                                 quantities(row.kg, row.pcs, unitOf(row.kode, row.kdSubLokasi));
             if (row.kdSubLokasi == QLatin1String("PROSES"))
                 lines.prepend(line);
             else

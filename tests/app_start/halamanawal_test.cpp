@@ -3,6 +3,7 @@
 #include "app/tpembelianfrm.h"
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/formats.h"
 #include "reports/periodinfoscreen.h"
 #include "reports/tinfomutasigwfrm.h"
 #include "rights/screenregistry.h"
@@ -168,7 +169,8 @@ TEST_F(StartPage, OnlyUsersWithTheRightSeeThePage) {
 }
 
 // Every work-in-process tile opens its stage's period screen, whose closing over today equals the tile; a
-// result posted for tomorrow is not in today's figures, and the screen's closing over tomorrow has it.
+// result wound or grey yarn issued tomorrow is not in today's figures, and the screen's closing over
+// tomorrow has it (the wound kilograms leave the grey yarn in process and join the softcone results).
 TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
     db->exec("do $$ declare h integer; begin "
              "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, status) "
@@ -176,6 +178,12 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
              "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2, rasio) "
              "values (h, '10.14601', '10-00000', 5, 100, 0.05); "
              "update orvena_db3.bukti set ispost = '1' where ibukti = h; end $$");
+    // grey yarn issued this morning, late tonight and tomorrow; a note of another department stays out
+    db->exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty, satuan) values "
+             "  ('BON-UJI-1', current_date + time '06:15', 'H', 'A', 'BG-C30-001', 250.5, 'KG'),"
+             "  ('BON-UJI-2', current_date + time '23:59:59', 'H', 'A', 'BG-C40-001', 40.25, 'KG'),"
+             "  ('BON-UJI-3', current_date + 1 + time '00:00', 'H', 'A', 'BG-R30-001', 7, 'KG'),"
+             "  ('BON-UJI-4', current_date + time '09:00', 'G', 'A', 'BG-R30-001', 900, 'KG')");
     TPembelianFrm &frm = open(QStringLiteral("supervisor"));
     HalamanAwalPage &page = *frm.startPage();
     ASSERT_TRUE(settle(page));
@@ -183,15 +191,32 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
         const char *tile, *stage, *side;
         int view;
         const char *kg, *pcs;
+        double tomorrowKg, tomorrowPcs; // what tomorrow's rows add to the closing (stage 10 only)
+        const char *line;               // how the tile names the figure
     };
+    // The grey yarn's screen rounds each item's columns to four decimals; the tile rounds the sum.
+    const double tolerance = 1e-3;
     const Case cases[] = {
-        {"TileWip10", "10", "LOKASI", 1, "AKHIR", "AKHIR2"},
-        {"TileWip21", "21", "PROSES", 0, "AKHIR1", "AKHIR2"},
-        {"TileWip21", "21", "LOKASI", 1, "AKHIR1", "AKHIR2"},
-        {"TileWip22", "22", "PROSES", 0, "AKHIR_KG", "AKHIR_PCS"},
-        {"TileWip22", "22", "LOKASI", 1, "AKHIR_KG", "AKHIR_PCS"},
-        {"TileWip30", "30", "LOKASI", 0, "FISIK", nullptr},
+        {"TileWip10", "10", "PROSES", 0, "AKHIR", "AKHIR2", 7 - 5, (7 - 5) / 181.44, "Dalam Proses: "},
+        {"TileWip10", "10", "LOKASI", 1, "AKHIR", "AKHIR2", 5, 100, "Hasil Proses: "},
+        {"TileWip21", "21", "PROSES", 0, "AKHIR1", "AKHIR2", 0, 0, "Dalam Proses: "},
+        {"TileWip21", "21", "LOKASI", 1, "AKHIR1", "AKHIR2", 0, 0, "Hasil Proses: "},
+        {"TileWip22", "22", "PROSES", 0, "AKHIR_KG", "AKHIR_PCS", 0, 0, "Dalam Proses: "},
+        {"TileWip22", "22", "LOKASI", 1, "AKHIR_KG", "AKHIR_PCS", 0, 0, "Hasil Proses: "},
+        {"TileWip30", "30", "LOKASI", 0, "FISIK", nullptr, 0, 0, "Stok: "},
     };
+    // the grey yarn in process holds this morning's and tonight's notes, not tomorrow's
+    const HalamanAwalRow *grey = row(page, "WIP", "10", "PROSES");
+    ASSERT_TRUE(grey);
+    EXPECT_GT(grey->kg, 250.5 + 40.25);
+    EXPECT_NEAR(grey->pcs, grey->kg / 181.44, 1e-4);
+    ASSERT_TRUE(page.tile(QStringLiteral("TileWip10")));
+    EXPECT_TRUE(page.tile(QStringLiteral("TileWip10"))
+                    ->text()
+                    .startsWith(QStringLiteral("10. SoftCone\nDalam Proses: %1 Kg / %2 Ball\nHasil Proses: ")
+                                    .arg(formatNumber(grey->kg, QStringLiteral("#,##0.00")),
+                                         formatNumber(grey->pcs, QStringLiteral("#,##0.##")))))
+        << page.tile(QStringLiteral("TileWip10"))->text().toStdString();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.tile) + " " + c.side);
         const HalamanAwalRow *figure = row(page, "WIP", c.stage, c.side);
@@ -208,16 +233,18 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
         if (QRadioButton *view = screen->viewButton(c.view))
             QTest::mouseClick(view, Qt::LeftButton);
         QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
-        EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, 1e-6);
+        EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, tolerance);
         if (c.pcs)
-            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs, 1e-6);
+            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs, tolerance);
         if (QLatin1String(c.stage) == QLatin1String("10")) {
             screen->setPeriod(QDate::currentDate(), QDate::currentDate().addDays(1));
             QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
-            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg + 5, 1e-6);
-            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs + 100, 1e-6);
+            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg + c.tomorrowKg, tolerance);
+            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs + c.tomorrowPcs, tolerance);
         }
-        EXPECT_TRUE(tile->text().contains(QStringLiteral(" Kg / "))) << tile->text().toStdString();
+        EXPECT_TRUE(tile->text().contains(QLatin1String(c.line) + formatNumber(figure->kg, QStringLiteral("#,##0.00")) +
+                                          QStringLiteral(" Kg / ")))
+            << tile->text().toStdString();
         frm.mdiArea()->closeAllSubWindows();
     }
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
