@@ -449,11 +449,13 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     DocumentDeclaration &d = mDeclaration;
     mMaster->setObjectName(d.headerDatasetName);
     mDetail->setObjectName(d.lineDatasetName);
-    // Batch tracing knows the production, toll-dyeing and warehouse documents.
+    // Batch tracing knows the production, toll-dyeing and warehouse documents; it is offered to the users
+    // who may open "Lacak Batch".
     const QString lines = d.family.lineTable;
     button(QStringLiteral("BtnLacak"))
-        ->setVisible(lines.endsWith(QLatin1String(".bukti_detail")) || lines.endsWith(QLatin1String("_mkl")) ||
-                     lines.endsWith(QLatin1String(".bukti_detail4")));
+        ->setVisible((lines.endsWith(QLatin1String(".bukti_detail")) || lines.endsWith(QLatin1String("_mkl")) ||
+                      lines.endsWith(QLatin1String(".bukti_detail4"))) &&
+                     mSession.mayOpen(QStringLiteral("LacakBatch1")));
 
     // Browse list.
     const QString view = d.browseView.isEmpty() ? QStringLiteral("orvena_db3.v") + lowerName(d.componentName)

@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/dataset.h"
+#include "core/dberror.h"
 #include "core/report/reportrenderer.h"
 #include "rights/rightslookup.h"
 
@@ -57,6 +58,22 @@ void DocumentSession::lookUpRights(const QString &menuItem)
     inputRight = rights.inputRight;
     designRight = rights.designRight;
     exportRight = rights.exportRight;
+}
+
+const Dataset &DocumentSession::menuUser()
+{
+    if (!mRightsLoaded)
+        loadRights();
+    return *mMenuUser;
+}
+
+bool DocumentSession::mayOpen(const QString &menuItem)
+{
+    try {
+        return mayOpenEntry(menuUser(), menuItem);
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 QDateTime DocumentSession::serverNow() const

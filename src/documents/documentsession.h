@@ -39,6 +39,12 @@ public:
     // one menu item.
     void loadRights();
     void lookUpRights(const QString &menuItem);
+    // The rights rows themselves (read on first use), to look up another menu item's rights without
+    // changing the flags of the screen being opened.
+    const Dataset &menuUser();
+    // Whether a screen may offer a way into the screen of `menuItem` (mayOpenEntry); false when the rights
+    // cannot be read.
+    bool mayOpen(const QString &menuItem);
     bool inputRight = false;
     bool exportRight = false;
     bool designRight = false;

@@ -11,6 +11,7 @@
 #include "documents/documentsession.h"
 #include "rights/menutree.h"
 #include "rights/screenopening.h"
+#include "rights/screenregistry.h"
 #include "widgets/datepicker.h"
 #include "widgets/reportdesigner.h"
 #include "widgets/reportpreview.h"
@@ -164,6 +165,8 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     mButtons->setContentsMargins(0, 0, 0, 0);
     mButtons->addStretch(1);
     QPushButton *card = addButton(footer, mButtons, QStringLiteral("&Kartu Stok"), QStringLiteral("BtnKartuStok"));
+    QPushButton *trace = addButton(footer, mButtons, QStringLiteral("&Lacak"), QStringLiteral("BtnLacak"));
+    trace->hide();
     QPushButton *design = addButton(footer, mButtons, QStringLiteral("Design"), QStringLiteral("BtnDesign"));
     QPushButton *exportButton = addButton(footer, mButtons, QStringLiteral("&Export"), QStringLiteral("BtnExport"));
     QPushButton *daily = addButton(footer, mButtons, QStringLiteral("&Print Harian"), QStringLiteral("BtnPrintHarian"));
@@ -179,6 +182,7 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     connect(mRowHeight, &QSpinBox::valueChanged, this,
             [this](int value) { runGuarded([this, value] { RowHeightChange(value); }); });
     connect(card, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnKartuStokClick(); }); });
+    connect(trace, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
     connect(design, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnDesignClick(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnExportClick(); }); });
     connect(daily, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnPrintHarianClick(); }); });
@@ -222,6 +226,11 @@ void PeriodInfoScreen::declare(const PeriodInfoDeclaration &declaration) {
     mStack->setCurrentIndex(0);
     for (int i = 0; i < int(mViews.size()); ++i)
         applyFilter(i);
+    bool traced = false;
+    for (const PeriodInfoView &view : declaration.views)
+        traced = traced || !view.trace.isEmpty();
+    mTraceAllowed = traced && mSession.mayOpen(QStringLiteral("LacakBatch1"));
+    showTraceButton();
 
     // The chart page, when a view has a chart: read for the period of the view's last refresh, when shown.
     mFilledPeriods.resize(int(mViews.size()));
@@ -575,9 +584,15 @@ void PeriodInfoScreen::setCurrentView(int view) {
         QSignalBlocker blocker(mRowHeight);
         mRowHeight->setValue(grid(view)->rowHeightPercent());
     }
+    showTraceButton();
     viewChosen(view);
     if (mChartPage && mPages->currentWidget() == mChartPage)
         loadChart();
+}
+
+void PeriodInfoScreen::showTraceButton() {
+    if (QPushButton *trace = button(QStringLiteral("BtnLacak")))
+        trace->setVisible(mTraceAllowed && !mDeclaration.views.at(mCurrentView).trace.isEmpty());
 }
 
 void PeriodInfoScreen::viewChosen(int view) {
@@ -982,6 +997,32 @@ void PeriodInfoScreen::BtnKartuStokClick() {
     if (!rows.isOpen() || rows.isEmpty())
         return;
     mDeclaration.stockCard(*this, rows);
+}
+
+void PeriodInfoScreen::BtnLacakClick() {
+    const PeriodInfoTrace &trace = mDeclaration.views.at(mCurrentView).trace;
+    if (trace.isEmpty() || !mTraceAllowed)
+        return;
+    Dataset &rows = currentResult();
+    if (!rows.isOpen() || rows.isEmpty() || rows.currentRow() < 0) {
+        showMessage(QStringLiteral("Tidak ada baris yang akan dilacak, Refresh dulu !"), Prompt::Icon::Warning);
+        return;
+    }
+    const QString value = rows.field(trace.field).asString().trimmed();
+    if (value.isEmpty() || value == QLatin1String("-") || value.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+        showMessage(trace.missing.isEmpty()
+                        ? QStringLiteral("Baris ini tidak mencatat %1, tidak bisa dilacak !").arg(trace.field)
+                        : trace.missing,
+                    Prompt::Icon::Warning);
+        return;
+    }
+    ScreenRequest request;
+    request.menuName = QStringLiteral("LacakBatch1");
+    request.caption = QStringLiteral("Lacak Batch");
+    request.codes = {trace.kind, value};
+    if (!trace.family.isEmpty())
+        request.codes << trace.family;
+    ScreenRegistry::instance().open(QStringLiteral("TLacakBatchFrm"), request);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -134,6 +134,18 @@ struct PeriodInfoChart {
     bool isEmpty() const { return !read; }
 };
 
+// Where "&Lacak" starts "Lacak Batch" from a row of a view: the row's field naming the start and the start's
+// kind ("BATCH" a dyeing batch, "LOT" a softcone lot, "NOTA" a document number, "BARIS" a line's
+// IBUKTI_DETAIL with its line `family`). `missing` is told when the current row has no such value (blank, "-"
+// or "ALL", a row summed over many). Empty: the view's rows name nothing to trace and the button is hidden.
+struct PeriodInfoTrace {
+    QString field;
+    QString kind;
+    QString family;
+    QString missing;
+    bool isEmpty() const { return field.isEmpty() || kind.isEmpty(); }
+};
+
 // One view of a period information screen: the report rows it reads, how they are filled, and how they show.
 struct PeriodInfoView {
     QString name;  // caption in "Jenis WIP"; "" when the screen has one view
@@ -154,6 +166,7 @@ struct PeriodInfoView {
     PeriodInfoLayout daily;
     PeriodInfoLayout monthly;
     PeriodInfoChart chart; // none when empty
+    PeriodInfoTrace trace; // "&Lacak" from the current row; none when empty
 };
 
 struct PeriodInfoDeclaration {
@@ -261,6 +274,10 @@ public:
     void BtnPrintBulananClick();
     void BtnDesignClick();
     void BtnKartuStokClick();
+    // "&Lacak": opens "Lacak Batch" started from the current row of the view on show (its trace); a row
+    // without the value is told what is missing. Shown only on views with a trace, to users who may open
+    // "Lacak Batch".
+    void BtnLacakClick();
     void StartDateChange();
 
     // A typed sort text ("nama_item, warna desc"): each comma-separated part must be a column of the view's
@@ -326,6 +343,7 @@ private:
     void applyFilter(int view);
     void print(const PeriodInfoLayout &layout);
     QString currentHeader() const;
+    void showTraceButton();
 
     DocumentSession &mSession;
     PeriodInfoDeclaration mDeclaration;
@@ -341,6 +359,7 @@ private:
     // The period each view was last refreshed for, and which view's chart is on the page.
     QVector<QPair<QDate, QDate>> mFilledPeriods;
     int mChartView = -1;
+    bool mTraceAllowed = false;
 
     QLabel *mHeaderPanel = nullptr;
     QLabel *mItemKind = nullptr;

@@ -11,6 +11,7 @@
 #include "core/report/reportrenderer.h"
 #include "documents/documentsession.h"
 #include "rights/screenopening.h"
+#include "rights/screenregistry.h"
 #include "widgets/browselist.h"
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
@@ -193,20 +194,42 @@ TKartuStokBBFrm::TKartuStokBBFrm(DocumentSession &session, const Request &reques
         footer->addWidget(button, 0, column, 2, 1);
         return button;
     };
-    QPushButton *design = addButton(QStringLiteral("Design"), QStringLiteral("BtnDesign"), 4);
-    QPushButton *exportButton = addButton(QStringLiteral("&Export"), QStringLiteral("BtnExport"), 5);
+    // Each line is a document: "&Lacak" follows it through the department, for the users who may open
+    // "Lacak Batch".
+    QPushButton *trace = addButton(QStringLiteral("&Lacak"), QStringLiteral("BtnLacak"), 4);
+    trace->setVisible(session.mayOpen(QStringLiteral("LacakBatch1")));
+    QPushButton *design = addButton(QStringLiteral("Design"), QStringLiteral("BtnDesign"), 5);
+    QPushButton *exportButton = addButton(QStringLiteral("&Export"), QStringLiteral("BtnExport"), 6);
     exportButton->setVisible(perColour);
-    QPushButton *print = addButton(QStringLiteral("&Print"), QStringLiteral("BtnPrint"), 6);
+    QPushButton *print = addButton(QStringLiteral("&Print"), QStringLiteral("BtnPrint"), 7);
     print->setEnabled(false);
-    QPushButton *close = addButton(QStringLiteral("&Close"), QStringLiteral("BtnClose"), 7);
+    QPushButton *close = addButton(QStringLiteral("&Close"), QStringLiteral("BtnClose"), 8);
     layout->addLayout(footer);
 
     connect(refresh, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnRefreshClick(); }); });
     connect(print, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnPrintClick(); }); });
+    connect(trace, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
     connect(design, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnDesignClick(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnExportClick(); }); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(mRowHeight, &QSpinBox::valueChanged, this, [this](int value) { grid()->setRowHeightPercent(value); });
+}
+
+void TKartuStokBBFrm::BtnLacakClick() {
+    if (!mLines->isOpen() || mLines->isEmpty() || mLines->currentRow() < 0) {
+        showMessage(QStringLiteral("Tidak ada baris yang akan dilacak, Refresh dulu !"), Prompt::Icon::Warning);
+        return;
+    }
+    const QString number = mLines->field(QStringLiteral("no_nota")).asString().trimmed();
+    if (number.isEmpty()) {
+        showMessage(QStringLiteral("Baris ini tidak mencatat NO NOTA, tidak bisa dilacak !"), Prompt::Icon::Warning);
+        return;
+    }
+    ScreenRequest request;
+    request.menuName = QStringLiteral("LacakBatch1");
+    request.caption = QStringLiteral("Lacak Batch");
+    request.codes = {QStringLiteral("NOTA"), number};
+    ScreenRegistry::instance().open(QStringLiteral("TLacakBatchFrm"), request);
 }
 
 TKartuStokBBFrm::~TKartuStokBBFrm() {

@@ -74,6 +74,8 @@ public:
     bool BtnRefreshClick();
     void BtnPrintClick();
     void BtnDesignClick();
+    // "&Lacak": "Lacak Batch" started from the document of the current line.
+    void BtnLacakClick();
     // The colour card's "&Export"; the path written, "" when cancelled or failed.
     QString BtnExportClick();
     void FontLabelClick();

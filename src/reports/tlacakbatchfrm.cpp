@@ -515,6 +515,10 @@ QWidget *openLacakBatchFrm(const QString &menuItem, const QString &caption, cons
     if (!session)
         return nullptr;
     session->lookUpRights(menuItem);
+    // The way through the department is for the users given the entry's input right; the screens that
+    // offer "&Lacak" show it by the same rule.
+    if (!session->inputRight)
+        throw Abort(QStringLiteral("Maaf, anda tidak berhak membuka menu Lacak Batch !"));
     auto *screen = new TLacakBatchFrm(*session);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QString menuCaption = caption;

@@ -68,6 +68,10 @@ bool isEntryShown(const Dataset &menuUser, const QString &menuName) {
     return !entry || isShown(menuUser, *entry);
 }
 
+bool mayOpenEntry(const Dataset &menuUser, const QString &menuName) {
+    return isEntryShown(menuUser, menuName) && lookupRights(menuUser, menuName).inputRight;
+}
+
 void refuseHiddenEntry(const Dataset &menuUser, const QString &menuName) {
     if (isEntryShown(menuUser, menuName))
         return;

@@ -20,6 +20,10 @@ RightsFlags lookupRights(const Dataset &menuUser, const QString &menuName);
 // entries is shown as well when one of its entries is.
 bool isEntryShown(const Dataset &menuUser, const QString &menuName);
 
+// Whether another screen may offer to open what the entry `menuName` opens (a button leading to it): the entry
+// is shown to the user and the user holds its input right. The opening of such a screen applies the same rule.
+bool mayOpenEntry(const Dataset &menuUser, const QString &menuName);
+
 // Refuses (Abort with "Maaf, anda tidak berhak membuka menu <caption> !") opening what a hidden entry opens
 // for a user who is not shown that entry.
 void refuseHiddenEntry(const Dataset &menuUser, const QString &menuName);

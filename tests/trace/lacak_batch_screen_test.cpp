@@ -4,17 +4,23 @@
 #include "core/report/reportrenderer.h"
 #include "documents/documentscreen.h"
 #include "documents/documentsession.h"
+#include "reports/periodinfoscreen.h"
+#include "reports/tinfowipcelupfrm.h"
+#include "reports/tkartustokbbfrm.h"
 #include "reports/tlacakbatchfrm.h"
 #include "rights/screenregistry.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
 #include "support/tracefixture.h"
+#include "rights/screenopening.h"
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
 #include "widgets/reportpreview.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QComboBox>
+#include <QSet>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +280,180 @@ TEST_F(LacakBatchScreen, RefusedStartPointsKeepTheTree) {
     EXPECT_TRUE(lot.contains("  Hasil Celup (792) | 237.50 | 190 | 5.00"));
     EXPECT_TRUE(lot.contains("  Penerimaan Gudang Warna | 230.00 | 184 | 0.00"));
     EXPECT_EQ(screen->headerPanel()->text(), "LACAK BATCH - No. Lot LOT-LB");
+}
+
+namespace {
+
+// The Lacak Batch screen shown that was not among `before`.
+TLacakBatchFrm *newLacak(const QSet<QWidget *> &before) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<TLacakBatchFrm *>(w); t && t->isVisible() && !before.contains(w))
+            return t;
+    return nullptr;
+}
+
+QSet<QWidget *> shownNow() {
+    QSet<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        shown.insert(w);
+    return shown;
+}
+
+// Clicks the cell of `row` in the first column of `grid`, as a clerk chooses a row.
+void chooseRow(DataGrid *grid, int row) {
+    QTableView *view = grid->view();
+    const QModelIndex cell = view->model()->index(row, 0);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+// The row of `rows` whose `field` reads `value`, -1 when none.
+int rowOf(Dataset &rows, const char *field, const QString &value) {
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.valueAt(r, rows.fieldNames().indexOf(QLatin1String(field))).toString().trimmed() == value)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+// "&Lacak" on Info WIP Celup, "Hasil Proses" per batch: the current row's batch traced, the row's dyeing
+// result equal to the tree's start; a row per colour names no batch and is told so; the view per item has no
+// button. On the row's stock card, "&Lacak" traces the document of the chosen line.
+TEST_F(LacakBatchScreen, LacakFromThePeriodScreenAndItsStockCard) {
+    database->exec("update orvena_db1.hak_jam set jam1 = '2400', jam2 = '2400'");
+    auto *screen = qobject_cast<PeriodInfoScreen *>(
+        ScreenRegistry::instance().openEntry(QStringLiteral("InfoWIP2"), QStringLiteral("Info WIP &Celup")));
+    ASSERT_TRUE(screen);
+    std::unique_ptr<QWidget> owner(screen);
+    screen->resize(1600, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    screen->setPeriod(QDate(2027, 2, 1), QDate(2027, 2, 28));
+    QPushButton *lacak = screen->button(QStringLiteral("BtnLacak"));
+    ASSERT_TRUE(lacak);
+    EXPECT_FALSE(lacak->isVisible()); // "Dalam Proses": rows per item
+    QTest::mouseClick(screen->viewButton(TInfoWIPCelupFrm::HasilProses), Qt::LeftButton);
+    EXPECT_TRUE(lacak->isVisible());
+    auto *grouping = screen->findChild<QComboBox *>(QStringLiteral("CBGrup"));
+    ASSERT_TRUE(grouping);
+
+    // Before any refresh, then per colour: nothing opens, the clerk is told why.
+    const QSet<QWidget *> before = shownNow();
+    QTest::mouseClick(lacak, Qt::LeftButton);
+    grouping->setCurrentText(QStringLiteral("PER WARNA"));
+    QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+    Dataset &rows = screen->currentResult();
+    ASSERT_GT(rows.rowCount(), 0);
+    chooseRow(screen->grid(TInfoWIPCelupFrm::HasilProses), 0);
+    QTest::mouseClick(lacak, Qt::LeftButton);
+    EXPECT_EQ(prompt.messages(), (QStringList{"Tidak ada baris yang akan dilacak, Refresh dulu !",
+                                              "Baris ini tidak mencatat NO BATCH: pilih PER BATCH untuk melacak batch !"}));
+    EXPECT_FALSE(newLacak(before));
+
+    // Per batch, the second batch's row: its way.
+    grouping->setCurrentText(QStringLiteral("PER BATCH"));
+    QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+    const int row = rowOf(screen->currentResult(), "no_batch", QStringLiteral("LB-2"));
+    ASSERT_GE(row, 0);
+    chooseRow(screen->grid(TInfoWIPCelupFrm::HasilProses), row);
+    ASSERT_EQ(screen->currentResult().currentRow(), row);
+    const double dyed = screen->currentResult().field(QStringLiteral("masuk1")).asFloat();
+    const double dyedPcs = screen->currentResult().field(QStringLiteral("masuk2")).asFloat();
+    EXPECT_EQ(dyed, 112.5);
+    QTest::mouseClick(lacak, Qt::LeftButton);
+    TLacakBatchFrm *byBatch = newLacak(before);
+    ASSERT_TRUE(byBatch) << prompt.texts().join(" / ").toStdString();
+    std::unique_ptr<QWidget> batchOwner(byBatch);
+    EXPECT_EQ(byBatch->headerPanel()->text(), "LACAK BATCH - No. Batch LB-2");
+    const QStringList tree = shownTree(*byBatch);
+    EXPECT_EQ(tree.value(1), QStringLiteral("  Hasil Celup (792) | %1 | %2")
+                                 .arg(QString::number(dyed, 'f', 2), QString::number(dyedPcs, 'f', 0)))
+        << tree.join(QLatin1Char('\n')).toStdString();
+
+    // The row's card: the hand-over line of the batch, traced by its document.
+    const QSet<QWidget *> beforeCard = shownNow();
+    QTest::mouseClick(screen->button(QStringLiteral("BtnKartuStok")), Qt::LeftButton);
+    TKartuStokBBFrm *card = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<TKartuStokBBFrm *>(w); c && c->isVisible() && !beforeCard.contains(w))
+            card = c;
+    ASSERT_TRUE(card);
+    std::unique_ptr<QWidget> cardOwner(card);
+    const QString n795 = QString::fromStdString(number("bukti", "795", "2027-02-03 08:00"));
+    const int line = rowOf(card->QKartu(), "no_nota", n795);
+    ASSERT_GE(line, 0);
+    chooseRow(card->grid(), line);
+    ASSERT_EQ(card->QKartu().currentRow(), line);
+    const double handedOver = card->QKartu().field(QStringLiteral("qty_out")).asFloat();
+    QPushButton *cardLacak = card->button(QStringLiteral("BtnLacak"));
+    ASSERT_TRUE(cardLacak && cardLacak->isVisible());
+    const QSet<QWidget *> beforeNota = shownNow();
+    QTest::mouseClick(cardLacak, Qt::LeftButton);
+    TLacakBatchFrm *byNota = newLacak(beforeNota);
+    ASSERT_TRUE(byNota) << prompt.texts().join(" / ").toStdString();
+    std::unique_ptr<QWidget> notaOwner(byNota);
+    EXPECT_EQ(byNota->headerPanel()->text(), "LACAK BATCH - No. Nota " + n795);
+    const QStringList notaTree = shownTree(*byNota);
+    EXPECT_EQ(notaTree.value(0), QStringLiteral("Titik awal"));
+    EXPECT_TRUE(notaTree.value(1).startsWith(QStringLiteral("  Serah Terima ke Pengering (795) | ")));
+    EXPECT_TRUE(notaTree.contains("    " + n795 + " | " + QString::number(handedOver, 'f', 2) + " | 90"))
+        << notaTree.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompt.messages().size(), 2) << prompt.texts().join(" / ").toStdString();
+}
+
+// "&Lacak" is offered only to users who may open "Lacak Batch" (its input right): on a document screen, on
+// the period screen and on its stock card; without the right the menu entry's opening refuses too.
+TEST_F(LacakBatchScreen, LacakOnlyForUsersWithTheRight) {
+    database->exec("update orvena_db1.hak_jam set jam1 = '2400', jam2 = '2400'");
+    const auto setRight = [](const char *value) {
+        database->exec(std::string("update orvena_db3.vuser_menu m set hak_input = '") + value +
+                       "' from orvena_db3.menu_tipe_detail d where d.imenu = m.imenu and m.vuser = 'operator' "
+                       "and d.nama_component = 'LacakBatch1'");
+    };
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the right" : "without the right");
+        setRight(right ? "1" : "0");
+        // rights are read at logon: a new session
+        DocumentSession::setCurrent(previous);
+        session = std::make_unique<DocumentSession>(*connection);
+        DocumentSession::setCurrent(session.get());
+
+        std::unique_ptr<QWidget> document(ScreenRegistry::instance().openEntry(
+            QStringLiteral("SerahTerimaHasilCelup1"), QStringLiteral("795. Serah Terima Hasil Celup")));
+        auto *handOver = qobject_cast<DocumentScreen *>(document.get());
+        ASSERT_TRUE(handOver);
+        handOver->pages()->setCurrentIndex(DocumentScreen::InputPage);
+        EXPECT_EQ(handOver->button(QStringLiteral("BtnLacak"))->isVisible(), right);
+
+        std::unique_ptr<QWidget> period(
+            ScreenRegistry::instance().openEntry(QStringLiteral("InfoWIP2"), QStringLiteral("Info WIP &Celup")));
+        auto *screen = qobject_cast<PeriodInfoScreen *>(period.get());
+        ASSERT_TRUE(screen);
+        screen->setPeriod(QDate(2027, 2, 1), QDate(2027, 2, 28));
+        QTest::mouseClick(screen->viewButton(TInfoWIPCelupFrm::HasilProses), Qt::LeftButton);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnLacak"))->isVisible(), right);
+        screen->findChild<QComboBox *>(QStringLiteral("CBGrup"))->setCurrentText(QStringLiteral("PER BATCH"));
+        QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+        ASSERT_GT(screen->currentResult().rowCount(), 0);
+        const QSet<QWidget *> before = shownNow();
+        QTest::mouseClick(screen->button(QStringLiteral("BtnKartuStok")), Qt::LeftButton);
+        TKartuStokBBFrm *card = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<TKartuStokBBFrm *>(w); c && c->isVisible() && !before.contains(w))
+                card = c;
+        ASSERT_TRUE(card);
+        std::unique_ptr<QWidget> cardOwner(card);
+        EXPECT_EQ(card->button(QStringLiteral("BtnLacak"))->isVisible(), right);
+
+        // the menu entry itself
+        QWidget *lacakScreen = nullptr;
+        runGuarded([&] { lacakScreen = openEntry(); });
+        std::unique_ptr<QWidget> opened(lacakScreen);
+        EXPECT_EQ(opened != nullptr, right);
+        EXPECT_EQ(prompt.messages(),
+                  right ? QStringList{} : QStringList{"Maaf, anda tidak berhak membuka menu Lacak Batch !"});
+        prompt.clearShown();
+    }
 }
 
 // "&Print" renders the tree on A4 with its title, start point, period and every node; "&Export" writes it.
