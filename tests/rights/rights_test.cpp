@@ -153,6 +153,34 @@ TEST_F(Rights, OnlyOneGrants) {
     }
 }
 
+// Whether another screen may offer a way into an entry's screen: its input right, and for an entry the
+// standard menu hides also its "Tampil" right.
+TEST_F(Rights, AWayIntoAnotherScreenNeedsItsInputRightAndForAHiddenEntryTampil) {
+    struct Case {
+        const char *entry, *input, *shown;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"HasilPencelupan1", "1", "0", true},
+        {"HasilPencelupan1", "0", "1", false},
+        {"LaporanMutasiStokDeptDyeing1", "1", "0", false},
+        {"LaporanMutasiStokDeptDyeing1", "0", "1", false},
+        {"LaporanMutasiStokDeptDyeing1", "1", "1", true},
+    };
+    const auto set = [](const char *entry, const char *input, const char *shown) {
+        db->exec(std::string("update orvena_db3.vuser_menu m set hak_input = '") + input + "', hak_tampil = '" +
+                 shown + "' from orvena_db3.menu_tipe_detail d where d.imenu = m.imenu and m.vuser = 'admin' "
+                 "and d.nama_component = '" + entry + "'");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.input + c.shown);
+        set(c.entry, c.input, c.shown);
+        logon();
+        EXPECT_EQ(mayOpenEntry(*dm->QMenuUser, QLatin1String(c.entry)), c.offered);
+    }
+    set("HasilPencelupan1", "1", "0");
+}
+
 // No rights row, or no session at all: nothing granted, no message.
 TEST_F(Rights, MissingRowOrNoSessionGrantsNothing) {
     ScriptedPrompt prompt;
