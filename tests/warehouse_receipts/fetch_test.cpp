@@ -29,6 +29,17 @@ public:
                        "insert into orvena_db4.kelos_detail (no_reg, kd_konstruksi, kd_warna, kg) "
                        "values (10, '30.14697', 'A01', 25)");
     }
+
+protected:
+    // Types `text` at the end of the receipt's remark and saves: a later save numbers a fetched receipt.
+    static void remarkAndSave(ReceiptScreen &screen, const QString &text) {
+        auto *remark = qobject_cast<QPlainTextEdit *>(screen.headerEditor("keterangan"));
+        ASSERT_TRUE(remark);
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(remark, text);
+        click(screen, "BtnSimpan");
+    }
 };
 
 TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSaveAndFrozenWhenPosted) {
@@ -51,11 +62,7 @@ TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSa
     EXPECT_TRUE(screen->QMaster().field("no_nota").isNull()) << "the first storing of a header gives no number";
 
     // Any later save of the unnumbered header numbers it, posted or not.
-    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
-    ASSERT_TRUE(remark);
-    remark->setFocus();
-    QTest::keyClicks(remark, " diterima");
-    click(*screen, "BtnSimpan");
+    remarkAndSave(*screen, " diterima");
     const QString receipt = screen->QMaster().field("no_nota").asString();
     EXPECT_TRUE(receipt.startsWith("881-")) << receipt.toStdString();
     EXPECT_EQ(screen->documentNumberLabel()->text(), receipt);
@@ -383,11 +390,7 @@ TEST_F(FetchTest, SearchingTheOpenReceiptsOwnNumberShowsItAgainAndNeverCancelsIt
     ReceiptScreen *screen = open881();
     ASSERT_TRUE(screen);
     fetchInto(*screen, handOver);
-    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
-    ASSERT_TRUE(remark);
-    remark->setFocus();
-    QTest::keyClicks(remark, " diterima");
-    click(*screen, "BtnSimpan");
+    remarkAndSave(*screen, " diterima");
     const QString receipt = screen->QMaster().field("no_nota").asString();
     ASSERT_TRUE(receipt.startsWith("881-")) << receipt.toStdString();
     const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
@@ -405,6 +408,8 @@ TEST_F(FetchTest, SearchingTheOpenReceiptsOwnNumberShowsItAgainAndNeverCancelsIt
     EXPECT_EQ(screen->QDetail().rowCount(), 1);
 
     // Over unsaved input the question is about the input: Yes gives up the typing, the receipt stays.
+    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+    ASSERT_TRUE(remark);
     remark->setFocus();
     QTest::keyClicks(remark, " lagi");
     ASSERT_EQ(screen->QMaster().state(), Dataset::State::Edit);
