@@ -343,7 +343,8 @@ begin
 end
 $$;
 
--- A request to unpost the first dyeing result, filed and not yet released.
+-- A request to unpost the latest dyeing correction, filed and not yet released. (Every dyeing result of
+-- the demo went on to drying, so releasing a request for one is refused until its hand-over is unposted.)
 insert into orvena_db3.permintaan_unpost (no_nota, alasan, opr_insert, jenis)
-select min(no_nota), 'Salah input warna, mohon di-unpost', 'operator', 'CELUP'
-from orvena_db3.bukti where kd_transaksi = '792' and ispost = '1';
+select max(no_nota), 'Salah input jumlah koreksi, mohon di-unpost', 'operator', 'CELUP'
+from orvena_db3.bukti where kd_transaksi = '804' and ispost = '1';

@@ -9,6 +9,8 @@ drop view if exists orvena_db3.vlacak_baris_m;
 drop view if exists orvena_db3.vlacak_baris_g;
 drop function if exists orvena_db3.flacak_tahap(varchar);
 drop function if exists orvena_db3.flacak_nama_tahap(integer);
+drop function if exists orvena_db3.flacak_kunci_lot(varchar[]);
+drop function if exists orvena_db3.flacak_kunci_batch(varchar[]);
 
 -- The step of the way a transaction code records, in the order the yarn passes: 10 softcone results, 15
 -- their corrections, 20 hand-over to dyeing, 30 dyeing results, 35 dyeing corrections, 37 toll dyeing, 40
@@ -58,6 +60,26 @@ as $$
         when 80 then 'Pengeluaran Gudang Warna'
         when 81 then 'Pengeluaran Gudang Warna tanpa batch (kemungkinan)'
     end::varchar
+$$;
+
+-- The lot keys ("lot|base") and batch keys ("base|colour|batch") of a trace as rows, so that the lines are
+-- looked up by the whole key (the indexes of the lot and of the batch key) and not by lot or batch alone: a
+-- batch of a day's whole dyeing holds a hundred keys.
+create function orvena_db3.flacak_kunci_lot(p_lot varchar[])
+    returns table (no_lot varchar, base varchar)
+    language sql
+    immutable
+as $$
+    select distinct split_part(x, '|', 1)::varchar, split_part(x, '|', 2)::varchar from unnest(p_lot) x
+$$;
+
+create function orvena_db3.flacak_kunci_batch(p_kunci varchar[])
+    returns table (base varchar, kd_warna varchar, no_batch varchar)
+    language sql
+    immutable
+as $$
+    select distinct split_part(x, '|', 1)::varchar, split_part(x, '|', 2)::varchar, split_part(x, '|', 3)::varchar
+    from unnest(p_kunci) x
 $$;
 
 -- Every line of the way in one shape: its step, the lot and base number (lot key "lot|base") and the
@@ -177,9 +199,7 @@ declare
     v_t0 timestamp;
     v_t1 timestamp;
     v_lot varchar[];
-    v_lot_nama varchar[];
     v_kunci varchar[];
-    v_batch varchar[];
     v_baris integer;
     -- the batches of the way also hold yarn of other lots, or its lots went into other batches too
     v_campur boolean;
@@ -236,42 +256,38 @@ begin
     -- Forward from a lot: the batches its dyeing results made. Backward from a batch: the lots its dyeing
     -- results were dyed from.
     if v_tahap0 < 30 then
-        v_lot_nama := array(select distinct split_part(x, '|', 1) from unnest(v_lot) x);
         -- the nearest dyeing results after the start
         v_kunci := v_kunci || coalesce((
             select array_agg(distinct k.kunci) from (
                 select b.base || '|' || b.kd_warna || '|' || b.no_batch as kunci
-                from orvena_db3.vlacak_baris_p b
-                where b.no_lot = any (v_lot_nama) and b.tahap = 30 and b.tgl >= v_t0::date
-                  and b.no_lot || '|' || b.base = any (v_lot)
-                  and coalesce(b.no_batch, '') not in ('', '-')
+                from orvena_db3.flacak_kunci_lot(v_lot) l
+                join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
+                where b.tahap = 30 and b.tgl >= v_t0::date and coalesce(b.no_batch, '') not in ('', '-')
                 order by b.tgl, b.ibukti_detail
                 limit c_batas) k), '{}');
     elsif v_tahap0 >= 30 and cardinality(v_kunci) > 0 then
-        v_batch := array(select distinct split_part(x, '|', 3) from unnest(v_kunci) x);
         v_lot := v_lot || coalesce((
             select array_agg(distinct l.lot) from (
                 select b.no_lot || '|' || b.base as lot
-                from orvena_db3.vlacak_baris_p b
-                where b.no_batch = any (v_batch) and b.tahap = 30 and b.tgl < v_t1::date + 1
-                  and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
-                  and coalesce(b.no_lot, '') <> ''
+                from orvena_db3.flacak_kunci_batch(v_kunci) k
+                join orvena_db3.vlacak_baris_p b
+                    on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+                where b.tahap = 30 and b.tgl < v_t1::date + 1 and coalesce(b.no_lot, '') <> ''
                 order by b.tgl desc, b.ibukti_detail
                 limit c_batas) l), '{}');
     end if;
-    v_lot_nama := array(select distinct split_part(x, '|', 1) from unnest(v_lot) x);
-    v_batch := array(select distinct split_part(x, '|', 3) from unnest(v_kunci) x);
     if v_tahap0 < 30 then
         -- The code, not the step, so that the planner knows how many dyeing results there are and reads
         -- the batch index instead of every dyeing result's header.
-        v_campur := exists (select 1 from orvena_db3.vlacak_baris_p b
-                            where b.no_batch = any (v_batch) and b.kd_transaksi = '792'
-                              and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
+        v_campur := exists (select 1 from orvena_db3.flacak_kunci_batch(v_kunci) k
+                            join orvena_db3.vlacak_baris_p b
+                                on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+                            where b.kd_transaksi = '792'
                               and not (coalesce(b.no_lot, '') || '|' || b.base = any (v_lot)));
     else
-        v_campur := exists (select 1 from orvena_db3.vlacak_baris_p b
-                            where b.no_lot = any (v_lot_nama) and b.tahap = 30 and b.tgl < v_t1::date + 1
-                              and b.no_lot || '|' || b.base = any (v_lot)
+        v_campur := exists (select 1 from orvena_db3.flacak_kunci_lot(v_lot) l
+                            join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
+                            where b.tahap = 30 and b.tgl < v_t1::date + 1
                               and not (b.base || '|' || b.kd_warna || '|' || coalesce(b.no_batch, '') = any (v_kunci)));
     end if;
 
@@ -285,14 +301,15 @@ begin
     lain as (
         -- the softcone steps by lot (and the dyeing results when the start is a lot)
         select b.*, false as kandidat
-        from (select distinct split_part(x, '|', 1) as lot, split_part(x, '|', 2) as base from unnest(v_lot) x) l
-        join orvena_db3.vlacak_baris_p b on b.no_lot = l.lot and b.base = l.base
+        from orvena_db3.flacak_kunci_lot(v_lot) l
+        join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
         where b.tahap in (10, 15, 20) or (b.tahap = 30 and v_tahap0 < 30)
         union all
         -- from the dyeing results on by batch key
-        select b.*, false from orvena_db3.vlacak_baris b
-        where b.no_batch = any (v_batch) and b.base || '|' || b.kd_warna || '|' || b.no_batch = any (v_kunci)
-          and b.tahap >= 30 and not (b.tahap = 30 and v_tahap0 < 30)
+        select b.*, false
+        from orvena_db3.flacak_kunci_batch(v_kunci) k
+        join orvena_db3.vlacak_baris b on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+        where b.tahap >= 30 and not (b.tahap = 30 and v_tahap0 < 30)
     ),
     terkait as (
         select * from awal
@@ -470,6 +487,7 @@ alter function orvena_db3.flacak_batch(varchar, varchar, varchar) owner to velma
 grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.vlacak_baris_m,
     orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru, orvena_db3.bukti4,
     orvena_db3.bukti_detail4 to velmar_laporan;
-grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer)
+grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer),
+    orvena_db3.flacak_kunci_lot(varchar[]), orvena_db3.flacak_kunci_batch(varchar[])
     to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar) to velmar_operator;

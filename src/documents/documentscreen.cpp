@@ -997,9 +997,19 @@ void DocumentScreen::EditCariKeyDown()
             return;
         }
     }
+    // The open document's own number shows it again: only unsaved input is given up (after asking), the
+    // stored document is never cancelled on the way to itself.
+    const bool sameDocument = !text.isEmpty() && mMaster->isOpen() && !mMaster->isEmpty() &&
+                              mMaster->state() != Dataset::State::Insert &&
+                              mMaster->field(QStringLiteral("no_nota")).asString().trimmed() == text;
+    const bool input = mMaster->isEditing() || (mDetail->isEditing() && mDetail->isModified());
+    if (sameDocument && !input) {
+        loadDocument(0, text);
+        return;
+    }
     // Leaving unsaved input or this screen's own unposted document asks first, as "&Baru" does.
-    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, false, mDeclaration.newKeepsUnposted,
-                       false)) {
+    if (!leaveDocument(kNotPostedCancel, Prompt::Buttons::YesNo, false,
+                       mDeclaration.newKeepsUnposted || sameDocument, false)) {
         showSearchNumber();
         return;
     }

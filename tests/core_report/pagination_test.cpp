@@ -162,6 +162,40 @@ TEST(ReportPagination, WrappedCellsGrowTheirRow) {
     EXPECT_GT(rowOffset, 2 * r.band(QStringLiteral("detail"))->height);
 }
 
+// A total line drawn as wide as the declared table follows the table as printed: under a figure wider than
+// its column it reaches the table's right edge; other lines keep their own width.
+TEST(ReportPagination, ATotalLineAsWideAsTheTableFollowsTheWidenedTable) {
+    Report r = sample::listReport();
+    Band *totals = r.band(QStringLiteral("totals"));
+    totals->elements.clear();
+    const double declared = r.tableWidth();
+    Element under;
+    under.name = QStringLiteral("garisJumlah");
+    under.kind = ElementKind::Line;
+    under.geometry = QRectF(0, 0, declared, 0);
+    totals->elements.append(under);
+    Element shortLine = under;
+    shortLine.name = QStringLiteral("garisPendek");
+    shortLine.geometry = QRectF(0, 5.5, 40, 0);
+    totals->elements.append(shortLine);
+    VectorRowSource wide(sample::listRows(0).columnNames());
+    wide.addRow(QVariantList{"792-18-0001", QDate(2018, 3, 5), "PENDEK", 123456789012345.25, 123456789012345.0});
+    const LaidOutReport out = sample::layOutForPdf(r, sample::listData(&wide));
+
+    double tableRight = 0;
+    QVector<QRectF> lines;
+    for (const PlacedItem &item : out.pages.first().items) {
+        if (item.band == QLatin1String("totals") && item.kind == PlacedItem::Kind::Line)
+            lines.append(item.rect);
+        if (item.band == QLatin1String("heads") && item.kind == PlacedItem::Kind::Rect)
+            tableRight = std::max(tableRight, item.rect.right());
+    }
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_GT(tableRight, r.page.marginsMm.left() + declared + 1) << "the figures widen the table";
+    EXPECT_NEAR(lines.at(0).right(), tableRight, 0.01);
+    EXPECT_NEAR(lines.at(1).width(), 40, 0.01);
+}
+
 // Groups: a header before and a footer with the group's sum after each document; numbers restart per group.
 TEST(ReportPagination, GroupsPrintHeadersFootersAndTheirSums) {
     Report r = sample::listReport();

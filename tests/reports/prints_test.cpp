@@ -5,6 +5,7 @@
 #include "reports/tinforealisasipofrm.h"
 #include "reports/tinfowipcelupfrm.h"
 #include "reports/tkartustokbbfrm.h"
+#include "reports/tlacakbatchfrm.h"
 #include "util/tkriteria_tanggal1_frm.h"
 #include "widgets/reportpreview.h"
 
@@ -100,12 +101,20 @@ QString widestText(const QString &field) {
         {QStringLiteral("nama_item"), QStringLiteral("BENANG POLYESTER 30/1 SD RW MAROON TUA PEKAT SEKALI")},
         {QStringLiteral("benang"),
          QStringLiteral("BENANG POLYESTER 30/1 SD RW MERAH MAROON TUA B-2025-12-0001")},
-        {QStringLiteral("keterangan"), QStringLiteral("BENANG POLYESTER 30/1 SD RW MERAH MAROON TUA")},
         {QStringLiteral("warna"), QStringLiteral("MERAH MAROON TUA PEKAT")},
         {QStringLiteral("kd_item"), QStringLiteral("21.1469812345")},
         {QStringLiteral("no_nota"), QStringLiteral("792-25-12-00001")},
         {QStringLiteral("no_bukti"), QStringLiteral("792-25-12-00001")},
         {QStringLiteral("nama_transaksi"), QStringLiteral("HASIL PENGERINGAN")},
+        // the batch trace's nodes: the longest step name, a move between places, a note of an issue
+        {QStringLiteral("uraian"), QStringLiteral("Pengeluaran Gudang Warna tanpa batch (kemungkinan)")},
+        {QStringLiteral("transaksi"), QStringLiteral("Retur dari Mitra Maklon Celup")},
+        {QStringLiteral("tempat"), QStringLiteral("30-00001 > 68-00002")},
+        {QStringLiteral("no_batch"), QStringLiteral("28/12/25-B")},
+        {QStringLiteral("no_lot"), QStringLiteral("LOT-2025-12")},
+        {QStringLiteral("posting"), QStringLiteral("Belum")},
+        {QStringLiteral("keterangan"),
+         QStringLiteral("Resep R-2025-12-0001, Mitra CV. SARUNG MAKMUR SEJAHTERA, Kirim ke Pekalongan")},
     };
     return texts.value(field.toLower(), QStringLiteral("WMWMWMWMWM"));
 }
@@ -259,6 +268,23 @@ TEST_F(PrintsTest, EveryPrintedLayoutShowsItsWidestFiguresAndCaptionsWhole) {
         }
     }
     report::setReportPresenter(previous);
+}
+
+// The batch trace's A4 print over nodes of the widest values: every column's caption and value whole.
+TEST_F(PrintsTest, TheBatchTracePrintShowsItsWidestValuesWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto *screen = openEntry<TLacakBatchFrm>("LacakBatch1", "Lacak Batch");
+    ASSERT_TRUE(screen);
+    report::ReportData data;
+    data.parameters.insert(QStringLiteral("MULAI"), QStringLiteral("No. Nota 881-2512-0001 (Penerimaan Gudang Warna)"));
+    data.period = QStringLiteral("01 Des 2025 s/d 28 Des 2025");
+    const Printed printed = printWidest(screen->printLayout(), data, dir.filePath(QStringLiteral("lacak.pdf")));
+    EXPECT_TRUE(printed.crowded.isEmpty()) << printed.crowded.join(QStringLiteral(" | ")).toStdString();
+    for (const QString &expected : printed.expected)
+        EXPECT_TRUE(printed.text.contains(expected)) << expected.toStdString() << " not in\n"
+                                                     << printed.text.toStdString();
+    EXPECT_TRUE(printed.text.contains(QStringLiteral("LACAK BATCH")));
 }
 
 namespace {

@@ -29,6 +29,17 @@ public:
                        "insert into orvena_db4.kelos_detail (no_reg, kd_konstruksi, kd_warna, kg) "
                        "values (10, '30.14697', 'A01', 25)");
     }
+
+protected:
+    // Types `text` at the end of the receipt's remark and saves: a later save numbers a fetched receipt.
+    static void remarkAndSave(ReceiptScreen &screen, const QString &text) {
+        auto *remark = qobject_cast<QPlainTextEdit *>(screen.headerEditor("keterangan"));
+        ASSERT_TRUE(remark);
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(remark, text);
+        click(screen, "BtnSimpan");
+    }
 };
 
 TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSaveAndFrozenWhenPosted) {
@@ -51,11 +62,7 @@ TEST_F(FetchTest, AHandOverArrivesAsItsPiecesAtTheLineRatioIsNumberedAtTheNextSa
     EXPECT_TRUE(screen->QMaster().field("no_nota").isNull()) << "the first storing of a header gives no number";
 
     // Any later save of the unnumbered header numbers it, posted or not.
-    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
-    ASSERT_TRUE(remark);
-    remark->setFocus();
-    QTest::keyClicks(remark, " diterima");
-    click(*screen, "BtnSimpan");
+    remarkAndSave(*screen, " diterima");
     const QString receipt = screen->QMaster().field("no_nota").asString();
     EXPECT_TRUE(receipt.startsWith("881-")) << receipt.toStdString();
     EXPECT_EQ(screen->documentNumberLabel()->text(), receipt);
@@ -373,4 +380,58 @@ TEST_F(FetchTest, AfterARefusedFetchTheSavedAndReopenedReceiptNamesTheHandOverOf
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(database->scalar("select ispost || ' ' || no_bukti from orvena_db3.bukti4 where ibukti = " + ibukti),
               "1 " + first.toStdString());
+}
+
+// "Cari Nota" with the open receipt's own number shows it again. Without that the question whether to
+// cancel the unposted receipt came first, and Yes deleted the receipt the clerk was asking for, with the
+// hand-over it held.
+TEST_F(FetchTest, SearchingTheOpenReceiptsOwnNumberShowsItAgainAndNeverCancelsIt) {
+    const QString handOver = postHandOver("(6, 7.5, 1.25, 'A01', 'UJI-C1')");
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    fetchInto(*screen, handOver);
+    remarkAndSave(*screen, " diterima");
+    const QString receipt = screen->QMaster().field("no_nota").asString();
+    ASSERT_TRUE(receipt.startsWith("881-")) << receipt.toStdString();
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    const std::string lines = storedLines(*screen);
+    QLineEdit *search = screen->EditCari();
+    ASSERT_EQ(search->text(), receipt);
+
+    // Nothing typed since the save: Enter shows it again without a question.
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::Yes);
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(prompt.shown().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QMaster().field("ibukti").asString().toStdString(), ibukti);
+    EXPECT_EQ(screen->QDetail().rowCount(), 1);
+
+    // Over unsaved input the question is about the input: Yes gives up the typing, the receipt stays.
+    auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+    ASSERT_TRUE(remark);
+    remark->setFocus();
+    QTest::keyClicks(remark, " lagi");
+    ASSERT_EQ(screen->QMaster().state(), Dataset::State::Edit);
+    search->setFocus();
+    search->selectAll();
+    QTest::keyClicks(search, receipt);
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::Yes);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(prompt.questions(), QStringList{"Data belum di-POSTING, batalkan ?"});
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti4 where ibukti = " + ibukti), "1");
+    EXPECT_EQ(storedLines(*screen), lines);
+    EXPECT_EQ(screen->QMaster().field("ibukti").asString().toStdString(), ibukti);
+    EXPECT_FALSE(screen->QMaster().field("keterangan").asString().contains("lagi"));
+    EXPECT_EQ(screen->QDetail().rowCount(), 1);
+    EXPECT_EQ(search->text(), receipt);
+
+    // The hand-over is still the receipt's: another receipt cannot take it.
+    ReceiptScreen *other = open881();
+    ASSERT_TRUE(other);
+    prompt.clearShown();
+    fetchInto(*other, handOver);
+    EXPECT_EQ(prompt.messages(),
+              QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
 }

@@ -535,7 +535,21 @@ private:
     double elementWidth(const Element &element) const {
         if (element.spanWidth)
             return std::max(0.0, mArea.right() - (mArea.left() + element.geometry.x()));
+        // A rule drawn under the whole table as declared (the total lines) follows the table as printed,
+        // widened to its values or shrunk to the page.
+        if (element.kind == ElementKind::Line && element.geometry.height() == 0 && r.tableWidth() > 0 &&
+            std::abs(element.geometry.x() - r.tableLeft) < 0.01 &&
+            std::abs(element.geometry.width() - r.tableWidth()) < 0.01)
+            return printedTableWidth();
         return element.geometry.width();
+    }
+
+    double printedTableWidth() const {
+        double width = 0;
+        for (const Column &column : r.columns)
+            if (column.visible)
+                width += this->width(column);
+        return width;
     }
 
     bool hasGroupRow() const {
