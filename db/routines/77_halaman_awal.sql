@@ -63,8 +63,9 @@ begin
 
     -- Work in process at the end of today.
     -- The grey yarn in process is the issue notes of the items' raw-yarn codes (their totals less the notes
-    -- dated after today, looked up per code) and the stage's in-process returns and corrections less the
-    -- wound results, classified from the balances of stage 10 as the report's fill classifies its rows.
+    -- dated after today, one range of the notes' date index) and the stage's in-process returns and
+    -- corrections less the wound results, classified from the balances of stage 10 as the report's fill
+    -- classifies its rows.
     return query
     with saldo10 as materialized (select * from orvena_db3.fsaldo(v_hari, '10')),
          item0 as (select a.kd_item,
@@ -78,14 +79,15 @@ begin
          item0_bon as (select distinct i.kd_item, u.kd_barang
                        from item0 i cross join lateral unnest(i.bon) u(kd_barang)
                        where u.kd_barang is not null),
-         kode_bon as (select distinct b.kd_barang from item0_bon b),
-         bon as (select k.kd_barang,
-                        coalesce((select sum(t.qty) from orvena_db3.bon_barang_total t
-                                  where t.id_bag = 'H' and t.id_sub_bag = 'A' and t.kd_barang = k.kd_barang), 0)
-                        - coalesce((select sum(n.qty) from krdl02.bon_barang n
-                                    where n.id_bag = 'H' and n.id_sub_bag = 'A' and n.kd_barang = k.kd_barang
-                                      and n.tgl >= v_hari + 1), 0) as qty
-                 from kode_bon k),
+         bon as (select x.kd_barang, sum(x.qty) as qty
+                 from (select t.kd_barang, t.qty
+                       from orvena_db3.bon_barang_total t
+                       where t.id_bag = 'H' and t.id_sub_bag = 'A' and t.qty <> 0
+                       union all
+                       select n.kd_barang, -n.qty
+                       from krdl02.bon_barang n
+                       where n.tgl >= v_hari + 1 and n.id_bag = 'H' and n.id_sub_bag = 'A') x
+                 group by x.kd_barang),
          grey as (select sum(b.qty) as kg
                   from item0_bon i join bon b on b.kd_barang = i.kd_barang
                   union all
