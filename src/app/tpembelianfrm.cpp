@@ -506,6 +506,10 @@ void TPembelianFrm::applyMenuRights() {
             action->setEnabled(mSession.QMenuUser &&
                                lookupRights(*mSession.QMenuUser, QLatin1String(name)).inputRight);
     }
+    // "Lacak Batch" opens only with its input right, the rule by which the screens offer "&Lacak".
+    if (QAction *action = menuAction(QStringLiteral("LacakBatch1")))
+        action->setEnabled(mSession.QMenuUser &&
+                           lookupRights(*mSession.QMenuUser, QStringLiteral("LacakBatch1")).inputRight);
     // An entry the standard menu hides shows for the users given its "Tampil" right.
     for (const MenuEntry *entry : mainMenuItemsInOrder()) {
         if (entry->visible)

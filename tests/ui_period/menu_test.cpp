@@ -73,19 +73,26 @@ protected:
 } // namespace
 
 // The entries of period control and rights administration are offered to the users who hold their input
-// right: administrators everything, supervisors period control, clerks only the unpost requests.
+// right: administrators everything, supervisors period control, clerks only the unpost requests; "Lacak
+// Batch" to whoever holds its input right (here taken from the supervisor).
 TEST_F(PeriodMenu, EntriesAreEnabledByTheUsersInputRight) {
     ScriptedPrompt prompt;
     prompt.allowUnusedAnswers();
     const char *const entries[] = {"ipeMenu1", "OtoritasUser1", "PermintaanUnpost1",
-                                   "EksekusiUnpost1", "ProsesAwalTahun1", "InfoSemuaItem1"};
+                                   "EksekusiUnpost1", "ProsesAwalTahun1", "InfoSemuaItem1", "LacakBatch1"};
+    const auto lacakRight = [](const char *value) {
+        db->exec(std::string("update orvena_db3.vuser_menu m set hak_input = '") + value +
+                 "' from orvena_db3.menu_tipe_detail d where d.imenu = m.imenu and m.vuser = 'supervisor' "
+                 "and d.nama_component = 'LacakBatch1'");
+    };
+    lacakRight("0");
     const struct {
         const char *user;
         QVector<bool> enabled; // in the order of `entries`
     } cases[] = {
-        {"admin", {true, true, true, true, true, true}},
-        {"supervisor", {false, false, true, true, true, true}},
-        {"operator", {false, false, true, false, false, true}},
+        {"admin", {true, true, true, true, true, true, true}},
+        {"supervisor", {false, false, true, true, true, true, false}},
+        {"operator", {false, false, true, false, false, true, true}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.user);
@@ -94,6 +101,7 @@ TEST_F(PeriodMenu, EntriesAreEnabledByTheUsersInputRight) {
         for (int i = 0; i < int(std::size(entries)); ++i)
             EXPECT_EQ(window->menuAction(QLatin1String(entries[i]))->isEnabled(), c.enabled[i]) << entries[i];
     }
+    lacakRight("1");
     // An enabled entry opens its screen in the frame.
     auto *request = openFromMenu<TPermintaanUnpostFrm>(*window, "PermintaanUnpost1");
     ASSERT_TRUE(request) << prompt.texts().join(" | ").toStdString() << window->mdiArea()->subWindowList().size();
