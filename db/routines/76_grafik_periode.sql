@@ -282,8 +282,9 @@ begin
     end if;
     return query
     with hasil as (
-        select h.hari, h.kolom, h.kd_item, h.kg, h.pcs
-        from orvena_db3.fproduksi_hasil(p_dari, p_sampai) h),
+        select h.tgl::date as hari, h.kolom, h.kd_item, sum(h.kg) as kg, sum(h.pcs) as pcs
+        from orvena_db3.fproduksi_hasil(p_dari, p_sampai) h
+        group by 1, 2, 3),
     hari as (
         select h.hari, h.kolom, sum(h.kg) as kg, sum(h.pcs) as pcs,
                array_agg(distinct coalesce(i10.nama_item, i21.nama_item, i22.nama_item, substr(h.kd_item, 4))
