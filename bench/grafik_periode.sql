@@ -1,5 +1,6 @@
 -- Timed scenarios of the period screens' charts (bench/README.md "Period charts"): each stage's closing day by
--- day (orvena_db3.fgrafik_tahap) for the month of the measured day and for the year up to it. Each runs once
+-- day (orvena_db3.fgrafik_tahap), the jet-dyeing line's closing per construction (fgrafik_jet) and the
+-- production per stage (fgrafik_produksi), each for the month of the measured day and for the year up to it. Each runs once
 -- to warm up, then five times (three for the year); the median is printed. Uses bench.ukur_isi
 -- (period_info.sql).
 
@@ -21,6 +22,14 @@ begin
         skenario := 'chart ' || v_kode || ', year';
         ms := bench.ukur_isi(format('select count(*) from orvena_db3.fgrafik_tahap(%L, %L, %L, ''21'')',
                                     v_kode, v_tahun, p_tgl), 3);
+        return next;
+    end loop;
+    foreach v_kode in array array['fgrafik_jet', 'fgrafik_produksi'] loop
+        skenario := 'chart ' || v_kode || ', month';
+        ms := bench.ukur_isi(format('select count(*) from orvena_db3.%I(%L, %L)', v_kode, v_bulan, p_tgl));
+        return next;
+        skenario := 'chart ' || v_kode || ', year';
+        ms := bench.ukur_isi(format('select count(*) from orvena_db3.%I(%L, %L)', v_kode, v_tahun, p_tgl), 3);
         return next;
     end loop;
 end

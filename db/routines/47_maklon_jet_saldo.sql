@@ -100,13 +100,55 @@ as $$
 $$;
 grant execute on function orvena_db3.fsaldo_jetdyeing(varchar) to velmar_operator;
 
+-- The jet-dyeing line's figures from the start of p_dari on, as the work-in-process fill and its chart count
+-- them: one opening row per construction and unit (jenis 'AWAL', no time: the stock at the start of p_dari,
+-- read from the totals less the movements from p_dari on) and every movement from p_dari on with its kind
+-- (fjenis_gerak_jet) and its pieces or metres signed as it changes the line (qty_in2 - qty_out2). `stok`
+-- tells whether a row changes the stock: the opening, received orders (810), cloth sent out (812) and the
+-- corrections (813, 814); reprocessing ("813U") moves cloth the line holds already and the dyed results
+-- (811) are the same cloth in another state, so neither does. The row of an 811 line that takes from the
+-- order balance (kind NULL) is left out.
+create or replace function orvena_db3.fgerak_jet(p_dari date)
+    returns table (kd_konstruksi varchar, satuan varchar, jenis varchar, tgl timestamp, qty numeric,
+                   stok boolean)
+    language sql
+    stable
+as $$
+    with jenis_stok (jenis) as (values ('810'::varchar), ('812'), ('813'), ('814')),
+    gerak as (
+        select coalesce(k.kd_konstruksi, '')::varchar as kd_konstruksi, coalesce(k.satuan, '')::varchar as satuan,
+               orvena_db3.fjenis_gerak_jet(k.kd_transaksi, k.kd_item1, h.status) as jenis, k.tgl::timestamp as tgl,
+               k.qty_in2 - k.qty_out2 as qty
+        from orvena_db3.kartu_stok k
+        join orvena_db3.bukti2 h on h.ibukti = k.ibukti
+        where k.sumber = 'J' and k.tgl >= p_dari),
+    awal as (
+        select g.kd_konstruksi::varchar as kd_konstruksi, g.satuan::varchar as satuan, g.qty_in2 - g.qty_out2 as qty
+        from orvena_db3.stok_jetdyeing_gerak g
+        where g.jenis in (select j.jenis from jenis_stok j)
+        union all
+        select m.kd_konstruksi, m.satuan, -m.qty
+        from gerak m
+        where m.jenis in (select j.jenis from jenis_stok j))
+    select a.kd_konstruksi, a.satuan, 'AWAL'::varchar, null::timestamp, sum(a.qty), true
+    from awal a
+    group by 1, 2
+    union all
+    select m.kd_konstruksi, m.satuan, m.jenis, m.tgl, m.qty, m.jenis in (select j.jenis from jenis_stok j)
+    from gerak m
+    where m.jenis is not null
+$$;
+revoke all on function orvena_db3.fgerak_jet(date) from public;
+grant execute on function orvena_db3.fgerak_jet(date) to velmar_laporan;
+
 -- Fills the jet-dyeing work in process of the calling session for the days p_awal to p_akhir (both whole
 -- days), one row per construction: opening stock at the start of p_awal, received (810), reprocessed (813
 -- "PROSES ULANG"), sent out (812), incoming (other 813) and outgoing (814) corrections, the dyed results
 -- (811, in qty11/qty12) and the closing stock = opening + received + incoming corrections - sent out -
 -- outgoing corrections. A line counted in "POTONG" goes into the pieces column of each pair, any other unit
 -- into the metres column. Reprocessing moves cloth the line holds already: it is not part of the stock.
--- The opening is read from the totals less the movements from p_awal on, so a recent period costs the same
+-- The opening and the movements are fgerak_jet's, so the chart of the screen counts as the fill does; the
+-- opening is read from the totals less the movements from p_awal on, so a recent period costs the same
 -- whatever the length of the history.
 create or replace procedure orvena_db3.proc_wip_jetdyeing(p_awal date, p_akhir date)
     language plpgsql
@@ -121,25 +163,10 @@ begin
     insert into orvena_db3.wip_jetdyeing_isi (sesi, kd_konstruksi, nama_konstruksi, qty_awl, qty_awl2, qty1, qty2,
                                               qty3, qty4, qty5, qty6, qty7, qty8, qty9, qty10, qty11, qty12,
                                               qty_akhir, qty_akhir2, rasio2, satuan)
-    with gerak as (
-        -- movements from the start on, signed as they change the stock of the line
-        select coalesce(k.kd_konstruksi, '') as kd_konstruksi, coalesce(k.satuan, '') as satuan,
-               orvena_db3.fjenis_gerak_jet(k.kd_transaksi, k.kd_item1, h.status) as jenis, k.tgl,
-               k.qty_in2 - k.qty_out2 as qty
-        from orvena_db3.kartu_stok k
-        join orvena_db3.bukti2 h on h.ibukti = k.ibukti
-        where k.sumber = 'J' and k.tgl >= p_awal),
-    stok as (
-        -- the stock of the line: received orders and corrections, less what was sent out
-        select g.kd_konstruksi, g.satuan, g.qty_in2 - g.qty_out2 as qty
-        from orvena_db3.stok_jetdyeing_gerak g
-        where g.jenis in ('810', '812', '813', '814')
-        union all
-        select m.kd_konstruksi, m.satuan, -m.qty
-        from gerak m
-        where m.jenis in ('810', '812', '813', '814')),
+    with gerak as materialized (
+        select * from orvena_db3.fgerak_jet(p_awal)),
     awal as (
-        select s.kd_konstruksi, s.satuan, sum(s.qty) as qty from stok s group by 1, 2),
+        select m.kd_konstruksi, m.satuan, m.qty from gerak m where m.jenis = 'AWAL'),
     periode as (
         select m.kd_konstruksi, m.satuan,
                sum(m.qty) filter (where m.jenis = '810') as masuk,
@@ -149,7 +176,7 @@ begin
                -sum(m.qty) filter (where m.jenis = '814') as koreksi_keluar,
                sum(m.qty) filter (where m.jenis = '811') as hasil
         from gerak m
-        where m.tgl <= v_akhir
+        where m.jenis <> 'AWAL' and m.tgl <= v_akhir
         group by 1, 2),
     per_satuan as (
         select coalesce(a.kd_konstruksi, p.kd_konstruksi) as kd_konstruksi,

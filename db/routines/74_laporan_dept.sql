@@ -224,10 +224,40 @@ begin
 end
 $$;
 
+-- The results of the production stages in the days p_dari to p_sampai, one row per ledger row with its time,
+-- item and column of the production report: 1 softcone results 791, 3 dyeing results 792, 9 dyeing results
+-- 792 of a document marked "PROSES ULANG" (reprocessing), 5 drying results 793 (each in at the stage's stock
+-- places), 7 hand-overs of dried yarn to the coloured-yarn warehouse 796 (out of the dried stock, counted as
+-- a positive hand-over); kilograms and pieces. The production report and its chart both read it, each
+-- summing as it needs (per yarn, per day).
+create or replace function orvena_db3.fproduksi_hasil(p_dari date, p_sampai date)
+    returns table (tgl timestamp, kd_item varchar, kolom integer, kg numeric, pcs numeric)
+    language sql
+    stable
+as $$
+    select x.tgl::timestamp, x.kd_item::varchar,
+           case x.kd_transaksi
+               when '791' then 1
+               when '792' then case when x.ibukti in (select h.ibukti from orvena_db3.bukti h
+                                                      where h.kd_transaksi = '792' and h.tgl >= p_dari
+                                                        and h.tgl < p_sampai + 1 and h.jenis = 'PROSES ULANG')
+                                    then 9 else 3 end
+               when '793' then 5
+               else 7 end,
+           case when x.kd_transaksi = '796' then x.qty_out - x.qty_in else x.qty_in - x.qty_out end,
+           case when x.kd_transaksi = '796' then x.qty_out2 - x.qty_in2 else x.qty_in2 - x.qty_out2 end
+    from orvena_db3.kartu_stok x
+    where x.kd_lokasi in ('10', '21', '22') and x.tgl >= p_dari and x.tgl < p_sampai + 1
+      and x.sumber = 'P' and x.kd_transaksi in ('791', '792', '793', '796')
+      and (x.jns_lokasi = 'LOKASI' or x.kd_transaksi = '796')
+$$;
+revoke all on function orvena_db3.fproduksi_hasil(date, date) from public;
+grant execute on function orvena_db3.fproduksi_hasil(date, date) to velmar_laporan;
+
 -- Production of the days vsysdate to vsysdate2 per yarn (base number), named after its softcone item:
--- softcone results 791 (qty1/qty2), dyeing results 792 (qty3/qty4; those of documents marked "PROSES
--- ULANG" in qty9/qty10 instead), drying results 793 (qty5/qty6) and the hand-overs of dried yarn to the
--- coloured-yarn warehouse 796 (qty7/qty8). Yarns without production in the range are left out.
+-- the columns of fproduksi_hasil, softcone results (qty1/qty2), dyeing results (qty3/qty4; those of documents
+-- marked "PROSES ULANG" in qty9/qty10 instead), drying results (qty5/qty6) and the hand-overs of dried yarn
+-- to the coloured-yarn warehouse (qty7/qty8). Yarns without production in the range are left out.
 create or replace procedure orvena_db3.proc_lap_produksi(vsysdate date, vsysdate2 date)
     language plpgsql
     security definer
@@ -241,25 +271,10 @@ begin
     delete from orvena_db3.lap_produksi_isi where sesi = v_sesi;
     insert into orvena_db3.lap_produksi_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6,
                                              qty7, qty8, qty9, qty10)
-    with kasar as (
-        select substr(x.kd_item, 4) as kd_dasar, x.kd_transaksi,
-               x.kd_transaksi = '792' and x.ibukti in (select h.ibukti from orvena_db3.bukti h
-                                                       where h.kd_transaksi = '792' and h.tgl >= vsysdate
-                                                         and h.tgl < vsysdate2 + 1 and h.jenis = 'PROSES ULANG')
-                   as ulang,
-               sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
-        from orvena_db3.kartu_stok x
-        where x.kd_lokasi in ('10', '21', '22') and x.tgl >= vsysdate and x.tgl < vsysdate2 + 1
-          and x.sumber = 'P' and x.kd_transaksi in ('791', '792', '793', '796')
-          and (x.jns_lokasi = 'LOKASI' or x.kd_transaksi = '796')
-        group by 1, 2, 3),
-    gerak as (
-        select k.kd_dasar,
-               case k.kd_transaksi when '791' then 1 when '792' then case when k.ulang then 9 else 3 end
-                                   when '793' then 5 else 7 end as kolom,
-               case when k.kd_transaksi = '796' then -k.kg else k.kg end as kg,
-               case when k.kd_transaksi = '796' then -k.pcs else k.pcs end as pcs
-        from kasar k),
+    with gerak as (
+        select substr(h.kd_item, 4) as kd_dasar, h.kolom, sum(h.kg) as kg, sum(h.pcs) as pcs
+        from orvena_db3.fproduksi_hasil(vsysdate, vsysdate2) h
+        group by 1, 2),
     baris as (
         select g.kd_dasar,
                coalesce(sum(g.kg) filter (where g.kolom = 1), 0) as qty1,

@@ -3,14 +3,14 @@
 -- line. TRACE.md says which records link two steps; where none does, the tree says so instead of guessing.
 
 drop function if exists orvena_db3.flacak_batch(varchar, varchar, varchar);
+drop function if exists orvena_db3.flacak_baris_lot(varchar[]);
+drop function if exists orvena_db3.flacak_baris_batch(varchar[]);
 drop view if exists orvena_db3.vlacak_baris;
 drop view if exists orvena_db3.vlacak_baris_p;
 drop view if exists orvena_db3.vlacak_baris_m;
 drop view if exists orvena_db3.vlacak_baris_g;
 drop function if exists orvena_db3.flacak_tahap(varchar);
 drop function if exists orvena_db3.flacak_nama_tahap(integer);
-drop function if exists orvena_db3.flacak_kunci_lot(varchar[]);
-drop function if exists orvena_db3.flacak_kunci_batch(varchar[]);
 
 -- The step of the way a transaction code records, in the order the yarn passes: 10 softcone results, 15
 -- their corrections, 20 hand-over to dyeing, 30 dyeing results, 35 dyeing corrections, 37 toll dyeing, 40
@@ -60,26 +60,6 @@ as $$
         when 80 then 'Pengeluaran Gudang Warna'
         when 81 then 'Pengeluaran Gudang Warna tanpa batch (kemungkinan)'
     end::varchar
-$$;
-
--- The lot keys ("lot|base") and batch keys ("base|colour|batch") of a trace as rows, so that the lines are
--- looked up by the whole key (the indexes of the lot and of the batch key) and not by lot or batch alone: a
--- batch of a day's whole dyeing holds a hundred keys.
-create function orvena_db3.flacak_kunci_lot(p_lot varchar[])
-    returns table (no_lot varchar, base varchar)
-    language sql
-    immutable
-as $$
-    select distinct split_part(x, '|', 1)::varchar, split_part(x, '|', 2)::varchar from unnest(p_lot) x
-$$;
-
-create function orvena_db3.flacak_kunci_batch(p_kunci varchar[])
-    returns table (base varchar, kd_warna varchar, no_batch varchar)
-    language sql
-    immutable
-as $$
-    select distinct split_part(x, '|', 1)::varchar, split_part(x, '|', 2)::varchar, split_part(x, '|', 3)::varchar
-    from unnest(p_kunci) x
 $$;
 
 -- Every line of the way in one shape: its step, the lot and base number (lot key "lot|base") and the
@@ -167,6 +147,35 @@ union all
 select * from orvena_db3.vlacak_baris_m
 union all
 select * from orvena_db3.vlacak_baris_g;
+
+-- The lines of a trace's lots (keys "lot|base": the production lines that record the lot) and of its batch
+-- keys ("base|colour|batch": every family's lines). Each key is looked up on its own through the indexes of
+-- the lot and of the batch key, never by lot or batch alone (a batch of a day's whole dyeing holds a hundred
+-- keys); the subqueries stay per key ("offset 0") so that the planner cannot trade the lookups for a scan of
+-- every line.
+create function orvena_db3.flacak_baris_lot(p_lot varchar[])
+    returns setof orvena_db3.vlacak_baris
+    language sql
+    stable
+as $$
+    select b.*
+    from (select distinct split_part(x, '|', 1) as no_lot, split_part(x, '|', 2) as base from unnest(p_lot) x) l
+    cross join lateral (select * from orvena_db3.vlacak_baris_p p
+                        where p.no_lot = l.no_lot and p.base = l.base offset 0) b
+$$;
+
+create function orvena_db3.flacak_baris_batch(p_kunci varchar[])
+    returns setof orvena_db3.vlacak_baris
+    language sql
+    stable
+as $$
+    select b.*
+    from (select distinct split_part(x, '|', 1) as base, split_part(x, '|', 2) as kd_warna,
+                          split_part(x, '|', 3) as no_batch
+          from unnest(p_kunci) x) k
+    cross join lateral (select * from orvena_db3.vlacak_baris v
+                        where v.no_batch = k.no_batch and v.base = k.base and v.kd_warna = k.kd_warna offset 0) b
+$$;
 
 -- The tree of a start point, one row per node in the order it shows, each after its parent:
 --   p_jenis 'BATCH' (a dyeing batch), 'LOT' (a softcone lot), 'NOTA' (a document number of any family
@@ -260,8 +269,7 @@ begin
         v_kunci := v_kunci || coalesce((
             select array_agg(distinct k.kunci) from (
                 select b.base || '|' || b.kd_warna || '|' || b.no_batch as kunci
-                from orvena_db3.flacak_kunci_lot(v_lot) l
-                join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
+                from orvena_db3.flacak_baris_lot(v_lot) b
                 where b.tahap = 30 and b.tgl >= v_t0::date and coalesce(b.no_batch, '') not in ('', '-')
                 order by b.tgl, b.ibukti_detail
                 limit c_batas) k), '{}');
@@ -269,9 +277,7 @@ begin
         v_lot := v_lot || coalesce((
             select array_agg(distinct l.lot) from (
                 select b.no_lot || '|' || b.base as lot
-                from orvena_db3.flacak_kunci_batch(v_kunci) k
-                join orvena_db3.vlacak_baris_p b
-                    on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+                from orvena_db3.flacak_baris_batch(v_kunci) b
                 where b.tahap = 30 and b.tgl < v_t1::date + 1 and coalesce(b.no_lot, '') <> ''
                 order by b.tgl desc, b.ibukti_detail
                 limit c_batas) l), '{}');
@@ -279,14 +285,11 @@ begin
     if v_tahap0 < 30 then
         -- The code, not the step, so that the planner knows how many dyeing results there are and reads
         -- the batch index instead of every dyeing result's header.
-        v_campur := exists (select 1 from orvena_db3.flacak_kunci_batch(v_kunci) k
-                            join orvena_db3.vlacak_baris_p b
-                                on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+        v_campur := exists (select 1 from orvena_db3.flacak_baris_batch(v_kunci) b
                             where b.kd_transaksi = '792'
                               and not (coalesce(b.no_lot, '') || '|' || b.base = any (v_lot)));
     else
-        v_campur := exists (select 1 from orvena_db3.flacak_kunci_lot(v_lot) l
-                            join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
+        v_campur := exists (select 1 from orvena_db3.flacak_baris_lot(v_lot) b
                             where b.tahap = 30 and b.tgl < v_t1::date + 1
                               and not (b.base || '|' || b.kd_warna || '|' || coalesce(b.no_batch, '') = any (v_kunci)));
     end if;
@@ -301,14 +304,12 @@ begin
     lain as (
         -- the softcone steps by lot (and the dyeing results when the start is a lot)
         select b.*, false as kandidat
-        from orvena_db3.flacak_kunci_lot(v_lot) l
-        join orvena_db3.vlacak_baris_p b on b.no_lot = l.no_lot and b.base = l.base
+        from orvena_db3.flacak_baris_lot(v_lot) b
         where b.tahap in (10, 15, 20) or (b.tahap = 30 and v_tahap0 < 30)
         union all
         -- from the dyeing results on by batch key
         select b.*, false
-        from orvena_db3.flacak_kunci_batch(v_kunci) k
-        join orvena_db3.vlacak_baris b on b.no_batch = k.no_batch and b.base = k.base and b.kd_warna = k.kd_warna
+        from orvena_db3.flacak_baris_batch(v_kunci) b
         where b.tahap >= 30 and not (b.tahap = 30 and v_tahap0 < 30)
     ),
     terkait as (
@@ -487,7 +488,9 @@ alter function orvena_db3.flacak_batch(varchar, varchar, varchar) owner to velma
 grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.vlacak_baris_m,
     orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru, orvena_db3.bukti4,
     orvena_db3.bukti_detail4 to velmar_laporan;
-grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer),
-    orvena_db3.flacak_kunci_lot(varchar[]), orvena_db3.flacak_kunci_batch(varchar[])
+grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer)
     to velmar_laporan, velmar_operator;
+revoke all on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[]) from public;
+grant execute on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[])
+    to velmar_laporan;
 grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar) to velmar_operator;

@@ -201,6 +201,116 @@ $$;
 
 grant execute on function orvena_db3.fgrafik_gudang(date, date, varchar) to velmar_laporan, velmar_operator;
 
+-- The jet-dyeing line's closing stock ("STOK AKHIR" of "Info WIP Jet Dyeing") per construction at the end of
+-- every day of a period, in pieces (constructions counted in "POTONG") and metres (any other unit), from
+-- fgerak_jet: the opening at the start of p_dari and the period's movements that change the stock, summed
+-- per day and run on. The construction's unit and ratio come with it, so that the client weighs the pieces
+-- and metres by the screen's own kilogram rule. `gerak` marks the days the construction moved at all
+-- (received, reprocessed, sent out, corrected or dyed). Only constructions with stock or a movement in the
+-- period are given.
+create or replace function orvena_db3.fgrafik_jet(p_dari date, p_sampai date)
+    returns table (tgl date, kd_konstruksi varchar, satuan varchar, rasio numeric, ptg numeric, mtr numeric,
+                   gerak boolean)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    if p_dari is null or p_sampai is null or p_dari > p_sampai then
+        return;
+    end if;
+    return query
+    with baris as materialized (
+        select g.kd_konstruksi, g.satuan = 'POTONG' as potong, g.jenis, g.tgl, g.qty, g.stok
+        from orvena_db3.fgerak_jet(p_dari) g
+        where g.tgl is null or g.tgl < p_sampai + 1),
+    awal as (
+        select b.kd_konstruksi, sum(b.qty) filter (where b.potong) as ptg, sum(b.qty) filter (where not b.potong) as mtr
+        from baris b
+        where b.jenis = 'AWAL'
+        group by 1),
+    hari as (
+        select b.kd_konstruksi, b.tgl::date as hari,
+               sum(b.qty) filter (where b.stok and b.potong) as ptg,
+               sum(b.qty) filter (where b.stok and not b.potong) as mtr,
+               bool_or(b.qty <> 0) as gerak
+        from baris b
+        where b.jenis <> 'AWAL'
+        group by 1, 2),
+    konstruksi as (
+        select a.kd_konstruksi from awal a where coalesce(a.ptg, 0) <> 0 or coalesce(a.mtr, 0) <> 0
+        union
+        select h.kd_konstruksi from hari h)
+    select d.d::date, u.kd_konstruksi, k.satuan::varchar, k.rasio,
+           coalesce(a.ptg, 0) + coalesce(sum(h.ptg) over w, 0),
+           coalesce(a.mtr, 0) + coalesce(sum(h.mtr) over w, 0),
+           coalesce(h.gerak, false)
+    from konstruksi u
+    cross join generate_series(p_dari, p_sampai, interval '1 day') d(d)
+    left join awal a on a.kd_konstruksi = u.kd_konstruksi
+    left join orvena_db3.konstruksi_jetdyeing k on k.kd_konstruksi = u.kd_konstruksi
+    left join hari h on h.kd_konstruksi = u.kd_konstruksi and h.hari = d.d::date
+    window w as (partition by u.kd_konstruksi order by d.d rows unbounded preceding)
+    order by 2, 1;
+end
+$$;
+
+grant execute on function orvena_db3.fgrafik_jet(date, date) to velmar_laporan, velmar_operator;
+
+-- The production of every day of a period per column of the production report ("Laporan Produksi": 1
+-- softcone, 3 dyeing, 9 dyeing of reprocessing documents, 5 drying, 7 hand-overs to the coloured-yarn
+-- warehouse), from fproduksi_hasil as the report's fill counts it, so that a day's point is that column's
+-- total of the report filled for that day alone. One row per day and column, kilograms and pieces, and the
+-- yarns that produced in that column that day: as the report's rows name them (nama_dasar: the softcone item's
+-- name, else the dyed or dried item's, else the base number) and as the dated list names them (nama_item:
+-- the producing item's own name).
+create or replace function orvena_db3.fgrafik_produksi(p_dari date, p_sampai date)
+    returns table (tgl date, kolom integer, kg numeric, pcs numeric, nama_dasar varchar[], nama_item varchar[])
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    if p_dari is null or p_sampai is null or p_dari > p_sampai then
+        return;
+    end if;
+    return query
+    with hasil as (
+        select h.tgl::date as hari, h.kolom, h.kd_item, sum(h.kg) as kg, sum(h.pcs) as pcs
+        from orvena_db3.fproduksi_hasil(p_dari, p_sampai) h
+        group by 1, 2, 3),
+    hari as (
+        select h.hari, h.kolom, sum(h.kg) as kg, sum(h.pcs) as pcs,
+               array_agg(distinct coalesce(i10.nama_item, i21.nama_item, i22.nama_item, substr(h.kd_item, 4))
+                         order by coalesce(i10.nama_item, i21.nama_item, i22.nama_item, substr(h.kd_item, 4)))
+                   filter (where h.kg <> 0 or h.pcs <> 0) as nama_dasar,
+               array_agg(distinct i.nama_item order by i.nama_item)
+                   filter (where (h.kg <> 0 or h.pcs <> 0) and i.nama_item is not null) as nama_item
+        from hasil h
+        left join orvena_db3.item i on i.kd_item = h.kd_item
+        left join orvena_db3.item i10 on i10.kd_item = '10.' || substr(h.kd_item, 4)
+        left join orvena_db3.item i21 on i21.kd_item = '21.' || substr(h.kd_item, 4)
+        left join orvena_db3.item i22 on i22.kd_item = '22.' || substr(h.kd_item, 4)
+        group by 1, 2)
+    select d.d::date, c.kolom, coalesce(h.kg, 0), coalesce(h.pcs, 0),
+           coalesce(h.nama_dasar, '{}')::varchar[], coalesce(h.nama_item, '{}')::varchar[]
+    from generate_series(p_dari, p_sampai, interval '1 day') d(d)
+    cross join (values (1), (3), (9), (5), (7)) c(kolom)
+    left join hari h on h.hari = d.d::date and h.kolom = c.kolom
+    order by 2, 1;
+end
+$$;
+
+grant execute on function orvena_db3.fgrafik_produksi(date, date) to velmar_laporan, velmar_operator;
+
 -- Both read with the reports' owner, as the fills they follow do.
 alter function orvena_db3.fgrafik_tahap(varchar, date, date, varchar) owner to velmar_laporan;
 alter function orvena_db3.fgrafik_gudang(date, date, varchar) owner to velmar_laporan;
+alter function orvena_db3.fgrafik_jet(date, date) owner to velmar_laporan;
+alter function orvena_db3.fgrafik_produksi(date, date) owner to velmar_laporan;

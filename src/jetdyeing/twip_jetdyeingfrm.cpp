@@ -1,5 +1,6 @@
 #include "twip_jetdyeingfrm.h"
 
+#include "core/connection.h"
 #include "core/dataset.h"
 #include "core/formats.h"
 #include "core/report/reportbuilder.h"
@@ -192,6 +193,39 @@ TWIP_JetDyeingFrm::TWIP_JetDyeingFrm(DocumentSession &session, QWidget *parent)
     view.filter = {tested, PeriodInfoFilter::Test::IntegerPartZero};
     view.exportTitle = QStringLiteral("WIP JET DYEING");
     view.daily = {QStringLiteral("WIP_JetDyeingFrm.a"), [] { return piecesAndMetres(); }};
+    // "STOK AKHIR" at the end of every day: pieces and metres per construction from the server, weighed here
+    // by the kilogram rule, construction by construction as the grid's rows are; a point leads to the
+    // constructions that moved on its day.
+    view.chart.title = QStringLiteral("Stok Akhir WIP Jet Dyeing");
+    view.chart.keyField = QStringLiteral("kd_konstruksi");
+    view.chart.read = [](PeriodInfoScreen &, Connection &connection, const QDate &start, const QDate &end) {
+        const QueryResult rows = connection.exec(
+            QStringLiteral("select tgl, kd_konstruksi, satuan, rasio, ptg, mtr, gerak "
+                           "from orvena_db3.fgrafik_jet($1, $2)"),
+            {start, end}, QStringLiteral("fgrafik_jet"));
+        PeriodChartSeries kg{QStringLiteral("Kg"), false, {}};
+        PeriodChartSeries pieces{QStringLiteral("Ptg"), true, {}, QStringLiteral("Ptg / Mtr")};
+        PeriodChartSeries metres{QStringLiteral("Mtr"), true, {}};
+        if (start.isValid() && end >= start)
+            for (QDate day = start; day <= end; day = day.addDays(1))
+                for (PeriodChartSeries *line : {&kg, &pieces, &metres})
+                    line->points.append({day, 0, {}, {}});
+        for (const QVector<QVariant> &row : rows.rows) {
+            const qint64 index = start.daysTo(row.at(0).toDate());
+            if (index < 0 || index >= kg.points.size())
+                continue;
+            const QString construction = row.at(1).toString();
+            const double ptg = row.at(4).toDouble(), mtr = row.at(5).toDouble();
+            pieces.points[index].value += ptg;
+            metres.points[index].value += mtr;
+            kg.points[index].value +=
+                kilograms(construction, row.at(2).toString(), ptg, mtr, row.at(3).toDouble()).toDouble();
+            if (row.at(6).toBool())
+                for (PeriodChartSeries *line : {&kg, &pieces, &metres})
+                    line->points[index].keys.append(construction.trimmed());
+        }
+        return QVector<PeriodChartSeries>{kg, pieces, metres};
+    };
     view.monthly = {QStringLiteral("WIP_JetDyeingFrm.b"), [] { return kilogramsReport(); }};
 
     PeriodInfoDeclaration d;

@@ -123,7 +123,7 @@ void PeriodChartPage::setChart(const QString &title, const QVector<PeriodChartSe
         if (!axis) {
             axis = new QValueAxis;
             axis->setLabelFormat(QStringLiteral("%.0f"));
-            axis->setTitleText(line.name);
+            axis->setTitleText(line.axisTitle.isEmpty() ? line.name : line.axisTitle);
             axis->setRange(low, high > low ? high * 1.05 : low + 1);
             chart->addAxis(axis, line.secondAxis ? Qt::AlignRight : Qt::AlignLeft);
         } else {
@@ -171,7 +171,9 @@ QString PeriodChartPage::pointText(int index) const {
         if (index < 0 || index >= line.points.size())
             continue;
         day = line.points.at(index).day;
-        figures << formatNumber(line.points.at(index).value, FigurePicture) + QLatin1Char(' ') + line.name;
+        const PeriodChartPoint &point = line.points.at(index);
+        figures << formatNumber(point.value, FigurePicture) + QLatin1Char(' ') + line.name +
+                       (point.note.isEmpty() ? QString() : QStringLiteral(" (") + point.note + QLatin1Char(')'));
     }
     return formatDate(day, QStringLiteral("dd mmm yyyy")) + QStringLiteral(" : ") + figures.join(QStringLiteral(", "));
 }

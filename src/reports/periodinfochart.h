@@ -17,16 +17,23 @@ class QChartView;
 // One point of a period chart: a day, its figure and the keys of the grid rows behind it (the rows whose
 // movements make the day's change).
 struct PeriodChartPoint {
+    PeriodChartPoint(const QDate &day = {}, double value = 0, const QStringList &keys = {}, const QString &note = {})
+        : day(day), value(value), keys(keys), note(note) {}
     QDate day;
     double value = 0;
     QStringList keys;
+    QString note; // shown after the figure when hovered ("1,000 Pcs"); "" for none
 };
 
 // A line of a period chart; `secondAxis` puts it against the right-hand scale (pieces beside kilograms).
 struct PeriodChartSeries {
+    PeriodChartSeries(const QString &name = {}, bool secondAxis = false, const QVector<PeriodChartPoint> &points = {},
+                      const QString &axisTitle = {})
+        : name(name), secondAxis(secondAxis), points(points), axisTitle(axisTitle) {}
     QString name;
     bool secondAxis = false;
     QVector<PeriodChartPoint> points;
+    QString axisTitle; // the title of the series' scale when it is the first on it; "" takes the name
 };
 
 // The page "Grafik" of a period information screen: the chart of the view on show over the refreshed

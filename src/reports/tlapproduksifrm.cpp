@@ -2,10 +2,13 @@
 
 #include "lapreports.h"
 
+#include "core/connection.h"
 #include "core/dataset.h"
+#include "core/formats.h"
 #include "rights/screenopening.h"
 #include "widgets/browselist.h"
 
+#include <QHash>
 #include <QPushButton>
 
 namespace {
@@ -30,6 +33,49 @@ void prints(PeriodInfoView &view) {
     view.monthly = {QStringLiteral("LapProduksiFrm.print2"), [] { return LapReports::productionReport2(); }};
     view.exportForcesHtml = true;
     view.exportTitle = QStringLiteral("LAPORAN ZOROVERE DEPT DYEING");
+}
+
+// The output of every day of the period per stage, kilograms (pieces on hover), as the report counts it:
+// Format 1's five columns, Format 2's dated list without the hand-overs it does not list. A point leads to
+// the rows of the yarns that produced in that stage on its day, named as the page names them.
+PeriodInfoChart productionChart(bool dated) {
+    PeriodInfoChart chart;
+    chart.title = QStringLiteral("Hasil Produksi per Hari");
+    chart.keyField = dated ? QStringLiteral("item") : QStringLiteral("nama_item");
+    chart.read = [dated](PeriodInfoScreen &, Connection &connection, const QDate &start, const QDate &end) {
+        const QueryResult rows = connection.exec(
+            QStringLiteral("select tgl, kolom, kg, pcs, array_to_string(nama_dasar, chr(9)), "
+                           "array_to_string(nama_item, chr(9)) from orvena_db3.fgrafik_produksi($1, $2)"),
+            {start, end}, QStringLiteral("fgrafik_produksi"));
+        const struct {
+            int column;
+            const char *name;
+        } stages[] = {{1, "HASIL SOFTCONE"},
+                      {3, "HASIL MESIN CELUP"},
+                      {9, "HSL CELUP REPROSES"},
+                      {5, "HASIL MESIN PENGERING"},
+                      {7, "SERAH TERIMA KE GUDANG WARNA"}};
+        QVector<PeriodChartSeries> series;
+        QHash<int, int> lineOf;
+        for (const auto &stage : stages) {
+            if (dated && stage.column == 7)
+                continue;
+            lineOf.insert(stage.column, int(series.size()));
+            series.append({QLatin1String(stage.name), false, {}, QStringLiteral("Kg")});
+        }
+        for (const QVector<QVariant> &row : rows.rows) {
+            const auto line = lineOf.constFind(row.at(1).toInt());
+            if (line == lineOf.constEnd())
+                continue;
+            const double pieces = row.at(3).toDouble();
+            series[*line].points.append(
+                {row.at(0).toDate(), row.at(2).toDouble(),
+                 row.at(dated ? 5 : 4).toString().split(QLatin1Char('\t'), Qt::SkipEmptyParts),
+                 pieces == 0 ? QString() : formatNumber(pieces, QStringLiteral("#,0;-#,0")) + QStringLiteral(" Pcs")});
+        }
+        return series;
+    };
+    return chart;
 }
 
 } // namespace
@@ -58,6 +104,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
         production.cellFormats.append({p.pcs, GridPcs});
     }
     prints(production);
+    production.chart = productionChart(false);
 
     PeriodInfoView bales;
     bales.table = ListedRows;
@@ -92,6 +139,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     daily.cellFormats = {{QStringLiteral("QTY1"), GridKg}, {QStringLiteral("QTY2"), GridPcs}};
     daily.exportForcesHtml = true;
     daily.exportTitle = QStringLiteral("LAPORAN ZOROVERE DEPT DYEING (FORMAT 2)");
+    daily.chart = productionChart(true);
 
     PeriodInfoDeclaration d;
     d.componentName = QStringLiteral("LapProduksiFrm");

@@ -97,3 +97,13 @@ TEST_F(ScreenshotsTest, PeriodChart) {
     softcone->pages()->setCurrentWidget(softcone->chartPage());
     save(softcone, "grafik-stok-softcone.png");
 }
+
+TEST_F(ScreenshotsTest, ProductionChart) {
+    auto *report = openEntry<PeriodInfoScreen>("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
+    ASSERT_TRUE(report);
+    report->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    click(*report, "BtnRefresh");
+    ASSERT_TRUE(report->chartPage());
+    report->pages()->setCurrentWidget(report->chartPage());
+    save(report, "grafik-produksi.png");
+}
