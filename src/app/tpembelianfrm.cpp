@@ -499,17 +499,15 @@ void TPembelianFrm::FormCreate() {
 }
 
 void TPembelianFrm::applyMenuRights() {
-    // These screens only change what the database keeps for supervisors and administrators; the server
-    // refuses the others anyway, so their entries are offered only with the input right.
-    for (const char *name : {"ipeMenu1", "OtoritasUser1", "UnpostNota1", "EksekusiUnpost1", "ProsesAwalTahun1"}) {
+    // These entries are offered only with their input right: the first screens only change what the
+    // database keeps for supervisors and administrators (the server refuses the others anyway), and "Lacak
+    // Batch" opens only with it, the rule by which the screens offer "&Lacak".
+    for (const char *name :
+         {"ipeMenu1", "OtoritasUser1", "UnpostNota1", "EksekusiUnpost1", "ProsesAwalTahun1", "LacakBatch1"}) {
         if (QAction *action = menuAction(QLatin1String(name)))
             action->setEnabled(mSession.QMenuUser &&
                                lookupRights(*mSession.QMenuUser, QLatin1String(name)).inputRight);
     }
-    // "Lacak Batch" opens only with its input right, the rule by which the screens offer "&Lacak".
-    if (QAction *action = menuAction(QStringLiteral("LacakBatch1")))
-        action->setEnabled(mSession.QMenuUser &&
-                           lookupRights(*mSession.QMenuUser, QStringLiteral("LacakBatch1")).inputRight);
     // An entry the standard menu hides shows for the users given its "Tampil" right.
     for (const MenuEntry *entry : mainMenuItemsInOrder()) {
         if (entry->visible)
