@@ -7,7 +7,8 @@
 // item and colour, and predicts what the database must accept or refuse. After every step the promises are
 // checked: the database did what the model predicted; no warehouse stock goes below nothing on any day where
 // an issue's check promised it; a hand-over is received once; numbers are unique and gapless per code and
-// month; the ledger is the posted lines; every summary is what it summarises; the stock lists equal the model.
+// month; the ledger is the posted lines; every summary is what it summarises; the stock lists and the
+// warehouse's period screen (opening and closing per item and per colour) equal the model.
 //
 // RapidCheck generates the sequences and shrinks a failing one; the failure shows the seed and the shrunk
 // steps (replay with RC_PARAMS="seed=..."). The short run is part of the normal test run; the long run is
@@ -23,6 +24,7 @@
 #include <rapidcheck/state.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1005,6 +1007,48 @@ void checkInvariants(Sut &sut, const Model &m) {
                     std::fabs(got[k].second - v.second) < 5e-5;
         if (!equal)
             RC_FAIL("flist_stok_keluar at day " + std::to_string(day) + " differs from the model:\n" + render(rows));
+    }
+
+    // "Info Mutasi Stok 2" per item and per colour over a period: the opening is the model's stock of the
+    // warehouse's places at the end of the day before its start, the opening with what came in and went out
+    // its stock at the end of the period's last day. (The colour shows by its name; every document is dated
+    // 10:00, before the per-colour period's last second.)
+    struct Period {
+        int from, to;
+        bool perColour;
+    };
+    for (const Period &p : {Period{-45, 0, false}, Period{-5, 30, false}, Period{-45, 30, true}}) {
+        const auto rows = s.rows(
+            "select f.kd_item, case when $3::boolean then coalesce(w.kd_warna, f.warna) else '' end, f.awal1, "
+            "       f.awal2, f.awal1 + f.masuk1 - f.keluar1, f.awal2 + f.masuk2 - f.keluar2 "
+            "from orvena_db3.finfo_mutasigw($1::date, $2::date, '30', 1, $3::boolean) f "
+            "left join orvena_db3.warna_baru w on w.warna = f.warna and w.kd_warna in ('A01', 'B02') "
+            "where f.kd_item like '30.1700%'",
+            {sut.date(p.from), sut.date(p.to), p.perColour ? "true" : "false"});
+        using Figures = std::array<double, 4>; // opening kg, pcs, closing kg, pcs
+        std::map<std::pair<std::string, std::string>, Figures> want, got;
+        for (const auto &[column, day] : {std::pair{0, p.from - 1}, std::pair{2, p.to}})
+            for (const auto &[k, v] : balances(m, day)) {
+                Figures &f = want[{k.item, p.perColour ? k.colour : ""}];
+                f[column] += v.first;
+                f[column + 1] += v.second;
+            }
+        for (const auto &r : rows)
+            got[{r[0], r[1]}] = {num(r[2]), num(r[3]), num(r[4]), num(r[5])};
+        const auto nothing = [](const auto &kv) {
+            return std::all_of(kv.second.begin(), kv.second.end(), [](double v) { return r4(v) == 0; });
+        };
+        std::erase_if(want, nothing);
+        std::erase_if(got, nothing);
+        ++sut.checks;
+        bool equal = got.size() == want.size();
+        for (const auto &[k, v] : want)
+            for (int i = 0; i < 4; ++i)
+                equal = equal && got.count(k) && std::fabs(got[k][i] - v[i]) < 5e-5;
+        if (!equal)
+            RC_FAIL("Info Mutasi Stok 2 " + std::string(p.perColour ? "per colour" : "per item") + " from day " +
+                    std::to_string(p.from) + " to " + std::to_string(p.to) + " differs from the model:\n" +
+                    render(rows));
     }
 
     // The 681 list over the session's fill, per item, colour and stock place.
