@@ -185,7 +185,8 @@ $$;
 -- went in, kg_masuk, is what the step before it on the way put out; kg_susut and persen_susut the loss),
 -- 'DOKUMEN' (one line of a document: date, number, place or machine, colour, batch, lot, kilograms and
 -- pieces, posted or not) and 'CATATAN' (where the records do not link further, and lists cut short).
--- A start point that names nothing gives no rows; an unknown kind is refused (ZV280).
+-- A start point that names nothing gives no rows; an unknown kind is refused (ZV280), and so is a user
+-- without the input right of "Lacak Batch" (42501).
 create function orvena_db3.flacak_batch(p_jenis varchar, p_nilai varchar, p_keluarga varchar default null)
     returns table (id integer, induk integer, arah varchar, tahap integer, jenis varchar, uraian varchar,
                    tgl timestamp, no_nota varchar, kd_transaksi varchar, nama_transaksi varchar,
@@ -215,6 +216,16 @@ declare
     -- the start named more lines than are traced
     v_dipotong boolean;
 begin
+    -- The screen opens only with the input right of "Lacak Batch"; whoever calls the tree another way is
+    -- held to the same right (the function runs as its owner, so the caller is the session's user).
+    if not (pg_catalog.pg_has_role(session_user, 'velmar_admin', 'MEMBER')
+            or exists (select 1
+                       from orvena_db3.vuser_menu b
+                       join orvena_db3.menu_tipe_detail a on a.imenu = b.imenu
+                       where b.vuser = session_user::text and a.nama_component = 'LacakBatch1'
+                         and b.hak_input = '1')) then
+        raise exception using errcode = '42501', message = 'Maaf, anda tidak berhak membuka menu Lacak Batch !';
+    end if;
     if v_jenis not in ('BATCH', 'LOT', 'NOTA', 'BARIS') then
         raise exception 'Maaf, titik awal "%" tidak dikenal !', p_jenis using errcode = 'ZV280';
     end if;
@@ -488,6 +499,8 @@ alter function orvena_db3.flacak_batch(varchar, varchar, varchar) owner to velma
 grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.vlacak_baris_m,
     orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru, orvena_db3.bukti4,
     orvena_db3.bukti_detail4 to velmar_laporan;
+-- the caller's right of "Lacak Batch"
+grant select on orvena_db3.vuser_menu, orvena_db3.menu_tipe_detail to velmar_laporan;
 grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer)
     to velmar_laporan, velmar_operator;
 revoke all on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[]) from public;

@@ -198,6 +198,18 @@ TEST_F(LacakBatch, UnlinkedStepsAndSequences) {
     EXPECT_EQ(refused->sqlstate, "ZV280");
     EXPECT_NE(refused->message.find("Maaf, titik awal \"WARNA\" tidak dikenal !"), std::string::npos);
 
+    // Without the input right of "Lacak Batch" the tree is refused however it is asked for; with it back it
+    // answers again.
+    db->exec("update orvena_db3.vuser_menu m set hak_input = '0' from orvena_db3.menu_tipe_detail d "
+             "where d.imenu = m.imenu and m.vuser = 'operator' and d.nama_component = 'LacakBatch1'");
+    const auto noRight = op.attempt("select * from orvena_db3.flacak_batch('BATCH', 'LB-1')");
+    db->exec("update orvena_db3.vuser_menu m set hak_input = '1' from orvena_db3.menu_tipe_detail d "
+             "where d.imenu = m.imenu and m.vuser = 'operator' and d.nama_component = 'LacakBatch1'");
+    ASSERT_TRUE(noRight);
+    EXPECT_EQ(noRight->sqlstate, "42501");
+    EXPECT_EQ(noRight->message, "Maaf, anda tidak berhak membuka menu Lacak Batch !");
+    EXPECT_FALSE(tree("BATCH", "LB-1").empty());
+
     const std::string correction = op.scalar(
         "select no_nota from orvena_db3.bukti4 where kd_transaksi = '686' and tgl = '2027-02-09 08:00'");
     const auto before = tree("BATCH", "LB-2");
