@@ -163,12 +163,9 @@ declare
     v_ball numeric := 181.44;
 begin
     return query
-    with item as (select a.kd_item, a.nama_item,
-                         array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7, c.kd_item8,
-                               c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13, c.kd_item14] as bon
+    with item as (select a.kd_item, a.nama_item
                   from orvena_db3.vitemall a
-                  join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
-                  where a.kd_jns_item = '10'),
+                  where a.kd_item in (select g.kd_item from orvena_db3.vitem_bon_grey g)),
          bon as (select n.kd_barang, n.awal, n.masuk from orvena_db3.fbon_barang('H', 'A', vsysdate, vsysdate2) n),
          awal as (select s.kd_item,
                          sum(case when m.kolom like 'in%' then m.kg else -m.kg end) as kg
@@ -195,7 +192,9 @@ begin
                           coalesce(g.out_koreksi, 0) as out_koreksi
                    from item i
                    cross join lateral (select sum(x.awal) as awal, sum(x.masuk) as masuk
-                                       from bon x where x.kd_barang = any (i.bon)) b
+                                       from orvena_db3.vitem_bon_grey g
+                                       join bon x on x.kd_barang = g.kd_barang
+                                       where g.kd_item = i.kd_item) b
                    left join awal w on w.kd_item = i.kd_item
                    left join gerak g on g.kd_item = i.kd_item)
     select x.kd_item::varchar, x.nama_item::varchar, round(x.awal, 4), round(x.awal / v_ball, 4),

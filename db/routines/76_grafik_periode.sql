@@ -41,18 +41,10 @@ begin
 
     return query
     with jenis as (select a.kd_item from orvena_db3.vitemall a where a.kd_jns_item = v_jenis),
-         -- grey yarn in process: the items with a conversion row and their raw-yarn codes
-         item0 as (select a.kd_item,
-                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
-                                c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13,
-                                c.kd_item14] as bon
-                   from orvena_db3.vitemall a
-                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
-                   where a.kd_jns_item = '10' and p_grafik = 'SOFT0'),
-         -- each raw-yarn code of an item once, so that the notes join by equality
-         item0_bon as (select distinct i.kd_item, u.kd_barang
-                       from item0 i cross join lateral unnest(i.bon) u(kd_barang)
-                       where u.kd_barang is not null),
+         -- grey yarn in process: the items and their raw-yarn codes
+         item0 as (select distinct g.kd_item from orvena_db3.vitem_bon_grey g where p_grafik = 'SOFT0'),
+         item0_bon as (select g.kd_item, g.kd_barang from orvena_db3.vitem_bon_grey g
+                       where g.kd_barang is not null and p_grafik = 'SOFT0'),
          bon_awal as (select x.kd_barang, sum(x.qty) as qty
                       from (select t.kd_barang, t.qty
                             from orvena_db3.bon_barang_total t

@@ -68,17 +68,8 @@ begin
     -- classifies its rows.
     return query
     with saldo10 as materialized (select * from orvena_db3.fsaldo(v_hari, '10')),
-         item0 as (select a.kd_item,
-                          array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
-                                c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13,
-                                c.kd_item14] as bon
-                   from orvena_db3.vitemall a
-                   join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
-                   where a.kd_jns_item = '10'),
-         -- each raw-yarn code of an item once: a note counts for every item naming its code
-         item0_bon as (select distinct i.kd_item, u.kd_barang
-                       from item0 i cross join lateral unnest(i.bon) u(kd_barang)
-                       where u.kd_barang is not null),
+         item0 as (select distinct g.kd_item from orvena_db3.vitem_bon_grey g),
+         item0_bon as (select g.kd_item, g.kd_barang from orvena_db3.vitem_bon_grey g where g.kd_barang is not null),
          bon as (select x.kd_barang, sum(x.qty) as qty
                  from (select t.kd_barang, t.qty
                        from orvena_db3.bon_barang_total t

@@ -42,8 +42,24 @@ where t.sesi = (select orvena_db3.fsesi_aktif());
 grant select on orvena_db3.vmutasisoft0, orvena_db3.vmutasisoft1, orvena_db3.vmutasikering0,
     orvena_db3.vmutasikering1, orvena_db3.vinfomutasicelup to velmar_operator;
 grant insert on orvena_db3.vinfomutasicelup to velmar_operator;
+-- The grey yarn in process of the softcone stage ("Dalam Proses" of Info WIP SoftCones, its chart and the start
+-- page): the softcone items with a conversion row, each with every raw-yarn code its issue notes are booked
+-- under, once (a note counts once for every item naming its code); an item naming no code has one row with no
+-- code, so that its returns and corrections still count.
+drop view if exists orvena_db3.vitem_bon_grey cascade;
+create view orvena_db3.vitem_bon_grey as
+select distinct a.kd_item, u.kd_barang
+from orvena_db3.vitemall a
+join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
+left join lateral unnest(array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
+                               c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13,
+                               c.kd_item14]) u(kd_barang) on u.kd_barang is not null
+where a.kd_jns_item = '10';
+
 -- What the fills read through views.
-grant select on orvena_db3.vitemall, orvena_db3.vkonversi_item_pgd, krdl02.vvbon_barang_nbb to velmar_laporan;
+grant select on orvena_db3.vitemall, orvena_db3.vkonversi_item_pgd, krdl02.vvbon_barang_nbb,
+    orvena_db3.vitem_bon_grey to velmar_laporan;
+grant select on orvena_db3.vitem_bon_grey to velmar_operator;
 
 -- The coloured-yarn warehouse.
 drop view if exists orvena_db3.vinfomutasigw1_detail cascade;
