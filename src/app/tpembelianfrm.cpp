@@ -14,6 +14,7 @@
 #include "core/prompt.h"
 #include "core/version.h"
 #include "documents/documentsession.h"
+#include "reports/periodinfoscreen.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 #include "rights/rightslookup.h"
@@ -23,6 +24,7 @@
 #include "session/tmycolorfrm.h"
 #include "widgets/recordview.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -169,8 +171,19 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mStartPage->setMinimumWidth(330);
     addDockWidget(Qt::RightDockWidgetArea, mStartDock);
     mStartDock->hide();
-    connect(mStartPage, &HalamanAwalPage::openRequested, this,
-            [this](const QString &name) { menuItemClick(name); });
+    connect(mStartPage, &HalamanAwalPage::openRequested, this, [this](const QString &name) {
+        const int before = mdiArea()->subWindowList().size();
+        menuItemClick(name);
+        // A stage's screen opened from its tile shows at once what the tile sums: the closing of every item
+        // at the end of today. One already open keeps the clerk's own period.
+        QMdiSubWindow *opened = mdiArea()->subWindowList().size() > before ? mdiArea()->activeSubWindow() : nullptr;
+        if (auto *screen = opened ? qobject_cast<PeriodInfoScreen *>(opened->widget()) : nullptr) {
+            screen->setPeriod(QDate::currentDate(), QDate::currentDate());
+            screen->filterBox()->setChecked(false);
+            if (QPushButton *refresh = screen->button(QStringLiteral("BtnRefresh")))
+                refresh->click();
+        }
+    });
     statusBar()->setSizeGripEnabled(true);
 
     mOwnActions = {

@@ -228,6 +228,14 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
         ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1) << prompt.texts().join(" | ").toStdString();
         auto *screen = qobject_cast<PeriodInfoScreen *>(frm.mdiArea()->subWindowList().last()->widget());
         ASSERT_TRUE(screen);
+        // Opened from its tile, the screen shows at once today's closing of every item: on its first view,
+        // the tile's figure.
+        EXPECT_EQ(screen->startDate(), QDate::currentDate());
+        EXPECT_EQ(screen->endDate(), QDate::currentDate());
+        EXPECT_FALSE(screen->filterBox()->isChecked());
+        ASSERT_TRUE(screen->currentResult().isOpen());
+        if (c.view == 0)
+            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, tolerance);
         screen->setPeriod(QDate::currentDate(), QDate::currentDate());
         screen->filterBox()->setChecked(false);
         if (QRadioButton *view = screen->viewButton(c.view))
