@@ -173,6 +173,8 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     connect(mTree, &QTreeView::doubleClicked, this,
             [this](const QModelIndex &index) { runGuarded([this, index] { openDocument(index); }); });
     resize(1200, 600);
+    // The clerk types the start point as soon as the screen opens (the default kind is the batch).
+    mValue->setFocus();
 }
 
 TLacakBatchFrm::~TLacakBatchFrm() = default;

@@ -262,7 +262,12 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
 TEST_F(LacakBatchScreen, RefusedStartPointsKeepTheTree) {
     TLacakBatchFrm *screen = openEntry();
     ASSERT_TRUE(screen);
-    typeStart(*screen, "No. Batch", "LB-2");
+    // Opened, the screen takes the batch as it is typed: the keys go to the start point at once.
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_EQ(QApplication::focusWidget(), screen->startValue());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LB-2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const QStringList first = shownTree(*screen);
     ASSERT_FALSE(first.isEmpty());
 
