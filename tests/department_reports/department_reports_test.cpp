@@ -6,6 +6,7 @@
 #include "reports/reportsscreens.h"
 #include "rights/dispatchtable.h"
 #include "rights/screenregistry.h"
+#include "support/pdfcapture.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
@@ -208,30 +209,6 @@ protected:
     QVector<QPointer<QWidget>> screens;
 };
 
-namespace {
-
-// The text of a PDF as pdftotext reads it, runs of blanks squeezed to one.
-QString pdfText(const QString &path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")),
-                                                                      QStringLiteral(" "));
-}
-
-// Writes what a print would preview into `path` instead.
-struct PdfPresenter {
-    explicit PdfPresenter(const QString &path) {
-        previous = report::setReportPresenter(
-            [path](const report::Report &r, const report::ReportData &data, report::Destination) {
-                report::writePdf(r, data, path);
-            });
-    }
-    ~PdfPresenter() { report::setReportPresenter(previous); }
-    report::ReportPresenter previous;
-};
-
-} // namespace
 
 // Format 1: a yarn with reprocessing only is neither listed nor in the footer; the bale figures of 362.88 kg
 // at yarn count 30 are 2 bales, 9,216 and 18,432 metres; the list keeps its order when a stored title is

@@ -1,4 +1,5 @@
 #include "period_fixture.h"
+#include "support/pdfcapture.h"
 
 #include "core/report/reportrenderer.h"
 #include "reports/periodinfochart.h"
@@ -51,15 +52,6 @@ protected:
         return total;
     }
 
-    static QString pdfText(const QString &path, int first, int last) {
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
-                                                   QString::number(last), QStringLiteral("-layout"), path,
-                                                   QStringLiteral("-")});
-        process.waitForFinished(30000);
-        return QString::fromUtf8(process.readAllStandardOutput())
-            .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-    }
 
     static int pdfPages(const QString &path) {
         QProcess process;

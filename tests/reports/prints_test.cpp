@@ -1,4 +1,5 @@
 #include "period_fixture.h"
+#include "support/pdfcapture.h"
 
 #include "core/report/reportrenderer.h"
 #include "core/report/rowsource.h"
@@ -23,14 +24,6 @@
 // clerk presses their print buttons, filled with rows of the widest values.
 namespace {
 
-// The text of a PDF as pdftotext lays it out, runs of blanks squeezed to one.
-QString pdfText(const QString &path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
 
 // A printed word and where it stands on its page, in millimetres.
 struct Word {

@@ -9,6 +9,7 @@
 #include "reports/tkartustokbbfrm.h"
 #include "reports/tlacakbatchfrm.h"
 #include "rights/screenregistry.h"
+#include "support/pdfcapture.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
 #include "support/tracefixture.h"
@@ -155,24 +156,6 @@ protected:
     DocumentSession *previous = nullptr;
 };
 
-QString pdfText(const QString &path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-struct PdfPresenter {
-    explicit PdfPresenter(const QString &path) {
-        previous = report::setReportPresenter(
-            [path](const report::Report &r, const report::ReportData &data, report::Destination) {
-                report::writePdf(r, data, path);
-            });
-    }
-    ~PdfPresenter() { report::setReportPresenter(previous); }
-    report::ReportPresenter previous;
-};
 
 } // namespace
 
