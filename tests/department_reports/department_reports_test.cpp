@@ -7,6 +7,7 @@
 #include "rights/dispatchtable.h"
 #include "rights/screenregistry.h"
 #include "support/pdfcapture.h"
+#include "support/loggedontest.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
@@ -45,7 +46,7 @@
 //         50 kg / 40 pcs made up by a correction in February;
 //   15103: 100 kg of softcone;
 //   15104: 0.4 kg of softcone stock from February and no movement.
-class DepartmentReportsTest : public ::testing::Test {
+class DepartmentReportsTest : public LoggedOnTest<> {
 public:
     static void SetUpTestSuite() {
         database = new TestDatabase("department_reports_screens");
@@ -122,22 +123,14 @@ protected:
     }
 
     void SetUp() override {
-        connection = std::make_unique<Connection>();
-        connection->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
-        session = std::make_unique<DocumentSession>(*connection);
-        session->companyHeader = [] {
-            return QVariantMap{{QStringLiteral("PERUSAHAAN"), QStringLiteral("PT. TAVOLEN")}};
-        };
-        previous = DocumentSession::setCurrent(session.get());
+        logOn(database->conninfoAs("operator", "operator"));
         registerReportsScreens(registry);
     }
     void TearDown() override {
         prompt.allowUnusedAnswers();
         for (const QPointer<QWidget> &screen : std::as_const(screens))
             delete screen.data();
-        DocumentSession::setCurrent(previous);
-        session.reset();
-        connection.reset();
+        logOff();
     }
 
     // Opens a menu entry's screen through the dispatch, as the main window does.
@@ -203,9 +196,6 @@ protected:
     static inline TestDatabase *database = nullptr;
     ScriptedPrompt prompt;
     ScreenRegistry registry;
-    std::unique_ptr<Connection> connection;
-    std::unique_ptr<DocumentSession> session;
-    DocumentSession *previous = nullptr;
     QVector<QPointer<QWidget>> screens;
 };
 

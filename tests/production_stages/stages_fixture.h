@@ -4,6 +4,7 @@
 #include "core/dataset.h"
 #include "documents/documentscreen.h"
 #include "documents/documentsession.h"
+#include "support/loggedontest.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
 #include "widgets/fieldbinder.h"
@@ -35,7 +36,7 @@ inline std::ostream &operator<<(std::ostream &out, const Offer &offer) {
 // stage, yarn group C30 of the machines 10-00101, 21-00101 and 22-00101; springs of 0.05 kg, 1.25 kg per
 // piece), its raw yarn "BG-UJI-001" and 500 kg of it issued to the department two days ago. The transaction
 // lock is lifted so that documents of any date can be stored.
-class StagesTest : public ::testing::Test {
+class StagesTest : public LoggedOnTest<> {
 public:
     static void createDatabase(const std::string &name) {
         database = new TestDatabase(name);
@@ -125,15 +126,10 @@ public:
 
 protected:
     void SetUp() override {
-        connection = std::make_unique<Connection>();
-        connection->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
-        session = std::make_unique<DocumentSession>(*connection);
-        session->companyHeader = [] {
-            return QVariantMap{{QStringLiteral("PERUSAHAAN"), QStringLiteral("PT. TAVOLEN")},
-                               {QStringLiteral("ALAMAT1"), QStringLiteral("Jl. Raya Pekajangan No. 1")},
-                               {QStringLiteral("TELEPON1"), QStringLiteral("Telp. (0285) 000000")}};
-        };
-        previous = DocumentSession::setCurrent(session.get());
+        QVariantMap header = company();
+        header.insert(QStringLiteral("ALAMAT1"), QStringLiteral("Jl. Raya Pekajangan No. 1"));
+        header.insert(QStringLiteral("TELEPON1"), QStringLiteral("Telp. (0285) 000000"));
+        logOn(database->conninfoAs("operator", "operator"), header);
     }
     void TearDown() override {
         prompt.allowUnusedAnswers();
@@ -147,9 +143,7 @@ protected:
             screen->close();
             delete screen.data();
         }
-        DocumentSession::setCurrent(previous);
-        session.reset();
-        connection.reset();
+        logOff();
     }
 
     // Opens a screen through its opening routine, as the menu does.
@@ -213,8 +207,5 @@ protected:
 
     static inline TestDatabase *database = nullptr;
     ScriptedPrompt prompt;
-    std::unique_ptr<Connection> connection;
-    std::unique_ptr<DocumentSession> session;
-    DocumentSession *previous = nullptr;
     QVector<QPointer<DocumentScreen>> screens;
 };

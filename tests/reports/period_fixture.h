@@ -7,6 +7,7 @@
 #include "reports/periodinfoscreen.h"
 #include "rights/dispatchtable.h"
 #include "rights/screenregistry.h"
+#include "support/loggedontest.h"
 #include "reports/reportsscreens.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
@@ -55,7 +56,7 @@ public:
 //
 // and a second yarn "xx.14697" whose only movement is 0.6 kg at the softcone and dyeing stock (1 Feb).
 // The transaction lock is lifted.
-class PeriodTest : public ::testing::Test {
+class PeriodTest : public LoggedOnTest<ClockedSession> {
 public:
     static void createDatabase(const std::string &name) {
         database = new TestDatabase(name);
@@ -156,22 +157,14 @@ public:
 
 protected:
     void SetUp() override {
-        connection = std::make_unique<Connection>();
-        connection->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
-        session = std::make_unique<ClockedSession>(*connection);
-        session->companyHeader = [] {
-            return QVariantMap{{QStringLiteral("PERUSAHAAN"), QStringLiteral("PT. TAVOLEN")}};
-        };
-        previous = DocumentSession::setCurrent(session.get());
+        logOn(database->conninfoAs("operator", "operator"));
         registerReportsScreens(registry);
     }
     void TearDown() override {
         prompt.allowUnusedAnswers();
         for (const QPointer<QWidget> &screen : std::as_const(screens))
             delete screen.data();
-        DocumentSession::setCurrent(previous);
-        session.reset();
-        connection.reset();
+        logOff();
     }
 
     // Opens the screen of the dispatch entry `entry` as the menu does.
@@ -202,9 +195,6 @@ protected:
 
     static inline TestDatabase *database = nullptr;
     ScriptedPrompt prompt;
-    std::unique_ptr<Connection> connection;
-    std::unique_ptr<ClockedSession> session;
-    DocumentSession *previous = nullptr;
     ScreenRegistry registry;
     QVector<QPointer<QWidget>> screens;
 };

@@ -10,6 +10,7 @@
 #include "reports/tlacakbatchfrm.h"
 #include "rights/screenregistry.h"
 #include "support/pdfcapture.h"
+#include "support/loggedontest.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
 #include "support/tracefixture.h"
@@ -45,7 +46,7 @@
 // printed and exported. Over the lot of support/tracefixture.h.
 namespace {
 
-class LacakBatchScreen : public ::testing::Test {
+class LacakBatchScreen : public LoggedOnTest<> {
 public:
     static void SetUpTestSuite() {
         database = new TestDatabase("trace_screens");
@@ -59,13 +60,7 @@ public:
 
 protected:
     void SetUp() override {
-        connection = std::make_unique<Connection>();
-        connection->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
-        session = std::make_unique<DocumentSession>(*connection);
-        session->companyHeader = [] {
-            return QVariantMap{{QStringLiteral("PERUSAHAAN"), QStringLiteral("PT. TAVOLEN")}};
-        };
-        previous = DocumentSession::setCurrent(session.get());
+        logOn(database->conninfoAs("operator", "operator"));
     }
     void TearDown() override {
         prompt.allowUnusedAnswers();
@@ -75,9 +70,7 @@ protected:
                 screens << w;
         for (const QPointer<QWidget> &w : screens)
             delete w.data();
-        DocumentSession::setCurrent(previous);
-        session.reset();
-        connection.reset();
+        logOff();
     }
 
     TLacakBatchFrm *openEntry() {
@@ -151,9 +144,6 @@ protected:
 
     static inline TestDatabase *database = nullptr;
     ScriptedPrompt prompt;
-    std::unique_ptr<Connection> connection;
-    std::unique_ptr<DocumentSession> session;
-    DocumentSession *previous = nullptr;
 };
 
 
@@ -401,10 +391,9 @@ TEST_F(LacakBatchScreen, LacakOnlyForUsersWithTheRight) {
     for (const bool right : {false, true}) {
         SCOPED_TRACE(right ? "with the right" : "without the right");
         setRight(right ? "1" : "0");
-        // rights are read at logon: a new session
-        DocumentSession::setCurrent(previous);
-        session = std::make_unique<DocumentSession>(*connection);
-        DocumentSession::setCurrent(session.get());
+        // rights are read at logon: log on again
+        logOff();
+        logOn(database->conninfoAs("operator", "operator"));
 
         std::unique_ptr<QWidget> document(ScreenRegistry::instance().openEntry(
             QStringLiteral("SerahTerimaHasilCelup1"), QStringLiteral("795. Serah Terima Hasil Celup")));
