@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,6 +90,9 @@ protected:
         QApplication::processEvents();
         return window->mdiArea()->activeSubWindow();
     }
+
+    // Opens every child screen of the menu in turn, hands it to `check` and closes it again.
+    void forEachMenuScreen(const std::function<void(const DispatchEntry &, QMdiSubWindow *)> &check);
 
     static inline TestDatabase *db = nullptr;
     QTemporaryDir folder;
@@ -224,15 +230,24 @@ QStringList cutTextsOnEveryPage(QWidget *screen) {
 
 } // namespace
 
+void ScreenWindows::forEachMenuScreen(const std::function<void(const DispatchEntry &, QMdiSubWindow *)> &check) {
+    for (const DispatchEntry &entry : childEntries(registry)) {
+        SCOPED_TRACE(entry.name.toStdString());
+        QMdiSubWindow *child = openFromMenu(entry.name);
+        EXPECT_NE(child, nullptr);
+        if (child)
+            check(entry, child);
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Every screen of the menu opens maximised in the frame, also the single-instance ones when they are shown
 // again after the clerk made them small.
 TEST_F(ScreenWindows, EveryScreenOpensMaximised) {
     ScriptedPrompt prompt;
     prompt.allowUnusedAnswers();
-    for (const DispatchEntry &entry : childEntries(registry)) {
-        SCOPED_TRACE(entry.name.toStdString());
-        QMdiSubWindow *child = openFromMenu(entry.name);
-        ASSERT_NE(child, nullptr);
+    forEachMenuScreen([&](const DispatchEntry &entry, QMdiSubWindow *child) {
         EXPECT_TRUE(child->isMaximized());
         EXPECT_GE(child->widget()->height(), window->mdiArea()->viewport()->height() / 2);
         if (entry.window == WindowKind::SingleChild) {
@@ -242,9 +257,7 @@ TEST_F(ScreenWindows, EveryScreenOpensMaximised) {
             EXPECT_EQ(again, child);
             EXPECT_TRUE(child->isMaximized());
         }
-        window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 
 // On every page of every screen, each group title, label, button and column caption is as wide as its text,
@@ -252,15 +265,10 @@ TEST_F(ScreenWindows, EveryScreenOpensMaximised) {
 TEST_F(ScreenWindows, EveryScreenShowsItsTextsWhole) {
     ScriptedPrompt prompt;
     prompt.allowUnusedAnswers();
-    for (const DispatchEntry &entry : childEntries(registry)) {
-        SCOPED_TRACE(entry.name.toStdString());
-        QMdiSubWindow *child = openFromMenu(entry.name);
-        ASSERT_NE(child, nullptr);
+    forEachMenuScreen([&](const DispatchEntry &, QMdiSubWindow *child) {
         EXPECT_LE(child->widget()->width(), window->mdiArea()->viewport()->width());
         EXPECT_EQ(cutTextsOnEveryPage(child->widget()).join(QLatin1Char('\n')).toStdString(), "");
-        window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 
 // "Mutasi Per Warna" closes the screen with its own "&Close" and with Escape, as the first page does.
