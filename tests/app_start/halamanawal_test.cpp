@@ -1,4 +1,5 @@
 #include "app/halamanawalpage.h"
+#include "support/periodscreens.h"
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "core/connection.h"
@@ -114,14 +115,6 @@ protected:
                         "where ispost = '0' and kd_transaksi = '") + code + "' and opr_insert = '" + who + "'"));
     }
 
-    static double total(Dataset &rows, const char *field) {
-        const int index = rows.fieldNames().indexOf(QString::fromLatin1(field).toLower());
-        EXPECT_GE(index, 0) << field;
-        double sum = 0;
-        for (int i = 0; index >= 0 && i < rows.rowCount(); ++i)
-            sum += rows.valueAt(i, index).toDouble();
-        return sum;
-    }
 
     static TestDatabase *db;
     ScriptedPrompt prompt;
@@ -235,20 +228,20 @@ TEST_F(StartPage, WorkInProcessEqualsTheClosingOfTheScreenItOpens) {
         EXPECT_FALSE(screen->filterBox()->isChecked());
         ASSERT_TRUE(screen->currentResult().isOpen());
         if (c.view == 0)
-            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, tolerance);
+            EXPECT_NEAR(columnTotal(screen->currentResult(), QLatin1String(c.kg)), figure->kg, tolerance);
         screen->setPeriod(QDate::currentDate(), QDate::currentDate());
         screen->filterBox()->setChecked(false);
         if (QRadioButton *view = screen->viewButton(c.view))
             QTest::mouseClick(view, Qt::LeftButton);
         QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
-        EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg, tolerance);
+        EXPECT_NEAR(columnTotal(screen->currentResult(), QLatin1String(c.kg)), figure->kg, tolerance);
         if (c.pcs)
-            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs, tolerance);
+            EXPECT_NEAR(columnTotal(screen->currentResult(), QLatin1String(c.pcs)), figure->pcs, tolerance);
         if (QLatin1String(c.stage) == QLatin1String("10")) {
             screen->setPeriod(QDate::currentDate(), QDate::currentDate().addDays(1));
             QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
-            EXPECT_NEAR(total(screen->currentResult(), c.kg), figure->kg + c.tomorrowKg, tolerance);
-            EXPECT_NEAR(total(screen->currentResult(), c.pcs), figure->pcs + c.tomorrowPcs, tolerance);
+            EXPECT_NEAR(columnTotal(screen->currentResult(), QLatin1String(c.kg)), figure->kg + c.tomorrowKg, tolerance);
+            EXPECT_NEAR(columnTotal(screen->currentResult(), QLatin1String(c.pcs)), figure->pcs + c.tomorrowPcs, tolerance);
         }
         EXPECT_TRUE(tile->text().contains(QLatin1String(c.line) + formatNumber(figure->kg, QStringLiteral("#,##0.00")) +
                                           QStringLiteral(" Kg / ")))

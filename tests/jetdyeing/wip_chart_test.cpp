@@ -1,4 +1,5 @@
 #include "jetdyeing_fixture.h"
+#include "support/periodscreens.h"
 
 #include "core/dataset.h"
 #include "core/formats.h"
@@ -40,22 +41,6 @@ public:
     }
 
 protected:
-    static void showTab(PeriodInfoScreen &screen, const QString &title) {
-        QTabBar *bar = screen.pages()->tabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == title)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        ASSERT_EQ(screen.pages()->tabText(screen.pages()->currentIndex()), title);
-    }
-    static double total(PeriodInfoScreen &screen, const QString &field) {
-        Dataset &rows = screen.currentResult();
-        double sum = 0;
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            rows.setCurrentRow(row);
-            sum += rows.field(field).asFloat();
-        }
-        return sum;
-    }
     static void refresh(PeriodInfoScreen &screen) {
         ASSERT_TRUE(screen.button(QStringLiteral("BtnRefresh")));
         QTest::mouseClick(screen.button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
@@ -116,7 +101,7 @@ TEST_F(JetWipChartTest, EveryDaysPointIsTheClosingTheScreenShowsWithThatDayAsEnd
             SCOPED_TRACE(c.field);
             const PeriodChartPoint &point = series.at(c.line).points.at(day - 1);
             EXPECT_EQ(point.day, QDate(2020, 3, day));
-            EXPECT_NEAR(point.value, total(*screen, QLatin1String(c.field)), 1e-9);
+            EXPECT_NEAR(point.value, columnTotal(screen->currentResult(), QLatin1String(c.field)), 1e-9);
             EXPECT_EQ(formatNumber(point.value, QStringLiteral("0.0,0;(0.0,0);-")),
                       screen->grid(0)->footer(QLatin1String(c.field)));
         }

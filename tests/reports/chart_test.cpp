@@ -1,5 +1,6 @@
 #include "period_fixture.h"
 #include "support/pdfcapture.h"
+#include "support/periodscreens.h"
 
 #include "core/report/reportrenderer.h"
 #include "reports/periodinfochart.h"
@@ -33,24 +34,6 @@ public:
     }
 
 protected:
-    // Opens the page by its tab, as the clerk clicks it.
-    static void showTab(PeriodInfoScreen &screen, const QString &title) {
-        QTabBar *bar = screen.pages()->tabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == title)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    }
-
-    // The closing total of the result on show: the sum of `field` over every row.
-    static double closingTotal(PeriodInfoScreen &screen, const QString &field) {
-        Dataset &rows = screen.currentResult();
-        double total = 0;
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            rows.setCurrentRow(row);
-            total += rows.field(field).asFloat();
-        }
-        return total;
-    }
 
 
     static int pdfPages(const QString &path) {
@@ -113,8 +96,8 @@ TEST_F(ChartTest, EveryDaysPointIsTheClosingTheScreenShowsForThatDay) {
             const PeriodChartPoint &kg = series.at(0).points.at(day - 1);
             const PeriodChartPoint &pcs = series.at(1).points.at(day - 1);
             EXPECT_EQ(kg.day, QDate(2025, 3, day));
-            EXPECT_NEAR(kg.value, closingTotal(*screen, QLatin1String(c.kg)), 0.001);
-            EXPECT_NEAR(pcs.value, closingTotal(*screen, QLatin1String(c.pcs)), 0.001);
+            EXPECT_NEAR(kg.value, columnTotal(screen->currentResult(), QLatin1String(c.kg)), 0.001);
+            EXPECT_NEAR(pcs.value, columnTotal(screen->currentResult(), QLatin1String(c.pcs)), 0.001);
             moved = moved || std::abs(kg.value - series.at(0).points.first().value) > 0.5;
         }
         // The month moves the stage: the line is not flat.
@@ -255,7 +238,7 @@ TEST_F(ChartTest, TheWarehouseChartIsThePhysicalStockPerYarnGroupEveryDay) {
         SCOPED_TRACE(day);
         typeDate(screen->dtpAkhir(), QDate(2025, 3, day));
         click(*screen, "BtnRefresh");
-        EXPECT_NEAR(series.at(0).points.at(day - 1).value, closingTotal(*screen, QStringLiteral("FISIK")), 0.001);
+        EXPECT_NEAR(series.at(0).points.at(day - 1).value, columnTotal(screen->currentResult(), QStringLiteral("FISIK")), 0.001);
     }
     // 100 in February; 50 in, 20 out, 10 to doubling, 4 back, 6 at the last second of March.
     EXPECT_NEAR(series.at(0).points.first().value, 100, 1e-9);

@@ -1,4 +1,5 @@
 #include "period_fixture.h"
+#include "support/periodscreens.h"
 
 #include "reports/lapscreen.h"
 #include "reports/periodinfochart.h"
@@ -41,14 +42,6 @@ protected:
                        "where ibukti = h; end $$;");
     }
 
-    static void showTab(PeriodInfoScreen &screen, const QString &title) {
-        ASSERT_TRUE(screen.pages());
-        QTabBar *bar = screen.pages()->tabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == title)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        ASSERT_EQ(screen.pages()->tabText(screen.pages()->currentIndex()), title);
-    }
     static void clickTab(QTabBar *bar, const QString &text) {
         ASSERT_TRUE(bar);
         for (int i = 0; i < bar->count(); ++i)
