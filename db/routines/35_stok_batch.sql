@@ -57,10 +57,11 @@ declare
 begin
     with g as (select distinct g.ibatch, g.bulan from unnest(p_gerak) g),
          baru as (
-             insert into orvena_db3.stok_batch_bulan as b (ibatch, bulan, kg, pcs, kg_2018, pcs_2018)
-             select g.ibatch, g.bulan, coalesce(p.kg, 0), coalesce(p.pcs, 0), coalesce(p.kg_2018, 0),
+             insert into orvena_db3.stok_batch_bulan as b (ibatch, kd_lokasi, bulan, kg, pcs, kg_2018, pcs_2018)
+             select g.ibatch, k.kd_lokasi, g.bulan, coalesce(p.kg, 0), coalesce(p.pcs, 0), coalesce(p.kg_2018, 0),
                     coalesce(p.pcs_2018, 0)
              from g
+             join orvena_db3.stok_batch k on k.ibatch = g.ibatch
              left join lateral (select p.kg, p.pcs, p.kg_2018, p.pcs_2018 from orvena_db3.stok_batch_bulan p
                                 where p.ibatch = g.ibatch and p.bulan < g.bulan
                                 order by p.bulan desc limit 1) p on true
@@ -126,7 +127,7 @@ begin
             set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
                 pcs_2018 = s.pcs_2018 + excluded.pcs_2018
             returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
-        select array_agg(row (t.ibatch, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
+        select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
                               m.pcs_2018)::orvena_db3.stok_batch_bulan)
         into v_gerak
         from m
@@ -157,7 +158,7 @@ begin
             set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
                 pcs_2018 = s.pcs_2018 + excluded.pcs_2018
             returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
-        select array_agg(row (t.ibatch, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
+        select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
                               m.pcs_2018)::orvena_db3.stok_batch_bulan)
         into v_gerak
         from m
@@ -274,7 +275,7 @@ begin
               join orvena_db3.stok_batch k on k.ibatch = b.ibatch
               where daterange(b.bulan, b.berikut)
                         @> case when v_cara = 'S' then (v_awal - interval '1 month')::date else v_awal end
-                and (b.kg <> 0 or b.pcs <> 0 or b.kg_2018 <> 0 or b.pcs_2018 <> 0)
+                and b.kd_lokasi = p_kd_lokasi and (b.kg <> 0 or b.pcs <> 0 or b.kg_2018 <> 0 or b.pcs_2018 <> 0)
                 and k.jenis = any (p_jenis) and k.kd_lokasi = p_kd_lokasi
                 and (p_tempat is null or k.kd_sub_lokasi = any (p_tempat))
               union all

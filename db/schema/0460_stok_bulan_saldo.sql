@@ -42,10 +42,14 @@ create index if not exists stok_produksi_bulan_rentang on orvena_db3.stok_produk
     using gist (daterange(bulan, berikut)) where kg <> 0 or pcs <> 0;
 alter table orvena_db3.stok_produksi_bulan set (fillfactor = 80);
 
--- Per batch key of stok_batch; kg_2018/pcs_2018 count the movements dated from 1 January 2018 only.
+-- Per batch key of stok_batch, with the key's stage; kg_2018/pcs_2018 count the movements dated from
+-- 1 January 2018 only. One range index per stage: the warehouse's receipts keep their batches while its
+-- issues take batch "-", so the warehouse holds ever more batches whose balance is not nil, and a list of
+-- the dyeing or drying stage must not read them.
 create table if not exists orvena_db3.stok_batch_bulan (
-    ibatch   bigint not null references orvena_db3.stok_batch (ibatch),
-    bulan    date not null,
+    ibatch    bigint not null references orvena_db3.stok_batch (ibatch),
+    kd_lokasi varchar(6) not null,
+    bulan     date not null,
     berikut  date not null default 'infinity',
     kg       numeric(20, 4) not null default 0,
     pcs      numeric(20, 4) not null default 0,
@@ -53,8 +57,12 @@ create table if not exists orvena_db3.stok_batch_bulan (
     pcs_2018 numeric(20, 4) not null default 0,
     primary key (ibatch, bulan)
 );
-create index if not exists stok_batch_bulan_rentang on orvena_db3.stok_batch_bulan
-    using gist (daterange(bulan, berikut)) where kg <> 0 or pcs <> 0 or kg_2018 <> 0 or pcs_2018 <> 0;
+create index if not exists stok_batch_bulan_rentang_21 on orvena_db3.stok_batch_bulan
+    using gist (daterange(bulan, berikut)) where kd_lokasi = '21' and (kg <> 0 or pcs <> 0 or kg_2018 <> 0 or pcs_2018 <> 0);
+create index if not exists stok_batch_bulan_rentang_22 on orvena_db3.stok_batch_bulan
+    using gist (daterange(bulan, berikut)) where kd_lokasi = '22' and (kg <> 0 or pcs <> 0 or kg_2018 <> 0 or pcs_2018 <> 0);
+create index if not exists stok_batch_bulan_rentang_30 on orvena_db3.stok_batch_bulan
+    using gist (daterange(bulan, berikut)) where kd_lokasi = '30' and (kg <> 0 or pcs <> 0 or kg_2018 <> 0 or pcs_2018 <> 0);
 alter table orvena_db3.stok_batch_bulan set (fillfactor = 80);
 
 lock table orvena_db3.kartu_stok in share mode;
@@ -83,8 +91,8 @@ window w as (partition by m.jenis, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_
 on conflict do nothing;
 
 -- The batches' movements as the summary's trigger counts them (stok_batch_gerak), per key and month.
-insert into orvena_db3.stok_batch_bulan (ibatch, bulan, berikut, kg, pcs, kg_2018, pcs_2018)
-select b.ibatch, m.bulan, lead(m.bulan, 1, 'infinity') over w,
+insert into orvena_db3.stok_batch_bulan (ibatch, kd_lokasi, bulan, berikut, kg, pcs, kg_2018, pcs_2018)
+select b.ibatch, b.kd_lokasi, m.bulan, lead(m.bulan, 1, 'infinity') over w,
        sum(m.kg) over (w rows unbounded preceding), sum(m.pcs) over (w rows unbounded preceding),
        sum(m.kg_2018) over (w rows unbounded preceding), sum(m.pcs_2018) over (w rows unbounded preceding)
 from (select g.jenis, g.kd_lokasi, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch,
