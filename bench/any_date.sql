@@ -62,3 +62,59 @@ begin
     end loop;
 end
 $$;
+
+-- Postings as a department runs them, each its own transaction with its commit: a 20-line 682 issue dated
+-- p_tgl taking a twentieth of what each stock row keeps from that day on, posted and committed, then
+-- unposted and committed; p_n times. The times (milliseconds, commit included) go to bench.posting_waktu.
+create table if not exists bench.posting_waktu (label text, posting numeric, unposting numeric, baris integer);
+
+create or replace procedure bench.posting_ukur(p_label text, p_tgl date, p_n integer)
+    language plpgsql
+as $$
+declare
+    h integer;
+    v_nota text;
+    v_mulai timestamptz;
+    v_post numeric;
+    v_baris integer;
+begin
+    for i in 1 .. p_n loop
+        v_mulai := clock_timestamp();
+        insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status)
+        values ('682', p_tgl + time '10:00', '0', 'E', '220', 'OUT') returning ibukti into h;
+        insert into orvena_db3.bukti_detail4 (ibukti, kd_item, keterangan, kd_warna, kd_sub_lokasi, kd_sub_lokasi2,
+                                              qty1, qty6, qty3, qty8, rasio, status, no_batch)
+        select h, s.kd_item, s.nama_item, s.kd_warna, '30-10000', s.kd_sub_lokasi, s.qty, s.qty2,
+               round(l.kg / 20, 4), round(l.pcs / 20, 4), s.rasio, 'LUSI', '-'
+        from orvena_db3.flist_stok_keluar(p_tgl, '30', '30', '', '') s
+        cross join lateral orvena_db3.fstok_gudang_terendah(s.kd_item, s.kd_warna, s.kd_sub_lokasi, p_tgl) l
+        where l.kg > 0 and l.pcs > 0
+        order by s.kd_item, s.kd_warna, s.kd_sub_lokasi
+        limit 20;
+        get diagnostics v_baris = row_count;
+        exit when v_baris = 0;
+        update orvena_db3.bukti4 set ispost = '1' where ibukti = h returning no_nota into v_nota;
+        commit;
+        v_post := extract(epoch from clock_timestamp() - v_mulai) * 1000;
+        v_mulai := clock_timestamp();
+        call orvena_db3.unpost(v_nota);
+        commit;
+        insert into bench.posting_waktu values (p_label, v_post, extract(epoch from clock_timestamp() - v_mulai) * 1000,
+                                             v_baris);
+        commit;
+    end loop;
+end
+$$;
+
+-- The medians of the postings measured under each label.
+drop function if exists bench.posting_median();
+create or replace function bench.posting_median()
+    returns table (label text, runs bigint, lines integer, posting_ms numeric, unposting_ms numeric)
+    language sql
+as $$
+    select w.label, count(*), max(w.baris), round(percentile_cont(0.5) within group (order by w.posting)::numeric, 1),
+           round(percentile_cont(0.5) within group (order by w.unposting)::numeric, 1)
+    from bench.posting_waktu w
+    group by w.label
+    order by w.label
+$$;
