@@ -6,22 +6,6 @@
 -- One rule for the whole warehouse: its stock is every ledger row of stage 30 on the side LOKASI (its stock
 -- places), whatever the place; every warehouse figure counts all of them, per place where rows are per place.
 
--- How a balance at the end of day p_tgl is read with the fewest day rows: 'T' the totals less the days
--- after it, 'S' the month rows of the month before plus the month's days up to it, 'E' the month rows of its
--- month less the month's days after it.
-create or replace function orvena_db3.saldo_cara(p_tgl date)
-    returns char
-    language sql
-    stable
-    set search_path = pg_catalog, pg_temp
-as $$
-    select case when p_tgl is null or current_date - p_tgl <= least(p_tgl - m.awal + 1, m.akhir - 1 - p_tgl) then 'T'
-                when p_tgl - m.awal + 1 <= m.akhir - 1 - p_tgl then 'S'
-                else 'E' end
-    from (select date_trunc('month', p_tgl)::date as awal,
-                 (date_trunc('month', p_tgl) + interval '1 month')::date as akhir) m
-$$;
-
 -- Adds the movements of the given keys and days (kilograms and pieces in and out, signed by p_arah) to the
 -- day rows and the totals, in key order.
 create or replace function orvena_db3.stok_gudang_terap(p_gerak orvena_db3.stok_gudang_hari[])
@@ -332,6 +316,6 @@ grant execute on function orvena_db3.stok_gudang_terap(orvena_db3.stok_gudang_ha
     orvena_db3.stok_gudang_bulan_terap(orvena_db3.stok_gudang_hari[]),
     orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date) to velmar_stok_gudang;
 grant execute on function orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date),
-    orvena_db3.fsaldo_gudang(date), orvena_db3.fgerak_gudang(date, date), orvena_db3.saldo_cara(date)
+    orvena_db3.fsaldo_gudang(date), orvena_db3.fgerak_gudang(date, date)
     to velmar_operator, velmar_laporan,
     velmar_ledger;
