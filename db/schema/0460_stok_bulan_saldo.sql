@@ -111,10 +111,13 @@ from (select g.jenis, g.kd_lokasi, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_
           where x.kd_transaksi = '793' and x.kd_sub_lokasi = '22-00000' and x.kd_sub_lokasi2 is null) g
       where x.sumber <> 'J' and x.kd_lokasi in ('21', '22', '30')
       group by 1, 2, 3, 4, 5, 6, 7) m
+-- keys with missing parts compared as equal (chr(1) for null), so that the join can hash
 join orvena_db3.stok_batch b
-  on b.jenis = m.jenis and b.kd_lokasi = m.kd_lokasi and b.kd_sub_lokasi is not distinct from m.kd_sub_lokasi
- and b.kd_item is not distinct from m.kd_item and b.kd_warna is not distinct from m.kd_warna
- and b.no_batch is not distinct from m.no_batch
+  on b.jenis = m.jenis and b.kd_lokasi = m.kd_lokasi
+ and coalesce(b.kd_sub_lokasi, chr(1)) = coalesce(m.kd_sub_lokasi, chr(1))
+ and coalesce(b.kd_item, chr(1)) = coalesce(m.kd_item, chr(1))
+ and coalesce(b.kd_warna, chr(1)) = coalesce(m.kd_warna, chr(1))
+ and coalesce(b.no_batch, chr(1)) = coalesce(m.no_batch, chr(1))
 window w as (partition by b.ibatch order by m.bulan)
 on conflict do nothing;
 
