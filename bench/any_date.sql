@@ -63,9 +63,10 @@ begin
 end
 $$;
 
--- Postings as a department runs them, each its own transaction with its commit: a 20-line 682 issue dated
--- p_tgl taking a twentieth of what each stock row keeps from that day on, posted and committed, then
--- unposted and committed; p_n times. The times (milliseconds, commit included) go to bench.posting_waktu.
+-- Postings as a department runs them, each its own transaction with its commit: a 682 issue dated p_tgl of
+-- up to 20 lines, each taking a twentieth of what a stock row keeps from that day on, stored and committed,
+-- then posted and committed, then unposted and committed; p_n times. The times of the posting and of the
+-- unposting (milliseconds, commit included) go to bench.posting_waktu.
 create table if not exists bench.posting_waktu (label text, posting numeric, unposting numeric, baris integer);
 
 create or replace procedure bench.posting_ukur(p_label text, p_tgl date, p_n integer)
@@ -93,6 +94,9 @@ begin
         limit 20;
         get diagnostics v_baris = row_count;
         exit when v_baris = 0;
+        commit;
+        -- the posting statement and its commit only (the lines were stored first, as the screen does)
+        v_mulai := clock_timestamp();
         update orvena_db3.bukti4 set ispost = '1' where ibukti = h returning no_nota into v_nota;
         commit;
         v_post := extract(epoch from clock_timestamp() - v_mulai) * 1000;
