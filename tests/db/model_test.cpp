@@ -2730,16 +2730,17 @@ struct Totals {
 } // namespace
 
 TEST(Model, DepartmentKeepsItsPromises) {
-    // Short run unless told otherwise, with a seed of its own each run; RC_PARAMS set by the caller wins (give
-    // it the seed printed to replay a run).
-    if (!std::getenv("RC_PARAMS")) {
+    // Short run unless told otherwise; RC_PARAMS set by the caller wins. A run without a seed draws one and
+    // prints it: give it back in RC_PARAMS to replay that run.
+    std::string params = std::getenv("RC_PARAMS") ? std::getenv("RC_PARAMS")
+                                                  : longRun() ? "max_success=40 max_size=120"
+                                                              : "max_success=30 max_size=24";
+    if (params.find("seed=") == std::string::npos && params.find("reproduce=") == std::string::npos) {
         const auto seed = std::random_device()() ^
                           std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-        const std::string params =
-            std::string(longRun() ? "max_success=40 max_size=120" : "max_success=30 max_size=24") +
-            " seed=" + std::to_string(seed % 1000000007ULL);
-        setenv("RC_PARAMS", params.c_str(), 1);
+        params += " seed=" + std::to_string(seed % 1000000007ULL);
     }
+    setenv("RC_PARAMS", params.c_str(), 1);
     std::cout << "Model: RC_PARAMS=\"" << std::getenv("RC_PARAMS") << "\"" << std::endl;
     std::string excluded;
     for (Rule r : kNotYetHolding)
