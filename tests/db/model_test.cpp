@@ -72,7 +72,7 @@ const char *ruleName(Rule r) {
     return "?";
 }
 
-const std::set<Rule> kNotYetHolding = {Rule::PartnerReturn};
+const std::set<Rule> kNotYetHolding = {};
 
 // ZOROVERE_MODEL_RULES: "all", or rule names separated by commas, whose steps run although listed above.
 bool runs(Rule r) {
@@ -984,6 +984,8 @@ void applyAction(Model &m, const Action &a) {
 std::string fmt(double v) {
     if (std::isnan(v))
         return "NaN";
+    if (v == 0)
+        v = 0; // no "-0"
     std::ostringstream o;
     o << std::setprecision(15) << v;
     return o.str();
@@ -1461,14 +1463,14 @@ std::vector<WMove> warehouseMoves(const Model &m) {
 }
 
 // The column of a warehouse movement on "Info Mutasi Stok" (MASUK1..7 as 0..6, KELUAR1..9 as 7..15) and on
-// the department's report (QTY1M..QTY7M as 0..6, QTY1K..QTY7K as 7..13); -1 for a dyeing order, which the
-// model lets count in any column of what went out.
+// the department's report (QTY1M..QTY7M as 0..6, QTY1K..QTY7K as 7..13): one classification, a dyeing order
+// (no cone winding) with the other stock taken away by correction.
 int infoColumn(const Doc &d) {
     const std::string &c = d.code;
     if (isReceipt(c))
         return c == "884" && d.kind == "DARI MITRA" ? 6 : std::stoi(c) - 881;
     if (d.order)
-        return -1;
+        return 12;
     static const std::map<std::string, int> out = {{"681", 7},  {"682", 8},  {"683", 9},  {"684", 10}, {"685", 11},
                                                    {"686", 12}, {"689", 13}, {"688", 14}, {"687", 15}};
     return out.at(c);
@@ -1487,43 +1489,10 @@ int reportColumn(const Doc &d) {
         return c == "886" ? 4 : 5;
     }
     if (d.order)
-        return -1;
+        return 13;
     static const std::map<std::string, int> out = {{"681", 7},  {"682", 8},  {"688", 9}, {"684", 10},
                                                    {"683", 11}, {"689", 11}, {"687", 12}};
     return out.count(c) ? out.at(c) : 13;
-}
-
-// Figures of a fill per row: the columns as the model expects them, and the kilograms of dyeing orders, which
-// must be found in the columns of what went out (from `firstOut` on) over what the model put there.
-struct Fill {
-    std::vector<double> figures;
-    double orders = 0;
-};
-
-void compareFills(Sut &sut, const std::string &what, std::map<std::string, Fill> want,
-                  const std::map<std::string, std::vector<double>> &got, size_t firstOut, size_t lastOut,
-                  const std::vector<PgSession::Row> &rows) {
-    std::map<std::string, std::vector<double>> plain;
-    for (auto &[k, f] : want) {
-        if (r4(f.orders) != 0) {
-            // the order's kilograms are counted where the fill put them, if that column could hold them
-            const auto g = got.count(k) ? got.at(k) : std::vector<double>(f.figures.size(), 0);
-            double found = 0;
-            for (size_t i = firstOut; i <= lastOut; ++i) {
-                const double extra = g[i] - f.figures[i];
-                if (extra < -5e-5)
-                    RC_FAIL(what + " at " + k + ", figure " + std::to_string(i + 1) + ": database " + fmt(g[i]) +
-                            ", model at least " + fmt(r4(f.figures[i])) + "\n" + render(rows));
-                found += extra;
-                f.figures[i] = g[i];
-            }
-            if (std::fabs(found - f.orders) > 5e-5)
-                RC_FAIL(what + " at " + k + ": dyeing orders of " + fmt(r4(f.orders)) + " kg counted as " +
-                        fmt(found) + "\n" + render(rows));
-        }
-        plain[k] = f.figures;
-    }
-    compareList(sut, what, plain, got, rows);
 }
 
 // The periods a step's fills are compared over: each starts on a day the sequence moved the warehouse's stock
@@ -1590,38 +1559,46 @@ void checkFills(Sut &sut, const Model &m) {
                         want, got, rows);
         }
 
-        // "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour, opening and every column.
+        // "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour, the book opening (the stock
+        // places and the yarn then at the doubling partner), every column, the yarn at the partner on its own.
         {
             s.exec("call orvena_db3.proc_mutasigw_benang_info1_23($1::date, $2::date, 1, '30')",
                    {sut.date(p.from), sut.date(p.to)});
             const auto rows = s.rows(
                 "select f.kd_item || ' ' || coalesce(w.kd_warna, f.warna), f.awal1, f.awal2, f.masuk1, f.masuk2, "
                 "       f.masuk3, f.masuk4, f.masuk5, f.masuk6, f.masuk7, f.keluar1, f.keluar2, f.keluar3, f.keluar4, "
-                "       f.keluar5, f.keluar6, f.keluar7, f.keluar8, f.keluar9 "
+                "       f.keluar5, f.keluar6, f.keluar7, f.keluar8, f.keluar9, f.awal_doubling1, f.awal_doubling2 "
                 "from orvena_db3.vinfomutasigw1_detail f " + colourName + " where f.kd_item like '30.1700%'");
-            std::map<std::string, Fill> want;
-            std::map<std::string, std::vector<double>> got;
+            std::map<std::string, std::vector<double>> want, got;
+            const auto figures = [&](const std::string &k) -> std::vector<double> & {
+                auto &f = want[k];
+                f.resize(20);
+                return f;
+            };
             for (const auto &[k, v] : stock(p.from - 1, true)) {
-                want[k].figures.assign(18, 0);
-                want[k].figures[0] = v.first;
-                want[k].figures[1] = v.second;
+                figures(k)[0] += v.first;
+                figures(k)[1] += v.second;
             }
-            for (const auto &mv : moves)
-                if (inPeriod(mv)) {
-                    auto &f = want[mv.key.item + " " + mv.key.colour];
-                    f.figures.resize(18);
-                    const int c = infoColumn(*mv.doc);
-                    if (c < 0)
-                        f.orders -= mv.kg;
-                    else
-                        f.figures[2 + c] += c < 7 ? mv.kg : -mv.kg;
+            for (const auto &mv : moves) {
+                const std::string k = mv.key.item + " " + mv.key.colour;
+                // yarn at the doubling partner: sent with 689, back with 885
+                if (mv.day < p.from && (mv.doc->code == "689" || mv.doc->code == "885")) {
+                    figures(k)[0] -= mv.kg;
+                    figures(k)[1] -= mv.pcs;
+                    figures(k)[18] -= mv.kg;
+                    figures(k)[19] -= mv.pcs;
                 }
+                if (inPeriod(mv)) {
+                    const int c = infoColumn(*mv.doc);
+                    figures(k)[2 + c] += c < 7 ? mv.kg : -mv.kg;
+                }
+            }
             for (const auto &r : rows) {
                 auto &g = got[r[0]];
                 for (size_t i = 1; i < r.size(); ++i)
                     g.push_back(num(r[i]));
             }
-            compareFills(sut, "Info Mutasi Stok, Mutasi Per Konstruksi" + span, want, got, 9, 17, rows);
+            compareList(sut, "Info Mutasi Stok, Mutasi Per Konstruksi" + span, want, got, rows);
         }
 
         // "Info Mutasi Stok", page "Mutasi Per Warna": the opening row (the year's opening and the movement to the
@@ -1655,43 +1632,35 @@ void checkFills(Sut &sut, const Model &m) {
             compareList(sut, "Info Mutasi Stok, Mutasi Per Warna" + span, want, got, rows);
         }
 
-        // The department's stock-movement report of the warehouse: per construction, opening, the columns,
-        // closing, kilograms.
+        // The department's stock-movement report of the warehouse: per construction, the stock places' opening,
+        // the columns, the closing, kilograms.
         {
             s.exec("call orvena_db3.proc_lap_mut_stok_p1_gw($1::date, $2::date)", {sut.date(p.from), sut.date(p.to)});
             const auto rows = s.rows(
                 "select substr(nama_konstruksi, 7), qtyawal, qty1m, qty2m, qty3m, qty4m, qty5m, qty6m, qty7m, "
                 "       qty1k, qty2k, qty3k, qty4k, qty5k, qty6k, qty7k, qtyakhir "
                 "from orvena_db3.lap_mut_stok_p1 where nama_konstruksi like 'MODEL 1700%'");
-            std::map<std::string, Fill> want;
-            std::map<std::string, std::vector<double>> got;
-            for (const auto &[k, v] : stock(p.from - 1, false)) {
-                auto &f = want[k.substr(3)].figures;
+            std::map<std::string, std::vector<double>> want, got;
+            const auto figures = [&](const std::string &k) -> std::vector<double> & {
+                auto &f = want[k];
                 f.resize(16);
-                f[0] += v.first;
-            }
-            for (const auto &[k, v] : stock(p.to, false)) {
-                auto &f = want[k.substr(3)].figures;
-                f.resize(16);
-                f[15] += v.first;
-            }
+                return f;
+            };
+            for (const auto &[k, v] : stock(p.from - 1, false))
+                figures(k.substr(3))[0] += v.first;
+            for (const auto &[k, v] : stock(p.to, false))
+                figures(k.substr(3))[15] += v.first;
             for (const auto &mv : moves)
                 if (inPeriod(mv)) {
-                    auto &f = want[mv.key.item.substr(3)];
-                    f.figures.resize(16);
                     const int c = reportColumn(*mv.doc);
-                    if (c < 0)
-                        f.orders -= mv.kg;
-                    else
-                        f.figures[1 + c] += c < 7 ? mv.kg : -mv.kg;
+                    figures(mv.key.item.substr(3))[1 + c] += c < 7 ? mv.kg : -mv.kg;
                 }
             for (const auto &r : rows) {
                 auto &g = got[r[0]];
                 for (size_t i = 1; i < r.size(); ++i)
                     g.push_back(num(r[i]));
             }
-            compareFills(sut, "the department's stock-movement report of the warehouse" + span, want, got, 8, 14,
-                         rows);
+            compareList(sut, "the department's stock-movement report of the warehouse" + span, want, got, rows);
         }
     }
 }
