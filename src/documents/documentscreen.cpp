@@ -250,6 +250,8 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     mBrowseSpin->setSingleStep(100);
     mBrowseList = new BrowseList(page);
     mBrowseList->setSearchClearsFooter(QStringLiteral("nilai"));
+    // The document lists show their sums as the rows above them are shown.
+    mBrowseList->setFootersInColumnPictures(true);
 
     // The list's navigator moves into the button bar, before the screen's own buttons.
     auto *navigator = new QHBoxLayout;
@@ -570,6 +572,8 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     mLineGrid->setCellColours(mSession.editBackground, mSession.editText, mSession.readBackground,
                               mSession.readText);
     mLineGrid->setCellColoursEnabled(d.cellColours);
+    // A document printed straight to the preview offers no "Preview" box that would say otherwise.
+    mPreview->setVisible(!d.printsStraightToPreview);
     mNotice->setText(d.notice);
     mNotice->setVisible(!d.notice.isEmpty());
 

@@ -95,20 +95,27 @@ void expectRefused(const std::optional<PgSession::Failure> &failure, const std::
 } // namespace
 
 // A refused fetch keeps the claim of the hand-over the receipt holds, so another receipt cannot take that
-// hand-over again; a reference changed after the fetch keeps the receipt from being posted.
+// hand-over again. The reference of a receipt holding a claim changes only through the fetch; one changed
+// otherwise (older data, a superuser's session) keeps the receipt from being posted.
 TEST_F(ReceiptClaims, ARefusedFetchKeepsTheClaimAndAChangedReferenceCannotBePosted) {
     const std::string a = handOver(8, "K-A");
     const std::string b = handOver(4, "K-B");
-    // Receipt 3 fetched b, then its clerk changed the reference: b stays taken by it.
+    // Receipt 3 fetched b; its clerk cannot change the reference, a superuser's session did: b stays taken
+    // by it.
     const std::string r3 = receipt(b);
     ASSERT_EQ(fetch(r3), "OK");
-    op.exec("update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = " + r3);
+    const std::string toOther = "update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = " + r3;
+    expectRefused(op.attempt(toOther), "ZV123",
+                  "Maaf, No. Bukti hanya bisa diganti lewat Ambil Data ! (No. Bukti " + b + ", diketik LAIN-01)");
+    super.exec(toOther);
 
     const std::string r1 = receipt(a);
     ASSERT_EQ(fetch(r1), "OK");
     // The reference is changed to b and the fetch of b refused: receipt 1 keeps a, another receipt cannot
     // take it again, and receipt 1 is not posted on b with a's lines.
-    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b});
+    expectRefused(op.attempt("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b}), "ZV123",
+                  "Maaf, No. Bukti hanya bisa diganti lewat Ambil Data ! (No. Bukti " + a + ", diketik " + b + ")");
+    super.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b});
     EXPECT_EQ(fetch(r1), "DUPLIKAT");
     EXPECT_EQ(claims(), r3 + ":796:" + b + "," + r1 + ":796:" + a);
     const std::string r2 = receipt(a);
@@ -119,7 +126,7 @@ TEST_F(ReceiptClaims, ARefusedFetchKeepsTheClaimAndAChangedReferenceCannotBePost
                       "), silahkan Ambil Data ulang !");
 
     // The number handed to the fetch becomes the reference only when the fetch succeeds.
-    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {a});
+    super.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {a});
     EXPECT_EQ(fetch(r1, b), "DUPLIKAT");
     EXPECT_EQ(fetch(r1, "796-0000-9999"), "TIDAK_ADA");
     EXPECT_EQ(super.scalar("select no_bukti || ' ' || keterangan from orvena_db3.bukti4 where ibukti = " + r1),
