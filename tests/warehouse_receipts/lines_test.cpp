@@ -3,6 +3,7 @@
 #include "widgets/datepicker.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 
 #include <functional>
@@ -272,4 +273,43 @@ TEST_F(LinesTest, TheDocumentDateIsTakenAsTypedOrRefusedWithTheText) {
     EXPECT_EQ(database->scalar("select to_char(tgl, 'YYYY-MM-DD HH24:MI') from orvena_db3.bukti4 where ibukti = " +
                                screen->QMaster().field("ibukti").asString().toStdString()),
               QDateTime(yesterday, shownTime).toString("yyyy-MM-dd HH:mm").toStdString());
+}
+
+// A receipt gets its number at a later save only once it has a line: an empty receipt is never numbered.
+TEST_F(LinesTest, AReceiptIsNumberedOnlyOnceItHasALine) {
+    ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
+                                      {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    startReceipt(*screen, "BPB-UJI-N");
+    enterGrid(*screen);
+    // Escape closes the item list that dropped down on entering the line, Escape again drops the line.
+    QTest::qWait(50);
+    if (LookupList *items = screen->lookupList("kd_item"); items->isOpen())
+        QTest::keyClick(items->findChild<QLineEdit *>("LookupSearch"), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid(*screen)->hasFocus());
+    QTest::keyClick(grid(*screen), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(screen->QDetail().rowCount(), 0);
+    const std::string number = "select coalesce(no_nota, '-') from orvena_db3.bukti4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString();
+    const auto remarkAndSave = [&](const QString &text) {
+        auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+        ASSERT_TRUE(remark);
+        remark->setFocus();
+        QTest::keyClicks(remark, text);
+        click(*screen, "BtnSimpan");
+    };
+    remarkAndSave("kosong");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar(number), "-");
+
+    enterGrid(*screen);
+    chooseItem(*screen, "30.14699");
+    goTo(*screen, "qty1");
+    type(*screen, "25");
+    finishLine(*screen);
+    ASSERT_EQ(storedCount(*screen), "1");
+    remarkAndSave(" berisi");
+    EXPECT_TRUE(QString::fromStdString(database->scalar(number)).startsWith("882-")) << database->scalar(number);
 }
