@@ -44,7 +44,7 @@ const QString kNotPostedCancel = QStringLiteral("Data belum di-POSTING, batalkan
 const QString kNotPostedClose = QStringLiteral("Data belum di POSTING/ Disimpan akan terhapus !");
 const QString kWrongCode = QStringLiteral("Kode transaksi tidak sesuai");
 const QString kDeleteLine = QStringLiteral("Hapus baris ini ?");
-const QString kNoLines = QStringLiteral("Dokumen belum ada barisnya !, tidak bisa di-POSTING");
+const QString kNoLines = QStringLiteral("Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu.");
 const QString kLinesFirst = QStringLiteral("Simpan dulu semua barisnya, baru di-POSTING !");
 
 bool isBlank(const Dataset &row, const QString &field)

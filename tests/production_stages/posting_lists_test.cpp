@@ -69,9 +69,12 @@ TEST_F(PostingAndListsTest, PostingNumbersTheDocumentAndAFirstSaveWithoutLinesOn
     screen->postingBox()->setFocus();
     QTest::keyClick(screen->postingBox(), Qt::Key_Space);
     ASSERT_TRUE(screen->postingBox()->isChecked());
+    prompt.clearShown();
     click(*screen, "BtnSimpan");
-    EXPECT_EQ(prompt.messages(), QStringList{"Dokumen belum ada barisnya !, tidak bisa di-POSTING"});
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu."});
     ASSERT_FALSE(screen->QMaster().isEditing()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QMaster().field("shift").asString(), QStringLiteral("1")) << "the header stays as typed";
+    EXPECT_EQ(screen->QMaster().field("grup").asString(), QStringLiteral("A"));
     EXPECT_FALSE(screen->postingBox()->isChecked());
     const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
     EXPECT_EQ(database->scalar("select ispost || ' ' || coalesce(no_nota, '-') from orvena_db3.bukti "

@@ -157,7 +157,7 @@ TEST_F(ClerkPostingTest, AnIssueWithoutLinesIsNotPosted) {
     tickPosting(*screen);
     prompt.clearShown();
     press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(prompt.messages(), QStringList{"Dokumen belum ada barisnya !, tidak bisa di-POSTING"});
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu."});
     EXPECT_FALSE(screen->postingBox()->isChecked());
     EXPECT_EQ(stored(*screen), "0 - 0");
 
@@ -168,6 +168,6 @@ TEST_F(ClerkPostingTest, AnIssueWithoutLinesIsNotPosted) {
     tickPosting(*screen);
     prompt.clearShown();
     press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(prompt.messages(), QStringList{"Dokumen belum ada barisnya !, tidak bisa di-POSTING"});
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu."});
     EXPECT_EQ(stored(*screen), "0 - 0");
 }
