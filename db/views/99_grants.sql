@@ -126,6 +126,7 @@ grant execute on function orvena_db3.fsaldo(date, varchar) to velmar_laporan;
 
 -- Accounts: velmar_akun may create roles (0012) and reads the role catalogue as everyone does.
 alter function orvena_db3.buat_user(varchar) owner to velmar_akun;
+alter function orvena_db3.batasi_tunggu(varchar) owner to velmar_akun;
 
 -- The warehouse receipts' fetch: the claims of source documents, the receipts' headers and lines, and what
 -- their guards read. The unposting routine reads the claims to keep a received hand-over posted.
