@@ -88,6 +88,7 @@ alter procedure orvena_db3.unpost(varchar, varchar) owner to velmar_ledger;
 alter function orvena_db3.cek_kunci(timestamp) owner to velmar_ledger;
 alter function orvena_db3.trg_tutup_buku_kunci() owner to velmar_ledger;
 alter function orvena_db3.kunci_posting(text) owner to velmar_ledger;
+alter function orvena_db3.trg_bukti4_jaga_kunci() owner to velmar_ledger;
 alter procedure orvena_db3.proc_update_po(varchar) owner to velmar_ledger;
 grant select on orvena_db3.bukti, orvena_db3.bukti_detail, orvena_db3.bukti_mkl, orvena_db3.bukti_detail_mkl,
     orvena_db3.bukti4, orvena_db3.bukti_detail4, orvena_db3.bukti2, orvena_db3.bukti_detail2,
