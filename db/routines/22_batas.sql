@@ -167,7 +167,10 @@ begin
                        from orvena_db3.layar_menu m
                        join orvena_db3.menu_tipe_detail a on a.nama_component = m.nama_component
                        join orvena_db3.vuser_menu u on u.imenu = a.imenu
-                       where m.layar = h.kd_transaksi and u.vuser = session_user::text and u.hak_input = '1') then
+                       where m.layar = h.kd_transaksi and u.vuser = session_user::text and u.hak_input = '1'
+                         and (u.hak_tampil = '1'
+                              or not exists (select 1 from orvena_db3.menu_tersembunyi t
+                                             where t.nama_component = m.nama_component))) then
         raise exception using
             errcode = '42501',
             message = 'Maaf, anda tidak punya hak input di transaksi ' || h.kd_transaksi || ' !';
