@@ -60,6 +60,9 @@ begin
                        ('-10000', 'PROSES', null, null, null),
                        ('-20000', 'PROSES', null, null, null)) as p(akhir, jenis, kps, jml, benang)
     union all
+    -- the warehouse's second stock place
+    select '30', '30-00001', 'LOKASI', null, null, 90, null
+    union all
     select s, s || '-001' || lpad(m::text, 2, '0'), 'MESIN', 300, 240, 90, 'G' || lpad((m % 10 + 1)::text, 2, '0')
     from unnest(array['10', '21', '22']) s
     cross join generate_series(1, 20) m
@@ -194,8 +197,10 @@ begin
         from dok d where d.keluarga = 'M';
 
         insert into orvena_db3.bukti4 (ibukti, kd_transaksi, tgl, no_bukti, shift, grup, kd_div, status, no_resep)
-        select d.ibukti, d.kode, d.tgl, 'SPB-' || to_char(d.tgl, 'YYMMDD'), '0', 'E', '220',
-               case when left(d.kode, 1) = '8' then 'IN' else 'OUT' end,
+        -- a receipt of the dyeing's hand-overs typed in without its reference (the reference of one that is
+        -- fetched names a posted hand-over)
+        select d.ibukti, d.kode, d.tgl, case when d.kode <> '881' then 'SPB-' || to_char(d.tgl, 'YYMMDD') end,
+               '0', 'E', '220', case when left(d.kode, 1) = '8' then 'IN' else 'OUT' end,
                case when d.kode in ('681', '686') then 'KELUAR PROSES' end
         from dok d where d.keluarga = 'G';
 
@@ -323,6 +328,11 @@ begin
         from generate_series(1, 3) g
         where exists (select 1 from orvena_db3.stok_jetdyeing s
                       where s.no_order = 'ORD-' || to_char(p_hari - interval '1 month', 'YYMM') || '-' || g);
+        -- nothing left to close: a document without lines is not posted
+        if not exists (select 1 from orvena_db3.bukti_detail2 d where d.ibukti = h) then
+            delete from orvena_db3.bukti2 where ibukti = h;
+            continue;
+        end if;
         update orvena_db3.bukti2 set ispost = '1', no_nota = orvena_db3.fno_urut2(kd_transaksi, '-', tgl)
         where ibukti = h;
     end loop;

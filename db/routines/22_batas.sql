@@ -4,10 +4,21 @@ set client_min_messages = warning;
 -- Limits on what a document may hold, checked before anything else of a write (the triggers are named so
 -- that they fire first):
 --   ZV200  a document date outside 1 January 2000 .. one year past the server's date;
---   ZV201  a line quantity that is no number (NaN, an infinity), or a negative quantity where it means
---          nothing (what a warehouse issue or dyeing order takes, a receipt brings in, a hand-over or toll
---          document moves; corrections carry a sign);
+--   ZV201  a line quantity that is no number (NaN, an infinity), larger than any line can be (1,000,000 in
+--          any unit, orvena_db3.batas_jumlah), or negative where it means nothing (what a warehouse issue or
+--          dyeing order takes, a receipt brings in, a hand-over or toll document moves; corrections carry a
+--          sign); a header quantity, an item's ratio or a grey-yarn issue note that is no number;
 --   ZV202  a document number the client gives itself: numbers come from the server's numbering only.
+
+-- The largest quantity one line or ledger row may carry, in any unit. A line of a truck load is some 30,000 kg and a
+-- jet-dyeing order some tens of thousands of metres; three million lines of this size still sum below the
+-- 10^14 that the report columns (numeric(18,4)) hold.
+create or replace function orvena_db3.batas_jumlah()
+    returns numeric
+    language sql
+    immutable
+    parallel safe
+as $$ select 1000000::numeric $$;
 
 -- Refuses a document date outside the plausible window: from 1 January 2000 to the end of the day one year
 -- after the server's date.
@@ -78,7 +89,16 @@ begin
     if new.%1$I = 'NaN' or new.%1$I = 'Infinity' or new.%1$I = '-Infinity' then
         raise exception using errcode = 'ZV201',
             message = 'Maaf, %2$s harus diisi angka (bukan ' || new.%1$I || ') !';
-    end if;$c$, a.attname, upper(a.attname)), '' order by a.attnum)
+    end if;%3$s$c$, a.attname, upper(a.attname),
+            -- quantities no larger than a line can plausibly be (orvena_db3.batas_jumlah, written in as it
+            -- stands: the line's writer may be any owner of a routine)
+            case when a.attname like 'qty%' then format($q$
+    if abs(new.%1$I) > %3$s then
+        raise exception using errcode = 'ZV201',
+            message = 'Maaf, %2$s terlalu besar (' || pg_catalog.trim_scale(new.%1$I) || '): paling banyak %4$s per baris !';
+    end if;$q$, a.attname, upper(a.attname), orvena_db3.batas_jumlah(),
+                replace(to_char(orvena_db3.batas_jumlah(), 'FM9G999G999'), ',', '.')) else '' end),
+            '' order by a.attnum)
         into v_cek
         from pg_catalog.pg_attribute a
         where a.attrelid = ('orvena_db3.' || f.baris)::regclass and a.attnum > 0 and not a.attisdropped
@@ -134,6 +154,54 @@ $b$$f$, 'trg_' || f.baris || '_angka', v_cek);
         execute format('create trigger %I before insert or update on orvena_db3.%I '
                        'for each row execute function orvena_db3.trg_dokumen_batas()',
                        f.kepala || '_batas', f.kepala);
+    end loop;
+end
+$do$;
+
+-- Numbers that are no number (NaN, an infinity) in the columns named as the trigger's arguments: header
+-- quantities, item ratios, the grey-yarn issue notes. One such value would make every sum over it NaN for
+-- good (a total kept beside the rows included).
+create or replace function orvena_db3.trg_angka_wajar()
+    returns trigger
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_baris jsonb := pg_catalog.to_jsonb(new);
+    v_kolom text;
+    v_nilai text;
+begin
+    foreach v_kolom in array tg_argv loop
+        v_nilai := v_baris ->> v_kolom;
+        if v_nilai in ('NaN', 'Infinity', '-Infinity') then
+            raise exception using errcode = 'ZV201',
+                message = 'Maaf, ' || upper(v_kolom) || ' harus diisi angka (bukan ' || v_nilai || ') !';
+        end if;
+    end loop;
+    return new;
+end
+$$;
+
+do $do$
+declare
+    t record;
+begin
+    for t in select c.oid::regclass as tabel, c.relname,
+                    array_agg(a.attname::text order by a.attnum) as kolom
+             from pg_catalog.pg_class c
+             join pg_catalog.pg_namespace n on n.oid = c.relnamespace
+             join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped
+                                           and a.atttypid = 'numeric'::regtype
+             where (n.nspname, c.relname) in (('orvena_db3', 'bukti'), ('orvena_db3', 'bukti_mkl'),
+                                              ('orvena_db3', 'bukti4'), ('orvena_db3', 'bukti2'),
+                                              ('orvena_db3', 'bukti_2017'), ('orvena_db3', 'item'),
+                                              ('krdl02', 'bon_barang'))
+             group by c.oid, c.relname loop
+        execute format('drop trigger if exists %I on %s', t.relname || '_angka', t.tabel);
+        execute format('create trigger %I before insert or update on %s for each row '
+                       'execute function orvena_db3.trg_angka_wajar(%s)',
+                       t.relname || '_angka', t.tabel,
+                       (select string_agg(quote_literal(k), ', ') from unnest(t.kolom) k));
     end loop;
 end
 $do$;

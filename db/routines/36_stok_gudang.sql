@@ -113,8 +113,12 @@ $$;
 -- Keeps the warehouse's stock in step with the ledger rows a statement wrote (posting) or removed
 -- (unposting), in that statement's transaction; the rows of stok_gudang it updates stay locked until the
 -- transaction ends, so a second posting of the same place, item and colour waits and then reads the first
--- one's stock. Unposting a document that brought yarn in is refused when that yarn has been taken since:
--- the key's kilograms must stay at or above nothing from the document's day on.
+-- one's stock. A posting of any code that takes from a place, item and colour is refused (ZV112) when the
+-- key's stock would go below nothing at the end of the posting's day or of any later day, in the unit the
+-- movement's rule checks (aturan_gerak: pieces first, then kilograms; kilograms only; or an exception not
+-- checked); receipts posted in the same statement count. Unposting a document that brought yarn in is
+-- refused when that yarn has been taken since: the key's kilograms must stay at or above nothing from the
+-- document's day on.
 create or replace function orvena_db3.trg_kartu_stok_gudang()
     returns trigger
     language plpgsql
@@ -125,6 +129,9 @@ declare
     v_gerak orvena_db3.stok_gudang_hari[];
     r       record;
     v_low   record;
+    v_kg    boolean;
+    v_ambil varchar;
+    v_teks  varchar;
 begin
     if tg_op = 'INSERT' then
         select array_agg(row (coalesce(x.kd_item, ''), coalesce(x.kd_warna, ''), coalesce(x.kd_sub_lokasi, ''),
@@ -132,9 +139,49 @@ begin
         into v_gerak
         from baru x
         where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI';
-        if v_gerak is not null then
-            perform orvena_db3.stok_gudang_terap(v_gerak);
+        if v_gerak is null then
+            return null;
         end if;
+        perform orvena_db3.stok_gudang_terap(v_gerak);
+        -- Every key the statement takes from, whatever the code, in the unit its rule checks (a rule '-' is an
+        -- exception that is not checked), from the first day it takes on.
+        for r in select x.kd_item, x.kd_warna, x.kd_sub_lokasi, min(x.tgl::date) as tgl,
+                        min(x.kd_transaksi) as kd_transaksi, sum(x.qty_out) as kg, sum(x.qty_out2) as pcs,
+                        bool_or(a.cek like 'PCS%') as cek_pcs
+                 from baru x
+                 cross join lateral orvena_db3.faturan_gerak(x.kd_transaksi, x.jns_koreksi, 'OUT', x.kd_lokasi,
+                                                             x.jns_lokasi, x.kd_warna) a
+                 where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI'
+                   and (x.qty_out <> 0 or x.qty_out2 <> 0) and a.cek <> '-'
+                 group by x.kd_item, x.kd_warna, x.kd_sub_lokasi
+                 order by 1, 2, 3 loop
+            select * into v_low from orvena_db3.fstok_gudang_terendah(coalesce(r.kd_item, ''), coalesce(r.kd_warna, ''),
+                                                                       coalesce(r.kd_sub_lokasi, ''), r.tgl);
+            v_ambil := null;
+            v_kg := true;
+            if r.cek_pcs and round(v_low.pcs, 4) < 0 then
+                v_ambil := case when r.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
+                v_kg := false;
+            elsif round(v_low.kg, 4) < 0 then
+                v_ambil := case when r.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
+            end if;
+            continue when v_ambil is null;
+            v_teks := pg_catalog.format('%s, warna %s, lokasi %s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
+                                        r.kd_item, coalesce(nullif(r.kd_warna, ''), '-'), r.kd_sub_lokasi,
+                                        pg_catalog.trim_scale(round(v_low.kg + r.kg, 4)),
+                                        pg_catalog.trim_scale(round(v_low.pcs + r.pcs, 4)),
+                                        pg_catalog.trim_scale(round(r.kg, 4)), pg_catalog.trim_scale(round(r.pcs, 4)));
+            -- The stock ran short on a later day: documents posted after this one's date took it.
+            if (case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end) > r.tgl then
+                v_teks := v_teks || pg_catalog.format(
+                    '; sudah dikeluarkan sesudahnya, stok tanggal %s akan menjadi %s %s',
+                    pg_catalog.to_char(case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end, 'DD/MM/YYYY'),
+                    pg_catalog.trim_scale(round(case when v_kg then v_low.kg else v_low.pcs end, 4)),
+                    case when v_kg then 'Kg' else 'Pcs' end);
+            end if;
+            raise exception using errcode = 'ZV112',
+                message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
+        end loop;
         return null;
     end if;
 

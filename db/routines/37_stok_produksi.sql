@@ -57,6 +57,21 @@ as $$
                          as h) a
         where p_kd_lokasi = '10' and (a.f <> 0 or a.g <> 0 or a.h <> 0)
         union all
+        -- G: the ledger's share of the grey yarn in process per softcone item (the issue notes are the
+        -- other share, read by fstok_grey_terendah): the winding 791 takes it, the grey-yarn corrections of
+        -- 10-10000 give and take it (the older kinds read reversed)
+        select 'G', '10-10000', p_kd_item, null, null, g.f * (p_qty_in - p_qty_out) + g.h * p_qty_out + g.i * p_qty_in,
+               g.f * (p_qty_in2 - p_qty_out2) + g.h * p_qty_out2 + g.i * p_qty_in2
+        from (select case when p_kd_transaksi = '791' and p_jns_lokasi = 'LOKASI' then -1
+                          when p_kd_transaksi = '799' and p_jns_lokasi = 'PROSES'
+                               and p_jns_koreksi in ('KOREKSI1', 'RETUR GD WARNA') then -1
+                          else 0 end as f,
+                     case when p_kd_transaksi = '799' and p_jns_lokasi = 'PROSES'
+                           and p_jns_koreksi in ('KOREKSI1_OUT', 'RETUR_GD_WARNA_OUT') then -1 else 0 end as h,
+                     case when p_kd_transaksi = '799' and p_jns_lokasi = 'PROSES'
+                           and p_jns_koreksi in ('KOREKSI1_IN', 'RETUR_GD_WARNA_IN') then 1 else 0 end as i) g
+        where p_kd_lokasi = '10' and (g.f <> 0 or g.h <> 0 or g.i <> 0)
+        union all
         -- C: dyeing supply per dyed item
         select 'C', '21-10000', '21.' || substr(p_kd_item, 4, 20), null, null,
                c.f * (p_qty_in - p_qty_out), c.f * (p_qty_in2 - p_qty_out2)
@@ -142,6 +157,45 @@ as $$
     cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
 $$;
 
+-- The lowest grey yarn in process of one softcone item at the end of day p_tgl or of any later day, in
+-- kilograms, with the first day it is reached: the issue notes of the department's softcone section booked
+-- under the item's raw-yarn codes (vitem_bon_grey) plus the ledger's share (figure G). Reads the totals and
+-- the notes and day rows after p_tgl. Null for an item without a raw-yarn code: it has no grey-yarn balance
+-- (the winding list offers only items with one).
+create or replace function orvena_db3.fstok_grey_terendah(p_kd_item varchar, p_tgl date, out kg numeric,
+                                                          out tgl date)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    with kode as (select g.kd_barang from orvena_db3.vitem_bon_grey g
+                  where g.kd_item = p_kd_item and g.kd_barang is not null),
+         t as (select coalesce((select sum(s.kg) from orvena_db3.stok_produksi s
+                                where s.jenis = 'G' and s.kd_sub_lokasi = '10-10000' and s.kd_item = p_kd_item
+                                  and s.kd_warna = '' and s.no_batch = ''), 0)
+                      + coalesce((select sum(b.qty) from orvena_db3.bon_barang_total b
+                                  where b.id_bag = 'H' and b.id_sub_bag = 'A'
+                                    and b.kd_barang in (select k.kd_barang from kode k)), 0) as kg),
+         h as (select x.tgl, sum(x.kg) as kg
+               from (select h.tgl, h.kg from orvena_db3.stok_produksi_hari h
+                     where h.jenis = 'G' and h.kd_sub_lokasi = '10-10000' and h.kd_item = p_kd_item
+                       and h.kd_warna = '' and h.no_batch = '' and h.tgl > p_tgl
+                     union all
+                     select b.tgl::date, b.qty from krdl02.bon_barang b
+                     where b.id_bag = 'H' and b.id_sub_bag = 'A' and b.kd_barang in (select k.kd_barang from kode k)
+                       and b.tgl >= p_tgl + 1) x
+               group by x.tgl),
+         saldo as (select p_tgl as tgl, t.kg - coalesce((select sum(h.kg) from h), 0) as kg
+                   from t
+                   union all
+                   select h.tgl, t.kg - coalesce(sum(h.kg) over w, 0)
+                   from h cross join t
+                   window w as (order by h.tgl desc rows between unbounded preceding and 1 preceding))
+    select s.kg, s.tgl into kg, tgl from saldo s where exists (select 1 from kode) order by s.kg, s.tgl limit 1;
+end
+$$;
+
 -- Balances of the figures of one kind at the end of day p_tgl per key: the totals less the days after it;
 -- keys whose kilograms and pieces are both nil are left out.
 create or replace function orvena_db3.fsaldo_produksi(p_tgl date, p_jenis varchar)
@@ -181,12 +235,12 @@ as $$
                                                             x.jns_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2,
                                                             x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
                                                             x.qty_in2, x.qty_out2) m
-          where x.kd_lokasi = case p_jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
+          where x.kd_lokasi = case p_jenis when 'A' then '10' when 'G' then '10' when 'C' then '21' when 'K' then '22'
                                            else left(p_kd_sub_lokasi, 2) end
             and x.tgl >= p_dari and x.tgl < p_sampai + 1 and x.sumber <> 'J'
             and m.jenis = p_jenis and m.kd_sub_lokasi = p_kd_sub_lokasi and m.kd_item = p_kd_item
             and m.kd_warna = coalesce(p_kd_warna, '') and m.no_batch = coalesce(p_no_batch, '')
-            and case when p_jenis = 'A' then m.kg else m.pcs end < 0
+            and case when p_jenis in ('A', 'G') then m.kg else m.pcs end < 0
           group by x.no_nota
           order by 2 desc, 1 desc
           limit 3) d
@@ -248,8 +302,8 @@ begin
     for r in select d.jenis, d.kd_sub_lokasi, d.kd_item, d.kd_warna, d.no_batch,
                     min(d.tgl) filter (where tg_op = 'DELETE' or d.turun < 0) as tgl
              from (select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, g.tgl,
-                          case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end as turun,
-                          sum(case when g.jenis = 'A' then sum(g.kg) else sum(g.pcs) end)
+                          case when g.jenis in ('A', 'G') then sum(g.kg) else sum(g.pcs) end as turun,
+                          sum(case when g.jenis in ('A', 'G') then sum(g.kg) else sum(g.pcs) end)
                               over (partition by g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch)
                               as bersih
                    from unnest(v_gerak) g
@@ -257,9 +311,20 @@ begin
              group by 1, 2, 3, 4, 5
              having case when tg_op = 'INSERT' then min(d.turun) < 0 else min(d.bersih) < 0 end
              order by 1, 2, 3, 4, 5 loop
-        select * into v_low
-        from orvena_db3.fstok_produksi_terendah(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.tgl);
-        if r.jenis = 'A' then
+        if r.jenis = 'G' then
+            select g.kg, g.tgl as tgl_kg into v_low from orvena_db3.fstok_grey_terendah(r.kd_item, r.tgl) g;
+            continue when v_low.kg is null or round(v_low.kg, 4) >= 0;
+            v_nilai := v_low.kg;
+            v_tgl := v_low.tgl_kg;
+            v_satuan := 'Kg';
+        else
+            select * into v_low
+            from orvena_db3.fstok_produksi_terendah(r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch,
+                                                    r.tgl);
+        end if;
+        if r.jenis = 'G' then
+            null;
+        elsif r.jenis = 'A' then
             continue when v_low.kg >= -0.0001;
             v_nilai := v_low.kg;
             v_tgl := v_low.tgl_kg;
@@ -270,7 +335,8 @@ begin
             v_tgl := v_low.tgl_pcs;
             v_satuan := 'Pcs';
         end if;
-        v_nama := case r.jenis when 'A' then 'Stok hasil softcone' when 'C' then 'Stok pasokan celup'
+        v_nama := case r.jenis when 'A' then 'Stok hasil softcone' when 'G' then 'Stok benang grey dalam proses'
+                               when 'C' then 'Stok pasokan celup'
                                when 'K' then 'Stok pasokan pengering' else 'Stok' end;
         v_kunci := pg_catalog.format('%s %s%s%s di lokasi %s', v_nama, r.kd_item,
                                      case when r.kd_warna <> '' then ' warna ' || r.kd_warna else '' end,
@@ -327,5 +393,6 @@ grant execute on function orvena_db3.stok_produksi_terap(orvena_db3.stok_produks
 grant execute on function orvena_db3.stok_produksi_gerak(varchar, varchar, varchar, varchar, varchar, varchar,
     varchar, varchar, varchar, varchar, numeric, numeric, numeric, numeric),
     orvena_db3.fstok_produksi_terendah(varchar, varchar, varchar, varchar, varchar, date),
-    orvena_db3.fsaldo_produksi(date, varchar) to velmar_stok_produksi, velmar_operator, velmar_laporan,
-    velmar_ledger;
+    orvena_db3.fsaldo_produksi(date, varchar), orvena_db3.fstok_grey_terendah(varchar, date)
+    to velmar_stok_produksi, velmar_operator, velmar_laporan, velmar_ledger;
+grant usage on schema krdl02 to velmar_stok_produksi;

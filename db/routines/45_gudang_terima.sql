@@ -214,14 +214,9 @@ begin
     if tg_op = 'UPDATE' then
         select a.no_nota into v_klaim from orvena_db3.bukti4_ambil a where a.ibukti = new.ibukti;
     end if;
-    -- Lines typed under a reference that names no source document are not checked; a reference naming a
-    -- hand-over that is not posted (unposted since, or never) is.
-    if v_klaim is null
-       and (v_nota = '' or not exists (select 1 from orvena_db3.fsumber_terima(new.kd_transaksi, v_nota)))
-       and not exists (select 1 from orvena_db3.bukti b
-                        where new.kd_transaksi = '881' and b.kd_transaksi = '796' and b.no_nota = v_nota)
-       and not exists (select 1 from orvena_db4.kelos k
-                        where new.kd_transaksi = '886' and k.kd_transaksi = '861' and k.no_nota = v_nota) then
+    -- Lines typed without a reference are not checked; a reference must name a posted source document
+    -- (one unposted since, deleted since or never posted is refused below).
+    if v_klaim is null and v_nota = '' then
         return new;
     end if;
     if v_klaim is not null and v_klaim <> v_nota then

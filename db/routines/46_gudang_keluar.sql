@@ -1,24 +1,13 @@
 -- Issues of the coloured-yarn warehouse (681-689, 672-675, 680) and the dyeing orders (687, ORDER_CELUP).
 --
--- The screens check each line against the stock its row held when it was picked. Posting checks again,
--- against the warehouse's stock as it stands when the posting transaction runs (36_stok_gudang.sql), so two
--- clerks cannot both take the last kilograms of one stock row, and a backdated issue cannot take what a
--- later issue already took:
---   * per item, colour and warehouse place taken from (KD_SUB_LOKASI2, else KD_SUB_LOKASI) the document's
---     lines are summed (QTY8 pieces and QTY3 kilograms; on 688 QTY10 and QTY9, taken from stock), and the
---     stock of that place, item and colour must stay at or above nothing at the end of the issue's day and
---     of every later day, pieces first, then kilograms, with the messages of the line save;
---   * the issue to preparation (681) takes from the places its list shows like every other issue, and is
---     checked in kilograms only (its pieces are the kilograms over the ratio, not a count of cones);
---   * lines of colour "Z01" are not checked, except on 681 and 688;
---   * dyeing orders (ORDER_CELUP) are not checked: an order may exceed the stock it was picked from;
---   * a 681 issue of the kind "KELUAR PROSES" is refused when one of its recipes is already on a posted
---     681 issue, or when a line has no recipe.
--- Postings that take from the same stock rows wait for each other: the ledger's trigger updates the rows of
--- stok_gudang in key order and holds them until the transaction ends, and the check that follows reads the
--- stock after the other posting has committed. Postings that use the same recipe take a transaction-scoped
--- lock on the recipe. The stock is checked after the posting statement has written the ledger, so receipts
--- posted in the same statement count.
+-- The screens check each line against the stock its row held when it was picked. Posting checks again, in
+-- the ledger (36_stok_gudang.sql, with the rules of aturan_gerak), against the warehouse's stock as it stands
+-- when the posting transaction runs, so two clerks cannot both take the last kilograms of one stock row, and a
+-- backdated issue cannot take what a later issue already took. The dyeing orders are checked like every issue:
+-- an order's line may exceed the row it was picked from, its posting may not take the stock below nothing.
+-- A 681 issue of the kind "KELUAR PROSES" is refused when one of its recipes is already on a posted 681
+-- issue, or when a line has no recipe; postings that use the same recipe take a transaction-scoped lock on
+-- the recipe.
 
 -- Stock of one warehouse row (item, colour, place) at the end of day p_tgl, from the warehouse's stock, plus
 -- the carried-over opening of the item and colour. p_kd_sub_lokasi null: over every stock place of the
@@ -131,77 +120,14 @@ begin
 end
 $$;
 
--- After a statement posted issues (and wrote their ledger rows, bukti4_posting): every stock row an issue
--- took from must hold at least nothing at the end of the issue's day and of every later day, that is, the
--- issue took no more than the row held with everything else posted before it (receipts posted in the same
--- statement included) and left enough for the issues already posted on later days.
-create or replace function orvena_db3.trg_bukti4_stok_keluar()
-    returns trigger
-    language plpgsql
-    set search_path = pg_catalog, pg_temp
-as $$
-declare
-    d       record;
-    r       record;
-    v_low   record;
-    v_kg    boolean;
-    v_ambil varchar;
-    v_teks  varchar;
-begin
-    for d in select b.ibukti, b.kd_transaksi, b.tgl
-             from baru b
-             where b.ispost = '1' and not b.order_celup and b.kd_transaksi between '672' and '689'
-               and not exists (select 1 from lama l where l.ibukti = b.ibukti and l.ispost = '1')
-             order by b.ibukti loop
-        for r in select * from orvena_db3.gudang_keluar_ambil(d.ibukti, d.kd_transaksi) g
-                 order by g.kd_item, g.kd_warna, g.kd_sub_lokasi loop
-            select * into v_low from orvena_db3.fstok_gudang_terendah(r.kd_item, r.kd_warna, r.kd_sub_lokasi,
-                                                                       d.tgl::date);
-            v_ambil := null;
-            v_kg := true;
-            -- 681 takes kilograms: its pieces are the kilograms over the ratio, not a stock of cones.
-            if d.kd_transaksi <> '681' and round(v_low.pcs, 4) < 0 then
-                v_ambil := case when d.kd_transaksi = '688' then 'QTY PCS (Ambil Stok) ' else '' end;
-                v_kg := false;
-            elsif round(v_low.kg, 4) < 0 then
-                v_ambil := case when d.kd_transaksi = '688' then 'QTY KG (Ambil Stok) ' else '' end;
-            end if;
-            if v_ambil is not null then
-                v_teks := pg_catalog.format('%s, warna %s, lokasi %s: stok %s Kg / %s Pcs, diambil %s Kg / %s Pcs',
-                                            r.kd_item, coalesce(nullif(r.kd_warna, ''), '-'), r.kd_sub_lokasi,
-                                            pg_catalog.trim_scale(round(v_low.kg + r.kg, 4)),
-                                            pg_catalog.trim_scale(round(v_low.pcs + r.pcs, 4)),
-                                            pg_catalog.trim_scale(round(r.kg, 4)),
-                                            pg_catalog.trim_scale(round(r.pcs, 4)));
-                -- The stock ran short on a later day: issues posted after this one's date took it.
-                if (case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end) > d.tgl::date then
-                    v_teks := v_teks || pg_catalog.format(
-                        '; sudah dikeluarkan sesudahnya, stok tanggal %s akan menjadi %s %s',
-                        pg_catalog.to_char(case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end, 'DD/MM/YYYY'),
-                        pg_catalog.trim_scale(round(case when v_kg then v_low.kg else v_low.pcs end, 4)),
-                        case when v_kg then 'Kg' else 'Pcs' end);
-                end if;
-                raise exception using errcode = 'ZV112',
-                    message = v_ambil || 'Tidak boleh lebih dari Stok Gudang ! (' || v_teks || ')';
-            end if;
-        end loop;
-    end loop;
-    return null;
-end
-$$;
+drop function if exists orvena_db3.trg_bukti4_stok_keluar() cascade;
 
 drop trigger if exists bukti4_keluar on orvena_db3.bukti4;
 create trigger bukti4_keluar before insert or update on orvena_db3.bukti4
     for each row execute function orvena_db3.trg_bukti4_keluar();
--- Named to fire after bukti4_posting, which writes the ledger rows the check reads.
-drop trigger if exists bukti4_stok_keluar on orvena_db3.bukti4;
-create trigger bukti4_stok_keluar after update on orvena_db3.bukti4
-    referencing old table as lama new table as baru
-    for each statement execute function orvena_db3.trg_bukti4_stok_keluar();
 
 grant execute on function orvena_db3.fstok_gudang_warna(date, varchar, varchar, varchar),
-    orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar(),
-    orvena_db3.trg_bukti4_stok_keluar() to velmar_operator;
+    orvena_db3.gudang_keluar_ambil(integer, varchar), orvena_db3.trg_bukti4_keluar() to velmar_operator;
 
 -- The stock list of the issue screens (682-689, 672-675, 680): per item, colour and stock place of location
 -- p_lokasi the kilograms and pieces at the end of day p_tgl of the items of kind p_jns, rows whose kilograms or
@@ -253,7 +179,9 @@ $$;
 -- The stock list of the dyeing orders: per item, colour, batch and stock place, the kilograms and pieces
 -- at the end of day p_tgl of the items of kind p_jns, rows with kilograms above 0 (the pieces may be 0 or
 -- below); the texts filter the item name and the colour name as above. The warehouse and the dyeing and
--- drying stages are read from the batches' stock (fsaldo_batch), other stages from their movements.
+-- drying stages are read from the batches' stock (fsaldo_batch), the warehouse from its stock per place,
+-- item and colour (fsaldo_gudang, batch "-": what an order takes is booked without batch, so a list per batch
+-- would offer yarn that issues already took), other stages from their movements.
 create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar, p_item varchar,
                                                        p_warna varchar)
     returns table (kd_item varchar, nama_item varchar, warna varchar, kd_warna varchar, no_batch varchar,
@@ -271,8 +199,12 @@ begin
     where l.jns_lokasi = 'LOKASI' and l.kd_lokasi not in ('21', '22', '30');
     return query
     with s as (select b.kd_item, b.kd_warna, b.no_batch, b.kd_sub_lokasi, b.kg, b.pcs
-               from (select '21' as kd_lokasi union all select '22' union all select '30') t
+               from (select '21' as kd_lokasi union all select '22') t
                cross join lateral orvena_db3.fsaldo_batch(p_tgl, t.kd_lokasi, '{P,G}') b
+               union all
+               -- the warehouse keeps its stock per place, item and colour: issues and orders take batch "-"
+               select g.kd_item, g.kd_warna, '-'::varchar, g.kd_sub_lokasi, g.kg, g.pcs
+               from orvena_db3.fsaldo_gudang(p_tgl) g
                union all
                -- per item, through the ledger's index on item and stage: these stages hold little of it
                select g.kd_item, g.kd_warna, g.no_batch, g.kd_sub_lokasi, g.kg, g.pcs

@@ -191,17 +191,11 @@ begin
                   from orvena_db3.fsaldo_tempat_stok(p_dari - 1, p_kd_lokasi) s
                   left join orvena_db3.vitemall a on a.kd_item = s.kd_item
                   group by 1),
-         gerak as (select k.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
+         gerak as (select m.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
                           sum(case when m.kolom like 'keluar%' then -m.kg else m.kg end) as kg,
                           sum(case when m.kolom like 'keluar%' then -m.pcs else m.pcs end) as pcs
-                   from orvena_db3.kartu_stok k
-                   left join orvena_db3.bukti4 h on k.kd_transaksi = '884' and k.sumber = 'G'
-                                                 and h.ibukti = k.ibukti
-                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, k.qty_in, k.qty_out,
-                                                                k.qty_in2, k.qty_out2) m
-                   left join orvena_db3.vitemall a on a.kd_item = k.kd_item
-                   where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-                     and k.tgl >= p_dari and k.tgl < p_sampai + 1
+                   from orvena_db3.fgerak_gw(p_kd_lokasi, p_dari, p_sampai + 1) m
+                   left join orvena_db3.vitemall a on a.kd_item = m.kd_item
                    group by 1, 2),
          kelompok as (select w.kelompok from awal w where w.kg <> 0 or w.pcs <> 0
                       union

@@ -147,3 +147,7 @@ grant execute on function orvena_db3.fsumber_terima(varchar, varchar), orvena_db
     orvena_db3.fhak_menu(varchar, varchar) to velmar_terima;
 grant select on orvena_db3.bukti4_ambil to velmar_ledger;
 grant execute on function orvena_db3.tolak_unpost_diterima(varchar) to velmar_ledger;
+
+-- The production stages' balance guard reads the grey yarn's issue notes and the softcone items' raw-yarn codes.
+grant select on orvena_db3.bon_barang_total, krdl02.bon_barang, orvena_db3.vitem_bon_grey
+    to velmar_stok_produksi;

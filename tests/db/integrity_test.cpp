@@ -59,7 +59,7 @@ TEST(Integrity, DocumentDatesLieWithinThePlausibleWindow) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(f.header) + " " + c.tgl);
             const auto inserted = s.attempt("insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost) "
-                                            "values ($1, $2, '1', 'A', '310', '1')",
+                                            "values ($1, $2, '1', 'A', '310', '0')",
                                             {std::string(f.code), c.tgl});
             const auto moved = s.attempt("update " + table + " set tgl = $1 where ibukti = $2", {c.tgl, today});
             if (c.accepted) {
@@ -205,7 +205,12 @@ TEST(Integrity, OnlyTheServerNumbersDocuments) {
                           "insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost, no_nota) "
                           "values ($1, '2027-03-10 08:00', '1', 'A', '310', $2, $3)",
                           {code, std::string(ispost), next}, "ZV202", "No. Nota");
-        const std::string ibukti = insertHeader(op, f.header, code, "2027-03-10 08:00");
+        // a line that moves nothing: a document is posted with lines only
+        const auto withLine = [&](const std::string &ibukti) {
+            op.exec("insert into orvena_db3." + Documents::lineTable(f.header) + " (ibukti) values ($1)", {ibukti});
+            return ibukti;
+        };
+        const std::string ibukti = withLine(insertHeader(op, f.header, code, "2027-03-10 08:00"));
         expectRefused(op, "update " + table + " set no_nota = $1 where ibukti = $2", {next, ibukti}, "ZV202");
         expectRefused(op, "update " + table + " set no_nota = $1, ispost = '1' where ibukti = $2", {next, ibukti},
                       "ZV202");
@@ -213,7 +218,7 @@ TEST(Integrity, OnlyTheServerNumbersDocuments) {
         op.exec("update " + table + " set ispost = '1' where ibukti = $1", {ibukti});
         EXPECT_EQ(op.scalar("select no_nota from " + table + " where ibukti = $1", {ibukti}), next);
         expectRefused(op, "update " + table + " set no_nota = null where ibukti = $1", {ibukti}, "ZV202");
-        const std::string second = insertHeader(op, f.header, code, "2027-03-11 08:00");
+        const std::string second = withLine(insertHeader(op, f.header, code, "2027-03-11 08:00"));
         op.exec("update " + table + " set ispost = '1' where ibukti = $1", {second});
         EXPECT_EQ(op.scalar("select no_nota from " + table + " where ibukti = $1", {second}), code + "-2703-0002");
     }
@@ -230,7 +235,8 @@ TEST(Integrity, UnpostedReceiptsAreNumberedByTheServer) {
     TestDatabase db("test_db_integrity_receipt_number");
     PgSession op(db.conninfoAs("operator", "operator"));
     const int receipt = Documents::create(op, "bukti4", "881", "2027-03-10 08:00",
-                                          {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}}, {});
+                                          {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}},
+                                          {{{"kd_item", "30.14601"}}});
     const std::string ibukti = std::to_string(receipt);
     const auto number = [&] {
         return op.scalar("select coalesce(no_nota, '') from orvena_db3.bukti4 where ibukti = $1", {ibukti});
@@ -277,6 +283,7 @@ TEST(Integrity, UnpostingAffectsExactlyTheDocumentMeant) {
                                            "no_nota) values ('796', '2027-03-09 08:00', '1', 'A', '312', $1) "
                                            "returning ibukti",
                                            {number});
+    su.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item) values ($1, '22.14601')", {handOver});
     su.exec("update orvena_db3.bukti set ispost = '1' where ibukti = $1", {handOver});
     const auto posted = [&](const std::string &table, const std::string &code) {
         return su.scalar("select ispost from orvena_db3." + table + " where no_nota = $1 and kd_transaksi = $2",
@@ -304,7 +311,7 @@ TEST(Integrity, UnpostingAffectsExactlyTheDocumentMeant) {
     // A number only one document carries still unposts by itself.
     const std::string single =
         Documents::posted(op, "bukti4", "881", "2027-03-12 08:00", {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}},
-                          {});
+                          {{{"kd_item", "30.14601"}}});
     sup.exec("call orvena_db3.unpost($1)", {single});
     EXPECT_EQ(su.scalar("select ispost from orvena_db3.bukti4 where no_nota = $1", {single}), "0");
 }

@@ -140,7 +140,7 @@ protected:
         s.exec(
             "insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) values ('10.15001', 'BG-15001')");
         s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
-               "values ('BON-U1', '2027-03-01 08:00', 'H', 'A', 'BG-15001', 1000)");
+               "values ('BON-U1', '2027-02-01 08:00', 'H', 'A', 'BG-15001', 1000)");
     }
 
     std::array<double, 2> pair(const std::string &sql, const PgSession::Params &params) {
@@ -402,13 +402,13 @@ TEST_F(Ledger, OnlyPostedDocumentsMove) {
           {"qty7", "10"}}},
         {"bukti4",
          "882",
-         {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
+         {{"kd_item", "30.15001"}, {"kd_warna", "A01"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
         {"bukti2",
          "810",
          {{"kd_konstruksi", "230"}, {"no_order", "ORD-U"}, {"satuan", "METER"}, {"qty2", "100"}}},
         {"bukti_2017",
          "331",
-         {{"kd_item", "30.15001"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
+         {{"kd_item", "30.15001"}, {"kd_warna", "A01"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
     };
     const char *const views[] = {"vkartu_stok",        "vkartu_stok_p1", "vkartu_stok_2017", "vkartu_stok4",
                                  "vkartu_stok4_warna", "gd_stok",        "gd_stok2",         "gd_stok4"};

@@ -218,7 +218,7 @@ begin
                 'kd_item', '22.' || v_item, 'kd_sub_lokasi', '22-00000', 'kd_sub_lokasi2', '22-10000',
                 'kd_warna', v_warna, 'no_batch', v_batch, 'qty2', 6.25, 'qty7', 5)));
         end loop;
-        -- Toll dyeing of one batch and its return into the drying stock; a receipt booked to a drying place.
+        -- Toll dyeing of one batch and its return into the drying stock; a receipt into the warehouse.
         perform pg_temp.dok('797', v_hari + 1 + time '09:00', true, null, jsonb_build_array(jsonb_build_object(
             'kd_item', '21.14601', 'kd_sub_lokasi', '21-00000', 'kd_sub_lokasi2', '40-10000',
             'kd_warna', (array['A01', 'B02', 'C03', 'D04', 'Z01'])[1 + (v_i + 1) % 5],
@@ -227,7 +227,7 @@ begin
             'kd_item', '22.14601', 'kd_sub_lokasi', '40-10000', 'kd_sub_lokasi2', '22-00000', 'kd_warna', 'E05',
             'no_batch', 'MKL-' || v_i, 'qty2', 5, 'qty7', 4)));
         perform pg_temp.dok('881', v_hari + 2 + time '10:00', true, null, jsonb_build_array(jsonb_build_object(
-            'kd_item', '22.14602', 'kd_sub_lokasi', '22-00000', 'kd_warna', 'A01', 'no_batch', 'GW-' || v_i,
+            'kd_item', '30.14602', 'kd_sub_lokasi', '30-00000', 'kd_warna', 'A01', 'no_batch', 'GW-' || v_i,
             'qty1', 2.5, 'qty6', 2)));
     end loop;
     -- A result posted and unposted again, with the supply it was dyed from: its movements leave the lists.
@@ -255,6 +255,10 @@ public:
         database->exec("update orvena_db3.tutup_buku set transaksi = null, buku = null");
         PgSession s(database->conninfo());
         s.exec(kDocumentFunction);
+        // grey yarn issued to the softcone section before the first day the fixture winds
+        s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
+               "select 'BON-L' || g.kd_barang, '2016-01-01 06:00', 'H', 'A', g.kd_barang, 100000 "
+               "from orvena_db3.vitem_bon_grey g where g.kd_item in ('10.14601', '10.14602', '10.14603')");
         s.exec(kMonths);
         // Open documents: a 796 and a 793 with lines of batches in stock, not posted.
         open796 = s.scalar(

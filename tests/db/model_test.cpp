@@ -641,6 +641,10 @@ void installFixture(PgSession &s) {
            "values ('30.17001', '30.17001'), ('30.17002', '30.17002')");
     s.exec("insert into orvena_db3.konversi_item_pgd (kd_item1, kd_item2) "
            "values ('10.17001', 'BG-17001'), ('10.17002', 'BG-17002') on conflict do nothing");
+    // Grey yarn issued to the softcone section long before the sequences' days, more than they wind.
+    s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
+           "values ('BON-M1', current_date - 400, 'H', 'A', 'BG-17001', 100000), "
+           "       ('BON-M2', current_date - 400, 'H', 'A', 'BG-17002', 100000)");
 }
 
 struct Sut {

@@ -40,9 +40,11 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                                  "values ($1, $2, '1', 'A', '312') returning ibukti",
                                  {code, tgl});
+                    // the 792 results take the dyeing supply; the 793 lines move nothing
                     s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
-                           "values ($1, '21.14601', '21-00000', 1.25, 1)",
-                           {ibukti});
+                           "values ($1, $2, $3, $4, $5)",
+                           {ibukti, code == "792" ? "21.14601" : "22.14601", code == "792" ? "21-00000" : "22-00000",
+                            code == "792" ? "1.25" : "0", code == "792" ? "1" : "0"});
                     const std::string number =
                         s.scalar("select orvena_db3.fno_urut($1, '-', $2)", {code, tgl});
                     s.exec("update orvena_db3.bukti set no_nota = $1, ispost = '1' where ibukti = $2",
@@ -128,10 +130,22 @@ TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
             return s.scalar("select coalesce(no_nota, '') from " + table + " where ibukti = $1", {ibukti});
         };
 
-        const std::string first = insert("1");
+        // stored posted at its first save, it would be a posted document without lines
+        const auto atOnce = s.attempt("insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost) "
+                                      "values ($1, '2027-03-10 08:00', '1', 'A', '310', '1')",
+                                      {code});
+        ASSERT_TRUE(atOnce.has_value());
+        EXPECT_EQ(atOnce->sqlstate, "ZV252");
+        // a line that moves nothing: the numbering is what is looked at
+        const auto withLine = [&](const std::string &ibukti) {
+            s.exec("insert into orvena_db3." + Documents::lineTable(f.table) + " (ibukti) values ($1)", {ibukti});
+            return ibukti;
+        };
+        const std::string first = withLine(insert("0"));
+        s.exec("update " + table + " set ispost = '1' where ibukti = $1", {first});
         EXPECT_EQ(number(first), code + "-2703-0001");
 
-        const std::string later = insert("0");
+        const std::string later = withLine(insert("0"));
         EXPECT_EQ(number(later), "");
         s.exec("begin");
         s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
@@ -141,7 +155,7 @@ TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
         s.exec("update " + table + " set ispost = '1' where ibukti = $1", {later});
         EXPECT_EQ(number(later), code + "-2703-0002");
 
-        const std::string given = insert("0");
+        const std::string given = withLine(insert("0"));
         s.exec("update " + table + " set no_nota = $1, ispost = '1' where ibukti = $2",
                {code + "-2703-0077", given});
         EXPECT_EQ(number(given), code + "-2703-0077");
@@ -169,9 +183,8 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                                  "values ($1, '2027-04-02 08:00', '1', 'A', '312') returning ibukti",
                                  {code});
-                    s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
-                           "values ($1, '21.14601', '21-00000', 1.25, 1)",
-                           {ibukti});
+                    // a line that moves nothing: the numbering is what is looked at
+                    s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item) values ($1, '21.14601')", {ibukti});
                     const bool back = (i + t) % 5 == 4;
                     if (back)
                         s.exec("begin");

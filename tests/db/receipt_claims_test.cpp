@@ -248,8 +248,13 @@ TEST_F(ReceiptClaims, AReceiptOfAnUnpostedHandOverIsNotPosted) {
     EXPECT_FALSE(post(r).has_value());
     EXPECT_EQ(received("U1"), "10");
 
+    // A reference that names no hand-over at all is refused too; typed lines without a reference post.
     const std::string typed = receipt("SJ-TANPA-SERAH-TERIMA");
     typedLine(typed, 4, "U2");
+    const auto nothing = post(typed);
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_EQ(nothing->sqlstate, "ZV121");
+    super.exec("update orvena_db3.bukti4 set no_bukti = null where ibukti = $1", {typed});
     EXPECT_FALSE(post(typed).has_value());
 }
 

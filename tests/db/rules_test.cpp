@@ -27,11 +27,11 @@ const std::vector<Family> kFamilies = {
       {"qty7", "10"}}},
     {"bukti4",
      "882",
-     {{"kd_item", "30.14601"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
+     {{"kd_item", "30.14601"}, {"kd_warna", "A01"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
     {"bukti2", "810", {{"kd_konstruksi", "230"}, {"no_order", "ORD-R"}, {"satuan", "METER"}, {"qty2", "50"}}},
     {"bukti_2017",
      "331",
-     {{"kd_item", "30.14601"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
+     {{"kd_item", "30.14601"}, {"kd_warna", "A01"}, {"kd_sub_lokasi", "30-00000"}, {"qty1", "12.5"}, {"qty6", "10"}}},
 };
 
 std::string str(int v) {

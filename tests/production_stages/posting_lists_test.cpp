@@ -56,7 +56,11 @@ protected:
     }
 };
 
-TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedNumbersTheDocument) {
+// A first save with "Posting" ticked and no line yet would post and number an empty document: it is refused
+// with a message, and the clerk's header stays on the screen to be given its lines.
+TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedAndNoLinesIsRefused) {
+    const std::string postedBefore =
+        database->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '795' and ispost = '1'");
     TPindahLokasi2Frm *screen = open795();
     ASSERT_TRUE(screen);
     click(*screen, "BtnBaru");
@@ -67,20 +71,15 @@ TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedNumbersTheDocument) {
     screen->postingBox()->setFocus();
     QTest::keyClick(screen->postingBox(), Qt::Key_Space);
     ASSERT_TRUE(screen->postingBox()->isChecked());
+    prompt.clearShown();
     click(*screen, "BtnSimpan");
-    ASSERT_FALSE(screen->QMaster().isEditing()) << prompt.texts().join(" | ").toStdString();
-
-    const QString number = screen->QMaster().field("no_nota").asString();
-    const QDate day = screen->QMaster().field("tgl").asDateTime().date();
-    EXPECT_TRUE(number.startsWith(QStringLiteral("795-") + day.toString(QStringLiteral("yyMM")) + "-"))
-        << number.toStdString();
-    EXPECT_EQ(screen->documentNumberLabel()->text(), number);
-    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
-    EXPECT_EQ(database->scalar("select ispost || ' ' || no_nota from orvena_db3.bukti where ibukti = " + ibukti),
-              "1 " + number.toStdString());
-    // Numbered, the document can be unposted again (and then changed or deleted).
-    database->exec("call orvena_db3.unpost('" + number.toStdString() + "')");
-    EXPECT_EQ(database->scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "0");
+    EXPECT_TRUE(prompt.texts().join(" | ").contains(QStringLiteral("tanpa baris")))
+        << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QMaster().field("shift").asString(), QStringLiteral("1"));
+    EXPECT_EQ(screen->QMaster().field("grup").asString(), QStringLiteral("A"));
+    EXPECT_TRUE(screen->QMaster().field("no_nota").asString().isEmpty());
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '795' and ispost = '1'"),
+              postedBefore);
 }
 
 TEST_F(PostingAndListsTest, CorrectionListOffersTheStockPlacesOnly) {
