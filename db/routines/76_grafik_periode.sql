@@ -13,7 +13,7 @@
 
 -- A chart draws a point per day and reads a period's movements once: a client may ask for at most 366 days (a
 -- whole leap year), so that no statement of a chart reads or sorts years of movements into temporary files.
--- A longer period is refused (ZV250) with the limit and the period's length; the period screens show the
+-- A longer period is refused (ZV260) with the limit and the period's length; the period screens show the
 -- message on their chart page.
 create or replace function orvena_db3.cek_periode_grafik(p_dari date, p_sampai date)
     returns void
@@ -26,7 +26,7 @@ declare
 begin
     if p_sampai - p_dari + 1 > c_batas then
         raise exception using
-            errcode = 'ZV250',
+            errcode = 'ZV260',
             message = 'Maaf, grafik hanya untuk periode paling lama ' || c_batas || ' hari ('
                       || to_char(p_dari, 'DD/MM/YYYY') || ' s/d ' || to_char(p_sampai, 'DD/MM/YYYY') || ' = '
                       || (p_sampai - p_dari + 1) || ' hari) !';

@@ -308,7 +308,7 @@ void PeriodInfoScreen::loadChart() {
             throw;
         mChartPage->clear(error.userText());
         // A period longer than a chart may cover (the server's limit) is said on the chart page only.
-        if (error.sqlState() != QLatin1String("ZV250"))
+        if (error.sqlState() != QLatin1String("ZV260"))
             showDbError(error);
         return;
     }

@@ -91,7 +91,7 @@ TEST(Charts, PeriodsAreBoundedToAYear) {
                     EXPECT_EQ(op.scalar(chart, {std::string(p.from), std::string(p.to)}), p.days);
             } else {
                 ASSERT_TRUE(failure) << "accepted";
-                EXPECT_EQ(failure->sqlstate, "ZV250");
+                EXPECT_EQ(failure->sqlstate, "ZV260");
                 EXPECT_EQ(failure->message, p.message);
             }
         }
