@@ -264,3 +264,43 @@ TEST_F(ReceiptClaims, AReceiptOfAnUnpostedHandOverIsNotPosted) {
     super.exec("update orvena_db3.bukti4 set no_bukti = null where ibukti = $1", {typed});
     EXPECT_FALSE(post(typed).has_value());
 }
+
+// A login's own trigger, on its own temporary table, is a trigger too, but it takes no posting key: only
+// the database's own routines take them. A clerk who tries, and then keeps the transaction open, holds back
+// neither the receipt of the hand-over nor an issue of a recipe.
+TEST_F(ReceiptClaims, OnlyTheDatabasesOwnRoutinesTakePostingKeys) {
+    const std::string a = handOver(7, "K-K");
+    const std::string r = receipt(a);
+    ASSERT_EQ(fetch(r), "OK");
+
+    PgSession clerk(db.conninfoAs("operator", "operator"));
+    clerk.exec("create temporary table antre (kunci text)");
+    clerk.exec("create function pg_temp.ambil_kunci() returns trigger language plpgsql as "
+               "$$ begin perform orvena_db3.kunci_posting(new.kunci); return new; end $$");
+    clerk.exec("create trigger ambil_kunci before insert on pg_temp.antre "
+               "for each row execute function pg_temp.ambil_kunci()");
+    for (const std::string &key : {"terima|796|" + a, std::string("resep681|R-0001")}) {
+        SCOPED_TRACE(key);
+        clerk.exec("begin");
+        expectRefused(clerk.attempt("insert into pg_temp.antre values ($1)", {key}), "42501",
+                      "Maaf, kunci ini hanya untuk posting dokumen !");
+        clerk.exec("rollback");
+    }
+
+    // Had a key been taken, the transaction left open would hold it: the receipt's posting goes on at once.
+    clerk.exec("begin");
+    clerk.attempt("insert into pg_temp.antre values ($1)", {"terima|796|" + a});
+    PgSession poster(db.conninfoAs("operator", "operator"));
+    poster.send(postSql(r));
+    bool posted = false;
+    for (int i = 0; i < 150 && !posted; ++i) {
+        posted = !poster.busy();
+        if (!posted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    clerk.exec("rollback");
+    const auto failure = poster.finish();
+    EXPECT_TRUE(posted) << "the receipt's posting waited for the clerk's open transaction";
+    EXPECT_FALSE(failure) << failure->message;
+    EXPECT_EQ(received("K-K"), "7");
+}
