@@ -60,6 +60,9 @@ begin
                        ('-10000', 'PROSES', null, null, null),
                        ('-20000', 'PROSES', null, null, null)) as p(akhir, jenis, kps, jml, benang)
     union all
+    -- the warehouse's second stock place
+    select '30', '30-00001', 'LOKASI', null, null, 90, null
+    union all
     select s, s || '-001' || lpad(m::text, 2, '0'), 'MESIN', 300, 240, 90, 'G' || lpad((m % 10 + 1)::text, 2, '0')
     from unnest(array['10', '21', '22']) s
     cross join generate_series(1, 20) m

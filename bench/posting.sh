@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Usage: bench/posting.sh DATABASE [SECONDS]      (libpq environment: PGHOST, PGPORT, PGUSER)
 # Concurrent posting on a copy of DATABASE (a database that run.sh generated, kept with BENCH_KEEP=1):
-# 1, 5 and 20 sessions each write and post documents (posting.pgbench: the posting statement numbers the
-# header; posting_client_number.pgbench: the number taken first in the posting transaction, as the client
-# once did) for SECONDS seconds (default 20).
+# 1, 5 and 20 sessions each write and post documents (posting.pgbench: pairs of a receipt and a document
+# taking half of it, the posting statement numbering the header; posting_client_number.pgbench: the number
+# taken first in the posting transaction, as the client once did) for SECONDS seconds (default 20).
 # Prints the documents per second, and checks that the numbers of the posted documents of every code and
 # month are unique and run without gaps from the first.
 set -euo pipefail
@@ -30,12 +30,16 @@ for script in posting posting_client_number; do
 done
 
 psql -X -d "$copy" -P pager=off -c "
-    with n as (
+    with h as (
+        select kd_transaksi, tgl, no_nota, no_bukti, ispost from orvena_db3.bukti
+        union all select kd_transaksi, tgl, no_nota, no_bukti, ispost from orvena_db3.bukti_mkl
+        union all select kd_transaksi, tgl, no_nota, no_bukti, ispost from orvena_db3.bukti4),
+    n as (
         select kd_transaksi, substr(no_nota, 5, 4) as bulan, substr(no_nota, 10)::integer as nomor
-        from orvena_db3.bukti
+        from h
         where ispost = '1' and no_nota is not null
           and (kd_transaksi, substr(no_nota, 5, 4)) in (select kd_transaksi, to_char(tgl, 'YYMM')
-                                                        from orvena_db3.bukti where no_bukti = 'POSTING-BENCH'))
+                                                        from h where no_bukti = 'POSTING-BENCH'))
     select kd_transaksi, bulan, count(*) as documents, count(distinct nomor) as numbers, min(nomor), max(nomor),
            case when count(*) = count(distinct nomor) and min(nomor) = 1 and max(nomor) = count(*)
                 then 'unique, no gap' else 'DUPLICATE OR GAP' end as numbers_are

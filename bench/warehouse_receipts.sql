@@ -91,7 +91,7 @@ begin
                 for j in 1 .. 20 loop
                     insert into orvena_db3.bukti_detail4 (ibukti, kd_item, keterangan, rasio, kd_satuan, no_batch,
                                                           kd_warna, qty1, qty6, kd_sub_lokasi)
-                    select v_h, i2.kd_item, i2.nama_item, i2.rasio, i2.kd_satuan, '-', null, 25,
+                    select v_h, i2.kd_item, i2.nama_item, i2.rasio, i2.kd_satuan, '-', 'W01', 25,
                            round(25 / nullif(i2.rasio, 0), 4), '30-00000'
                     from orvena_db3.item i2 where i2.kd_item = v_item_l[j];
                 end loop;

@@ -3,6 +3,8 @@
 -- installing superuser) may do everything.
 
 -- True when the session's user has the right `p_hak` ('INPUT' or 'DESIGN') of the menu item `p_component`.
+-- An entry the standard menu hides (menu_tersembunyi) grants its rights only with its "Tampil" right too:
+-- a user it is not shown to cannot write through it what its screen writes.
 create or replace function orvena_db3.fhak_menu(p_component varchar, p_hak varchar)
     returns boolean
     language sql
@@ -15,7 +17,10 @@ as $$
                    join orvena_db3.menu_tipe_detail a on a.imenu = b.imenu
                    where b.vuser = current_user::text
                      and a.nama_component = p_component
-                     and case p_hak when 'INPUT' then b.hak_input when 'DESIGN' then b.hak_design end = '1')
+                     and case p_hak when 'INPUT' then b.hak_input when 'DESIGN' then b.hak_design end = '1'
+                     and (b.hak_tampil = '1'
+                          or not exists (select 1 from orvena_db3.menu_tersembunyi t
+                                         where t.nama_component = p_component)))
 $$;
 
 -- True when the session's user may store the report layout `report_key` ("<screen>.<report>"): the design

@@ -21,12 +21,19 @@ as $$
     group by 1, 2
 $$;
 
--- Receipts and issues of the warehouse by transaction code; every other row of the place in "Koreksi". The
--- code 884 serves both the validated "Lainnya/ Koreksi" and the partner returns: p_jenis, the receipt's
--- kind (NO_RESEP of its header), tells a return "DARI MITRA" apart.
+-- The one classification of the warehouse's movements: the column of "Info Mutasi Stok" a ledger row of the
+-- stage's stock places belongs to, by transaction code; every other row of the place in "Koreksi". The code
+-- 884 serves both the validated "Lainnya/ Koreksi" and the partner returns: p_jenis, the receipt's kind
+-- (NO_RESEP of its header), tells a return "DARI MITRA" apart. The code 687 serves both the cone-winding
+-- issue "687. Jasa Kelos" and the dyeing orders of the "Order Celup" screen: p_order (the header's
+-- ORDER_CELUP) tells an order apart. An order is no cone winding and has no column of its own: it goes where
+-- every other movement that takes stock away goes, "Koreksi" (keluar6). The department's stock-movement
+-- report reads the same columns (flap_kolom_gw), so a movement counts alike on both.
 drop function if exists orvena_db3.finfo_kolom_gw(varchar, numeric, numeric, numeric, numeric);
-create or replace function orvena_db3.finfo_kolom_gw(p_kd_transaksi varchar, p_jenis varchar, p_qty_in numeric,
-                                                     p_qty_out numeric, p_qty_in2 numeric, p_qty_out2 numeric)
+drop function if exists orvena_db3.finfo_kolom_gw(varchar, varchar, numeric, numeric, numeric, numeric);
+create or replace function orvena_db3.finfo_kolom_gw(p_kd_transaksi varchar, p_jenis varchar, p_order boolean,
+                                                     p_qty_in numeric, p_qty_out numeric, p_qty_in2 numeric,
+                                                     p_qty_out2 numeric)
     returns table (kolom varchar, kg numeric, pcs numeric)
     language sql
     immutable
@@ -40,14 +47,104 @@ as $$
                      when '885' then 'masuk5' when '886' then 'masuk6'
                      when '681' then 'keluar1' when '682' then 'keluar2' when '683' then 'keluar3'
                      when '684' then 'keluar4' when '685' then 'keluar5' when '686' then 'keluar6'
-                     when '689' then 'keluar7' when '688' then 'keluar8' when '687' then 'keluar9'
+                     when '689' then 'keluar7' when '688' then 'keluar8'
+                     when '687' then case when p_order then 'keluar6' else 'keluar9' end
                      else case when p_qty_in - p_qty_out > 0
                                     or (p_qty_in - p_qty_out = 0 and p_qty_in2 - p_qty_out2 >= 0)
                                then 'masuk4' else 'keluar6' end
                  end as kolom) x
 $$;
 
+-- Every ledger row of a stage's stock places (side LOKASI; every family but jet dyeing) dated from p_dari to
+-- before p_sampai, with its column (finfo_kolom_gw) and its kilograms and pieces as that column reads them
+-- (an out-column holds out less in). The one reading of the warehouse's movements: "Info Mutasi Stok", its
+-- chart and the department's stock-movement report and issue report all sum it. A plain query, so that the
+-- caller's conditions and grouping plan with it.
+create or replace function orvena_db3.fgerak_gw(p_kd_lokasi varchar, p_dari timestamp, p_sampai timestamp)
+    returns table (tgl timestamp, kd_item varchar, kd_warna varchar, kd_transaksi varchar, kolom varchar,
+                   kg numeric, pcs numeric)
+    language sql
+    stable
+as $$
+    select k.tgl::timestamp, k.kd_item::varchar, coalesce(k.kd_warna, '')::varchar, k.kd_transaksi::varchar,
+           m.kolom, m.kg, m.pcs
+    from orvena_db3.kartu_stok k
+    left join orvena_db3.bukti4 h on k.kd_transaksi in ('884', '687') and k.sumber = 'G' and h.ibukti = k.ibukti
+    cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, coalesce(h.order_celup, false),
+                                                 k.qty_in, k.qty_out, k.qty_in2, k.qty_out2) m
+    where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+      and k.tgl >= p_dari and k.tgl < p_sampai
+$$;
+
+-- The yarn out at the doubling partner at the end of day p_tgl per item and colour ('' for none): sent with
+-- 689 ("Kirim", keluar7) and not back with 885 ("Terima", masuk5), kilograms and pieces, through the same
+-- classifier. Read from the summary as fsaldo reads it, for the keys of those two codes only: a day in the
+-- stage's latest month of movements or later is the keys' totals less the movements after the day, an earlier
+-- day each key's latest month row before the day's month plus the movements of that month up to the day; the
+-- movements are one range of the ledger by stage and date, so the time follows the doubling's keys and one
+-- month, not the warehouse's keys nor the ledger's length. Items and colours with nothing out are left out.
+create or replace function orvena_db3.fsaldo_doubling(p_tgl date, p_kd_lokasi varchar)
+    returns table (kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
+    language plpgsql
+    stable
+    set jit = off
+as $$
+#variable_conflict use_column
+declare
+    v_awal     date := date_trunc('month', p_tgl::timestamp)::date;
+    v_akhir    timestamp := p_tgl + 1;
+    v_terakhir timestamp;
+    v_kini     boolean;
+begin
+    select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = p_kd_lokasi;
+    v_kini := v_terakhir is null or v_akhir > date_trunc('month', v_terakhir);
+    return query
+    with kunci as materialized (
+        select k.ikunci, k.kd_item, k.kd_warna, k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2, k.qty_out2
+        from orvena_db3.stok_kunci k
+        where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.kd_transaksi in ('689', '885')),
+    gerak as (
+        select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out, sum(x.qty_in2) as qty_in2,
+               sum(x.qty_out2) as qty_out2
+        from orvena_db3.kartu_stok x
+        where x.kd_lokasi = p_kd_lokasi and x.ikunci is not null
+          and ((v_kini and x.tgl >= v_akhir) or (not v_kini and x.tgl >= v_awal and x.tgl < v_akhir))
+        group by x.ikunci),
+    saldo as (
+        select u.kd_item, u.kd_warna, u.kd_transaksi,
+               case when v_kini then u.qty_in - coalesce(m.qty_in, 0)
+                    else coalesce(c.qty_in, 0) + coalesce(m.qty_in, 0) end as qty_in,
+               case when v_kini then u.qty_out - coalesce(m.qty_out, 0)
+                    else coalesce(c.qty_out, 0) + coalesce(m.qty_out, 0) end as qty_out,
+               case when v_kini then u.qty_in2 - coalesce(m.qty_in2, 0)
+                    else coalesce(c.qty_in2, 0) + coalesce(m.qty_in2, 0) end as qty_in2,
+               case when v_kini then u.qty_out2 - coalesce(m.qty_out2, 0)
+                    else coalesce(c.qty_out2, 0) + coalesce(m.qty_out2, 0) end as qty_out2
+        from kunci u
+        left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
+                           from orvena_db3.stok_bulan b
+                           where not v_kini and b.ikunci = u.ikunci and b.bulan < v_awal
+                           order by b.bulan desc
+                           limit 1) c on true
+        left join gerak m on m.ikunci = u.ikunci)
+    select s.kd_item::varchar, s.kd_warna::varchar,
+           sum(case when m.kolom = 'keluar7' then m.kg else -m.kg end),
+           sum(case when m.kolom = 'keluar7' then m.pcs else -m.pcs end)
+    from saldo s
+    cross join lateral orvena_db3.finfo_kolom_gw(s.kd_transaksi, null, false, s.qty_in, s.qty_out, s.qty_in2,
+                                                 s.qty_out2) m
+    where m.kolom in ('keluar7', 'masuk5')
+    group by 1, 2
+    having sum(case when m.kolom = 'keluar7' then m.kg else -m.kg end) <> 0
+        or sum(case when m.kolom = 'keluar7' then m.pcs else -m.pcs end) <> 0;
+end
+$$;
+
 -- "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour of stage vkd_jns_item's stock places.
+-- The opening (awal1/awal2) is the book stock: the stock places' balance at the end of the day before the
+-- start plus the yarn then out at the doubling partner (awal_doubling1/awal_doubling2), so that yarn sent to
+-- the partner stays in the book closing (AKHIR) until it comes back, from period to period; the screen's
+-- physical stock (FISIK) takes the yarn at the partner, that of the opening included, away again.
 create or replace procedure orvena_db3.proc_mutasigw_benang_info1_23(vsysdate date, vsysdate2 date, vrasio integer,
                                                                      vkd_jns_item varchar)
     language plpgsql
@@ -62,46 +159,52 @@ begin
     insert into orvena_db3.vinfomutasigw1_detail_isi (sesi, kd_item, kd_jns_item, nama_item, kd_satuan, satuan,
                                                       kd_sub_kel, warna, no_batch, awal1, awal2, masuk1, masuk2,
                                                       masuk3, masuk4, masuk5, masuk6, masuk7, keluar1, keluar2,
-                                                      keluar3, keluar4, keluar5, keluar6, keluar7, keluar8, keluar9)
-    with awal as (select s.kd_item, s.kd_warna, s.kg, s.pcs
-                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s),
-         gerak as (select k.kd_item, coalesce(k.kd_warna, '') as kd_warna, m.kolom, sum(m.kg) as kg
-                   from orvena_db3.kartu_stok k
-                   left join orvena_db3.bukti4 h on k.kd_transaksi = '884' and k.sumber = 'G'
-                                                 and h.ibukti = k.ibukti
-                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, k.qty_in, k.qty_out,
-                                                                k.qty_in2, k.qty_out2) m
-                   where k.kd_lokasi = vkd_jns_item and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-                     and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
-                   group by 1, 2, 3),
+                                                      keluar3, keluar4, keluar5, keluar6, keluar7, keluar8, keluar9,
+                                                      awal_doubling1, awal_doubling2)
+    with awal as (select s.kd_item, s.kd_warna, sum(s.kg) as kg, sum(s.pcs) as pcs
+                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s
+                  group by 1, 2),
+         dbl as (select d.kd_item, d.kd_warna, d.kg, d.pcs
+                 from orvena_db3.fsaldo_doubling(vsysdate - 1, vkd_jns_item) d),
+         gerak as (select g.kd_item, g.kd_warna,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk1'), 0) as masuk1,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk2'), 0) as masuk2,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk3'), 0) as masuk3,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk4'), 0) as masuk4,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk5'), 0) as masuk5,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk6'), 0) as masuk6,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk7'), 0) as masuk7,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) as keluar1,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar2'), 0) as keluar2,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) as keluar3,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar4'), 0) as keluar4,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar5'), 0) as keluar5,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar6'), 0) as keluar6,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar7'), 0) as keluar7,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) as keluar8,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar9'), 0) as keluar9
+                   from orvena_db3.fgerak_gw(vkd_jns_item, vsysdate, vsysdate2 + 1) g
+                   group by 1, 2),
          kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
+                   union
+                   select d.kd_item, d.kd_warna from dbl d
                    union
                    select y.kd_item, y.kd_warna from gerak y)
     select v_sesi, u.kd_item, a.kd_jns_item, coalesce(a.nama_item, u.kd_item), a.kd_satuan, a.satuan, a.kd_sub_kel,
            coalesce(c.warna, nullif(u.kd_warna, '')), 'ALL',
-           coalesce(max(w.kg), 0) / vrasio, coalesce(max(w.pcs), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk1'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk2'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk3'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk4'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk5'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk6'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'masuk7'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar2'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar4'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar5'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar6'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar7'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) / vrasio,
-           coalesce(sum(g.kg) filter (where g.kolom = 'keluar9'), 0) / vrasio
+           (coalesce(w.kg, 0) + coalesce(d.kg, 0)) / vrasio, (coalesce(w.pcs, 0) + coalesce(d.pcs, 0)) / vrasio,
+           coalesce(g.masuk1, 0) / vrasio, coalesce(g.masuk2, 0) / vrasio, coalesce(g.masuk3, 0) / vrasio,
+           coalesce(g.masuk4, 0) / vrasio, coalesce(g.masuk5, 0) / vrasio, coalesce(g.masuk6, 0) / vrasio,
+           coalesce(g.masuk7, 0) / vrasio, coalesce(g.keluar1, 0) / vrasio, coalesce(g.keluar2, 0) / vrasio,
+           coalesce(g.keluar3, 0) / vrasio, coalesce(g.keluar4, 0) / vrasio, coalesce(g.keluar5, 0) / vrasio,
+           coalesce(g.keluar6, 0) / vrasio, coalesce(g.keluar7, 0) / vrasio, coalesce(g.keluar8, 0) / vrasio,
+           coalesce(g.keluar9, 0) / vrasio, coalesce(d.kg, 0) / vrasio, coalesce(d.pcs, 0) / vrasio
     from kunci u
     left join orvena_db3.vitemall a on a.kd_item = u.kd_item
     left join orvena_db3.warna_baru c on c.kd_warna = u.kd_warna
     left join awal w on w.kd_item = u.kd_item and w.kd_warna = u.kd_warna
-    left join gerak g on g.kd_item = u.kd_item and g.kd_warna = u.kd_warna
-    group by u.kd_item, u.kd_warna, a.kd_jns_item, a.nama_item, a.kd_satuan, a.satuan, a.kd_sub_kel, c.warna;
+    left join dbl d on d.kd_item = u.kd_item and d.kd_warna = u.kd_warna
+    left join gerak g on g.kd_item = u.kd_item and g.kd_warna = u.kd_warna;
 end
 $$;
 
@@ -222,9 +325,10 @@ alter function orvena_db3.trg_vinfomutasigw_isi() owner to velmar_laporan;
 grant select, insert, delete on orvena_db3.vinfomutasigw1_detail_isi, orvena_db3.temp_mutasi_gw_isi,
     orvena_db3.vinfomutasigw_isi to velmar_laporan;
 grant select on orvena_db3.transaksi, orvena_db3.warna_baru to velmar_laporan;
-grant select (ibukti, no_resep) on orvena_db3.bukti4 to velmar_laporan;
-grant execute on function orvena_db3.finfo_kolom_gw(varchar, varchar, numeric, numeric, numeric, numeric) to velmar_laporan,
-    velmar_operator;
+grant select (ibukti, no_resep, order_celup) on orvena_db3.bukti4 to velmar_laporan;
+grant execute on function orvena_db3.finfo_kolom_gw(varchar, varchar, boolean, numeric, numeric, numeric, numeric),
+    orvena_db3.fgerak_gw(varchar, timestamp, timestamp), orvena_db3.fsaldo_doubling(date, varchar)
+    to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.finfo_mutasigw(date, date, varchar, integer, boolean),
     orvena_db3.fsaldo_tempat_stok(date, varchar) to velmar_operator, velmar_laporan;
 grant execute on procedure orvena_db3.proc_mutasigw_benang_info1_23(date, date, integer, varchar),

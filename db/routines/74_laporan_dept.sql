@@ -16,9 +16,11 @@ as $$
     select replace(regexp_replace(coalesce(p_jns_koreksi, ''), '_(IN|OUT)$', ''), '_', ' ')
 $$;
 
--- The column of a stock-movement report that a movement of the stage belongs to: 'M1'..'M7' (in, the value
--- is qty_in - qty_out) or 'K1'..'K7' (out, the value is qty_out - qty_in), chosen by the transaction code
--- and the correction kind and by the direction of the movement (p_bersih = its kilograms in less out);
+-- The column of the softcone ('SC') or dyeing ('CL') stock-movement report that a movement of the stage
+-- belongs to: 'M1'..'M7' (in, the value is qty_in - qty_out) or 'K1'..'K7' (out, the value is qty_out -
+-- qty_in), chosen by the transaction code and the correction kind and by the direction of the movement
+-- (p_bersih = its kilograms in less out); the warehouse's page reads the warehouse's one classification
+-- instead (flap_kolom_gw);
 -- 'X' marks the stage's own conversions (a dyeing result takes the softcone yarn out of the process place
 -- and brings the dyed yarn into the stock of the same construction), which the fills net per
 -- construction. A movement no column names goes to the report's corrections, so opening + in - out always
@@ -55,28 +57,41 @@ as $$
                           when p_kd_transaksi = '797' then 'K3'
                           else 'K5' end
             end
-        when 'GW' then
-            case when p_bersih >= 0 then
-                     case when p_kd_transaksi = '881' then 'M1'
-                          when p_kd_transaksi in ('882', '885') then 'M2'
-                          when p_kd_transaksi in ('883', '673', '675', '680') then 'M4'
-                          when p_kd_transaksi = '886' then 'M5'
-                          else 'M6' end
-                 else
-                     case when p_kd_transaksi = '681' then 'K1'
-                          when p_kd_transaksi = '682' then 'K2'
-                          when p_kd_transaksi = '688' then 'K3'
-                          when p_kd_transaksi = '684' then 'K4'
-                          when p_kd_transaksi in ('683', '689') then 'K5'
-                          when p_kd_transaksi = '687' then 'K6'
-                          else 'K7' end
-            end
     end
+$$;
+
+-- The column of the warehouse's page for a column of "Info Mutasi Stok" (finfo_kolom_gw): the page reads the
+-- warehouse's one classification of movements (fgerak_gw), so that a movement counts alike on both screens.
+-- Two columns of "Info Mutasi Stok" share one of the page where the page's title names both (the doubling's
+-- receipt 885 beside the grey yarn, its dispatch 689 beside sewing and finishing); "Pengganti Retur Produksi"
+-- (685) and "Koreksi" (686, the dyeing orders, every movement no column names) are its "KOREKSI KELUAR".
+create or replace function orvena_db3.flap_kolom_gw(p_kolom varchar)
+    returns varchar
+    language sql
+    immutable
+as $$
+    select case p_kolom
+        when 'masuk1' then 'M1'
+        when 'masuk2' then 'M2'
+        when 'masuk5' then 'M2'
+        when 'masuk7' then 'M3'
+        when 'masuk3' then 'M4'
+        when 'masuk6' then 'M5'
+        when 'masuk4' then 'M6'
+        when 'keluar1' then 'K1'
+        when 'keluar2' then 'K2'
+        when 'keluar8' then 'K3'
+        when 'keluar4' then 'K4'
+        when 'keluar3' then 'K5'
+        when 'keluar7' then 'K5'
+        when 'keluar9' then 'K6'
+        else 'K7' end::varchar
 $$;
 
 -- Opening, movements by column and closing per construction of one report's stage ('SC': the softcone
 -- stage's stock (stage 10, LOKASI), 'CL': the dyeing stage (21) with its process places, 'GW': the
--- coloured-yarn warehouse (30)), kilograms, for the days p_awal to p_akhir. Constructions without any
+-- coloured-yarn warehouse's stock places (stage 30, LOKASI), each movement in the column of its
+-- classification on "Info Mutasi Stok"), kilograms, for the days p_awal to p_akhir. Constructions without any
 -- figure are left out. The stage's conversions ('X') net to nothing per construction; a remainder goes to
 -- the corrections (M5/K5), so akhir is always the stock of the stage at the end of p_akhir.
 -- The opening is the summary's totals less the movements from p_awal on when p_awal lies in the last
@@ -94,7 +109,7 @@ create or replace function orvena_db3.flap_mutasi_stok(p_laporan varchar, p_awal
 as $$
 declare
     v_lokasi    varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' when 'GW' then '30' end;
-    v_sisi      varchar := case p_laporan when 'SC' then 'LOKASI' end;
+    v_sisi      varchar := case p_laporan when 'SC' then 'LOKASI' when 'GW' then 'LOKASI' end;
     v_terakhir  timestamp;
     v_dari_kini boolean;
 begin
@@ -114,13 +129,24 @@ begin
         from orvena_db3.stok_kunci k
         where v_dari_kini and k.kd_lokasi = v_lokasi and (v_sisi is null or k.jns_lokasi = v_sisi)
         group by 1),
+    -- the movements from p_awal on (to the end of p_akhir, or all of them when the opening is the totals less
+    -- them): the production stages' grouped by what flap_kolom reads, the warehouse's by their column
     kasar as (
         select substr(x.kd_item, 4)::varchar as kd_dasar, x.kd_transaksi, x.jns_koreksi,
-               x.qty_in - x.qty_out >= 0 as masuk, x.tgl < p_akhir + 1 as dalam, sum(x.qty_in - x.qty_out) as kg
+               x.qty_in - x.qty_out >= 0 as masuk, null::varchar as kolom, x.tgl < p_akhir + 1 as dalam,
+               sum(x.qty_in - x.qty_out) as kg
         from orvena_db3.kartu_stok x
-        where x.kd_lokasi = v_lokasi and x.tgl >= p_awal and (v_dari_kini or x.tgl < p_akhir + 1)
-          and x.ikunci is not null and (v_sisi is null or x.jns_lokasi = v_sisi)
-        group by 1, 2, 3, 4, 5),
+        where p_laporan <> 'GW' and x.kd_lokasi = v_lokasi and x.tgl >= p_awal
+          and (v_dari_kini or x.tgl < p_akhir + 1) and x.ikunci is not null
+          and (v_sisi is null or x.jns_lokasi = v_sisi)
+        group by 1, 2, 3, 4, 5, 6
+        union all
+        select substr(g.kd_item, 4)::varchar, null, null, null, orvena_db3.flap_kolom_gw(g.kolom),
+               g.tgl < p_akhir + 1, sum(case when g.kolom like 'keluar%' then -g.kg else g.kg end)
+        from orvena_db3.fgerak_gw(v_lokasi, p_awal,
+                                  case when v_dari_kini then 'infinity'::timestamp else p_akhir + 1 end) g
+        where p_laporan = 'GW'
+        group by 1, 5, 6),
     awal as (
         select coalesce(t.kd_dasar, a.kd_dasar) as kd_dasar,
                coalesce(t.kg, 0) + coalesce(a.kg, 0) - coalesce(a.sesudah, 0) as kg
@@ -131,8 +157,8 @@ begin
                    select s.kd_dasar, s.kg, 0 from awal_saldo s) a on a.kd_dasar = t.kd_dasar),
     gerak as (
         select k.kd_dasar,
-               orvena_db3.flap_kolom(p_laporan, k.kd_transaksi, k.jns_koreksi, case when k.masuk then 1 else -1 end)
-                   as kolom,
+               coalesce(k.kolom, orvena_db3.flap_kolom(p_laporan, k.kd_transaksi, k.jns_koreksi,
+                                                       case when k.masuk then 1 else -1 end)) as kolom,
                k.kg
         from kasar k
         where k.dalam),
@@ -302,8 +328,10 @@ end
 $$;
 
 -- Issues of the coloured-yarn warehouse in the days vsysdate to vsysdate2 per yarn, kilograms and pieces
--- by destination: preparation 681 (qty1/qty2), weaving 682 (qty3/qty4), partners 688 (qty5/qty6), sewing
--- and finishing 683 (qty7/qty8). Yarns without such issues are left out.
+-- taken out of its stock places by destination, in the columns of the warehouse's one classification
+-- (fgerak_gw, as "Info Mutasi Stok" and the warehouse's stock-movement page count them): preparation 681
+-- (qty1/qty2), weaving 682 (qty3/qty4), partners 688 (qty5/qty6), sewing and finishing 683 (qty7/qty8).
+-- Yarns without such issues are left out.
 create or replace procedure orvena_db3.proc_lap_keluargw(vsysdate date, vsysdate2 date)
     language plpgsql
     security definer
@@ -318,18 +346,17 @@ begin
     insert into orvena_db3.lap_keluargw_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6, qty7,
                                              qty8)
     with baris as (
-        select substr(x.kd_item, 4) as kd_dasar,
-               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '681'), 0) as qty1,
-               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '681'), 0) as qty2,
-               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '682'), 0) as qty3,
-               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '682'), 0) as qty4,
-               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '688'), 0) as qty5,
-               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '688'), 0) as qty6,
-               coalesce(sum(x.qty_out - x.qty_in) filter (where x.kd_transaksi = '683'), 0) as qty7,
-               coalesce(sum(x.qty_out2 - x.qty_in2) filter (where x.kd_transaksi = '683'), 0) as qty8
-        from orvena_db3.kartu_stok x
-        where x.tgl >= vsysdate and x.tgl < vsysdate2 + 1 and x.kd_lokasi = '30'
-          and x.kd_transaksi in ('681', '682', '683', '688') and x.ikunci is not null
+        select substr(g.kd_item, 4) as kd_dasar,
+               coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) as qty1,
+               coalesce(sum(g.pcs) filter (where g.kolom = 'keluar1'), 0) as qty2,
+               coalesce(sum(g.kg) filter (where g.kolom = 'keluar2'), 0) as qty3,
+               coalesce(sum(g.pcs) filter (where g.kolom = 'keluar2'), 0) as qty4,
+               coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) as qty5,
+               coalesce(sum(g.pcs) filter (where g.kolom = 'keluar8'), 0) as qty6,
+               coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) as qty7,
+               coalesce(sum(g.pcs) filter (where g.kolom = 'keluar3'), 0) as qty8
+        from orvena_db3.fgerak_gw('30', vsysdate, vsysdate2 + 1) g
+        where g.kolom in ('keluar1', 'keluar2', 'keluar8', 'keluar3')
         group by 1)
     select v_sesi, coalesce(i.nama_item, b.kd_dasar), i.no_benang, b.qty1, b.qty2, b.qty3, b.qty4, b.qty5, b.qty6,
            b.qty7, b.qty8

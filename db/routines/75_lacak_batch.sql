@@ -5,6 +5,7 @@
 drop function if exists orvena_db3.flacak_batch(varchar, varchar, varchar);
 drop function if exists orvena_db3.flacak_baris_lot(varchar[]);
 drop function if exists orvena_db3.flacak_baris_batch(varchar[]);
+drop function if exists orvena_db3.fsisa_lacak(varchar[]);
 drop view if exists orvena_db3.vlacak_baris;
 drop view if exists orvena_db3.vlacak_baris_p;
 drop view if exists orvena_db3.vlacak_baris_m;
@@ -177,12 +178,78 @@ as $$
                         where v.no_batch = k.no_batch and v.base = k.base and v.kd_warna = k.kd_warna offset 0) b
 $$;
 
+-- What the way's lines leave at the stages between its steps, kilograms, each stage under the step that takes
+-- from it: 20 the softcone stock (stage 10, LOKASI), 30 the dyeing supply (21, PROSES), 40 the dyed stock (21,
+-- LOKASI) with what is out at the toll dyer (40), 50 the drying supply (22, PROSES), 60 the dried stock (22,
+-- LOKASI), 70 what the hand-overs to the warehouse (796) sent and no receipt has taken yet (none claimed the
+-- hand-over, none names it as its reference). The lines come as "source|IBUKTI|IBUKTI_DETAIL|ISPOST" (source
+-- as the ledger names the families: P production, M toll dyeing, G warehouse). Their rows are the ledger's:
+-- a posted line's the ledger holds (read by its document's key), a line not yet posted the rows its posting
+-- will write (kartu_baris, the ledger's own rules), so that it counts here as it counts in the steps. A supply
+-- counts its cones: a result takes out of it what the yarn weighs after the machine, so once the last cone is
+-- through, the supply's kilograms are the machine's loss, not yarn; the cones still waiting weigh what the
+-- cones that came in weighed.
+create function orvena_db3.fsisa_lacak(p_baris varchar[])
+    returns table (langkah integer, kg numeric)
+    language sql
+    stable
+as $$
+    with baris as materialized (
+        select split_part(x, '|', 1) as sumber, split_part(x, '|', 2)::integer as ibukti,
+               split_part(x, '|', 3)::integer as ibukti_detail, split_part(x, '|', 4) = '1' as ispost
+        from unnest(p_baris) x),
+    dok as (
+        select distinct b.sumber, b.ibukti, b.ispost from baris b),
+    r as materialized (
+        select k.ibukti_detail, k.sumber::varchar as sumber, k.kd_transaksi::varchar as kd_transaksi,
+               k.no_nota::varchar as no_nota, k.kd_lokasi::varchar as kd_lokasi,
+               k.jns_lokasi::varchar as jns_lokasi, k.qty_in::numeric as qty_in, k.qty_out::numeric as qty_out,
+               k.qty_in2::numeric as qty_in2, k.qty_out2::numeric as qty_out2
+        from dok d
+        join orvena_db3.kartu_stok k on k.sumber = d.sumber and k.ibukti = d.ibukti
+        where d.ispost
+        union all
+        select b.ibukti_detail, b.sumber, b.kd_transaksi, b.no_nota, b.kd_lokasi, b.jns_lokasi, b.qty_in,
+               b.qty_out, b.qty_in2, b.qty_out2
+        from (select d.sumber, array_agg(d.ibukti) as ibukti from dok d where not d.ispost group by 1) u
+        cross join lateral orvena_db3.kartu_baris(u.sumber, u.ibukti) b),
+    gerak as (
+        select r.* from r where exists (select 1 from baris b where b.sumber = r.sumber
+                                                              and b.ibukti_detail = r.ibukti_detail)),
+    tahap as (
+        select case when g.kd_lokasi = '10' and g.jns_lokasi = 'LOKASI' then 20
+                    when g.kd_lokasi = '21' and g.jns_lokasi = 'PROSES' then 30
+                    when (g.kd_lokasi = '21' and g.jns_lokasi = 'LOKASI') or g.kd_lokasi = '40' then 40
+                    when g.kd_lokasi = '22' and g.jns_lokasi = 'PROSES' then 50
+                    when g.kd_lokasi = '22' and g.jns_lokasi = 'LOKASI' then 60 end as langkah,
+               g.qty_in, g.qty_out, g.qty_in2, g.qty_out2
+        from gerak g)
+    select t.langkah,
+           round(case when t.langkah in (30, 50)
+                           and sum(t.qty_in2) filter (where t.qty_in > 0 and t.qty_in2 > 0) > 0
+                      then sum(t.qty_in2 - t.qty_out2) * sum(t.qty_in) filter (where t.qty_in > 0 and t.qty_in2 > 0)
+                           / sum(t.qty_in2) filter (where t.qty_in > 0 and t.qty_in2 > 0)
+                      else sum(t.qty_in - t.qty_out) end, 4)
+    from tahap t
+    where t.langkah is not null
+    group by 1
+    union all
+    select 70, sum(g.qty_out - g.qty_in)
+    from gerak g
+    where g.kd_transaksi = '796'
+      and not exists (select 1 from orvena_db3.bukti4_ambil a where a.sumber = '796' and a.no_nota = g.no_nota)
+      and not exists (select 1 from orvena_db3.bukti4 h
+                      where btrim(h.no_bukti) = btrim(g.no_nota) and h.kd_transaksi like '8%')
+$$;
+
 -- The tree of a start point, one row per node in the order it shows, each after its parent:
 --   p_jenis 'BATCH' (a dyeing batch), 'LOT' (a softcone lot), 'NOTA' (a document number of any family
 --   but jet dyeing) or 'BARIS' (one line: p_nilai its IBUKTI_DETAIL, p_keluarga its line family
 --   'bukti', 'bukti_mkl' or 'bukti4').
 -- Nodes: jenis 'ARAH' (id 1 "Titik awal", 2 "Asal (mundur)", 3 "Tujuan (maju)"), 'TAHAP' (a step: what
--- went in, kg_masuk, is what the step before it on the way put out; kg_susut and persen_susut the loss),
+-- went in, kg_masuk, is what the step before it on the way put out; kg_sisa what of it is still at the stage
+-- between the two (fsisa_lacak); kg_susut and persen_susut the loss, what went in less what the step put out
+-- less what is still there),
 -- 'DOKUMEN' (one line of a document: date, number, place or machine, colour, batch, lot, kilograms and
 -- pieces, posted or not) and 'CATATAN' (where the records do not link further, and lists cut short).
 -- A start point that names nothing gives no rows; an unknown kind is refused (ZV280), and so is a user
@@ -192,7 +259,7 @@ create function orvena_db3.flacak_batch(p_jenis varchar, p_nilai varchar, p_kelu
                    tgl timestamp, no_nota varchar, kd_transaksi varchar, nama_transaksi varchar,
                    tempat varchar, kd_item varchar, nama_item varchar, no_lot varchar, kd_warna varchar,
                    warna varchar, no_batch varchar, kg numeric, pcs numeric, ispost varchar, keluarga varchar,
-                   ibukti integer, ibukti_detail integer, kg_masuk numeric, kg_susut numeric,
+                   ibukti integer, ibukti_detail integer, kg_masuk numeric, kg_sisa numeric, kg_susut numeric,
                    persen_susut numeric, catatan varchar)
     language plpgsql
     stable
@@ -390,15 +457,32 @@ begin
     ),
     -- What went into a step of the way: what the step before it on the way put out. Issues have none:
     -- what the warehouse did not issue stays in its stock.
-    tahap2 as (
+    tahap1 as (
         select t.*,
                case when (t.langkah = 40 and v_campur and v_tahap0 < 30)
                          or (t.langkah = 30 and v_campur and v_tahap0 >= 30) then null
                     when t.langkah in (20, 30, 40, 50, 60, 70) then
-                   (select p.kg from tahap_ p
+                   (select p.langkah from tahap_ p
                     where p.langkah in (10, 20, 30, 40, 50, 60, 70) and p.langkah < t.langkah
-                    order by p.langkah desc limit 1) end as masuk
+                    order by p.langkah desc limit 1) end as dari
         from tahap_ t
+    ),
+    -- What is still at the stages between the step the input came from and the step: the stock or supply
+    -- the way's lines leave there (their ledger rows, posted or not, as the steps count them), each stage
+    -- once, under the step that takes from it (fsisa_lacak); read once for the whole tree.
+    sisa as materialized (
+        select s.langkah, s.kg
+        from (select coalesce(array_agg(case t.keluarga when 'bukti' then 'P' when 'bukti_mkl' then 'M' else 'G' end
+                                        || '|' || t.ibukti || '|' || t.ibukti_detail || '|' || coalesce(t.ispost, '0')),
+                              '{}') as baris
+              from terkait t) d
+        cross join lateral orvena_db3.fsisa_lacak(d.baris) s
+    ),
+    tahap2 as (
+        select t.*, p.kg as masuk,
+               (select sum(x.kg) from sisa x where x.langkah > t.dari and x.langkah <= t.langkah) as sisa
+        from tahap1 t
+        left join tahap_ p on p.langkah = t.dari
     ),
     simpul as (
         -- directions
@@ -409,6 +493,7 @@ begin
                null::varchar as no_lot_, null::varchar as kd_warna_, null::varchar as no_batch_,
                null::numeric as kg_, null::numeric as pcs_, null::varchar as ispost_, null::varchar as keluarga_,
                null::integer as ibukti_, null::integer as ibukti_detail_, null::numeric as masuk_,
+               null::numeric as sisa_,
                null::varchar as catatan_
         from (values ('AWAL', 1, 'Titik awal', 1), ('MUNDUR', 2, 'Asal (mundur)', 2),
                      ('MAJU', 3, 'Tujuan (maju)', 3)) as x(arah_, id_, nama, kunci1)
@@ -419,7 +504,7 @@ begin
                case t.arah_ when 'AWAL' then 1 when 'MUNDUR' then 2 else 3 end,
                case when t.arah_ = 'MUNDUR' then -t.langkah else t.langkah end, 0, 0,
                null, null, null, null, null, null, null, null, null, t.kg, t.pcs, null, null, null, null,
-               t.masuk,
+               t.masuk, case when t.masuk is not null then coalesce(t.sisa, 0) end,
                case when t.langkah = 40 and v_campur and v_tahap0 < 30 then
                         'Batch hasil celup lot ini juga berisi benang lot lain: susut tidak dihitung'
                     when t.langkah = 30 and v_campur and v_tahap0 >= 30 then
@@ -441,7 +526,7 @@ begin
                case when u.arah_ = 'MUNDUR' then -u.langkah else u.langkah end, 1, u.nomor,
                u.tgl, u.no_nota, u.kd_transaksi, u.tempat, u.kd_item, u.nama_item, nullif(u.no_lot, ''),
                nullif(u.kd_warna, ''), u.no_batch, u.kg, u.pcs, u.ispost, u.keluarga, u.ibukti, u.ibukti_detail,
-               null, u.catatan
+               null, null, u.catatan
         from urut u where u.nomor <= c_batas
         union all
         -- steps cut short
@@ -450,7 +535,7 @@ begin
                case t.arah_ when 'AWAL' then 1 when 'MUNDUR' then 2 else 3 end,
                case when t.arah_ = 'MUNDUR' then -t.langkah else t.langkah end, 2, 0,
                null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
-               null
+               null, null
         from tahap_ t where t.n > c_batas
         union all
         -- a start named on more lines than are traced
@@ -458,13 +543,13 @@ begin
                ('Titik awal tercatat di lebih dari ' || c_batas || ' baris: yang dilacak ' || c_batas
                 || ' baris terbaru')::varchar, 1, 1000, 0, 0,
                null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
-               null
+               null, null
         where v_dipotong
         union all
         -- where the records link no further back
         select 'MUNDUR', 301, 2, 'CATATAN', null, x.teks::varchar, 2, 1000, 0, 0,
                null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
-               null
+               null, null
         from (select case
                   when min(t.langkah) filter (where t.langkah < 69) = 10 or v_tahap0 = 10 then
                       'Bon barang benang grey tidak mencatat lot: asal sebelum hasil softcone tidak bisa dilacak'
@@ -484,8 +569,8 @@ begin
            tr.nama_transaksi::varchar, s.tempat_::varchar, s.kd_item_::varchar, s.nama_item_::varchar,
            s.no_lot_::varchar, s.kd_warna_::varchar, w.warna::varchar, s.no_batch_::varchar, s.kg_::numeric,
            s.pcs_::numeric, s.ispost_::varchar, s.keluarga_::varchar, s.ibukti_::integer,
-           s.ibukti_detail_::integer, s.masuk_::numeric, (s.masuk_ - s.kg_)::numeric,
-           case when s.masuk_ <> 0 then round((s.masuk_ - s.kg_) / s.masuk_ * 100, 2) end::numeric,
+           s.ibukti_detail_::integer, s.masuk_::numeric, s.sisa_::numeric, (s.masuk_ - s.kg_ - s.sisa_)::numeric,
+           case when s.masuk_ <> 0 then round((s.masuk_ - s.kg_ - s.sisa_) / s.masuk_ * 100, 2) end::numeric,
            s.catatan_::varchar
     from simpul s
     left join orvena_db3.transaksi tr on tr.kd_transaksi = s.kd_transaksi_
@@ -503,7 +588,12 @@ grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.v
 grant select on orvena_db3.vuser_menu, orvena_db3.menu_tipe_detail to velmar_laporan;
 grant execute on function orvena_db3.flacak_tahap(varchar), orvena_db3.flacak_nama_tahap(integer)
     to velmar_laporan, velmar_operator;
-revoke all on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[]) from public;
-grant execute on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[])
-    to velmar_laporan;
+revoke all on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[]),
+    orvena_db3.fsisa_lacak(varchar[]) from public;
+grant execute on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.flacak_baris_batch(varchar[]),
+    orvena_db3.fsisa_lacak(varchar[]), orvena_db3.kartu_baris(varchar, integer[]) to velmar_laporan;
+-- what the way's lines leave at the stages: their ledger rows (for a line not yet posted kartu_baris reads
+-- every family's lines and the places' kinds) and the claims of the receipts that fetched hand-overs
+grant select on orvena_db3.bukti_detail, orvena_db3.bukti_mkl, orvena_db3.bukti_detail_mkl, orvena_db3.bukti_2017,
+    orvena_db3.bukti_detail_2017, orvena_db3.sub_lokasi, orvena_db3.bukti4_ambil to velmar_laporan;
 grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar) to velmar_operator;

@@ -11,6 +11,31 @@
 -- pieces (bales on the softcone's grey yarn in process) summed over the screen's items, and the items that
 -- moved on that day (the grid rows behind the day's change), as they are keyed in the screen's rows.
 
+-- A chart draws a point per day and reads a period's movements once: a client may ask for at most 366 days (a
+-- whole leap year), so that no statement of a chart reads or sorts years of movements into temporary files.
+-- A longer period is refused (ZV260) with the limit and the period's length; the period screens show the
+-- message on their chart page.
+create or replace function orvena_db3.cek_periode_grafik(p_dari date, p_sampai date)
+    returns void
+    language plpgsql
+    immutable
+    set search_path = pg_catalog
+as $$
+declare
+    c_batas constant integer := 366;
+begin
+    if p_sampai - p_dari + 1 > c_batas then
+        raise exception using
+            errcode = 'ZV260',
+            message = 'Maaf, grafik hanya untuk periode paling lama ' || c_batas || ' hari ('
+                      || to_char(p_dari, 'DD/MM/YYYY') || ' s/d ' || to_char(p_sampai, 'DD/MM/YYYY') || ' = '
+                      || (p_sampai - p_dari + 1) || ' hari) !';
+    end if;
+end
+$$;
+
+grant execute on function orvena_db3.cek_periode_grafik(date, date) to velmar_laporan, velmar_operator;
+
 create or replace function orvena_db3.fgrafik_tahap(p_grafik varchar, p_dari date, p_sampai date,
                                                     p_kd_lokasi varchar default null)
     returns table (tgl date, kg numeric, pcs numeric, items varchar[])
@@ -38,6 +63,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
 
     return query
     with jenis as (select a.kd_item from orvena_db3.vitemall a where a.kd_jns_item = v_jenis),
@@ -159,22 +185,17 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with awal as (select coalesce(a.kd_sub_kel, '') as kelompok, sum(s.kg) as kg, sum(s.pcs) as pcs
                   from orvena_db3.fsaldo_tempat_stok(p_dari - 1, p_kd_lokasi) s
                   left join orvena_db3.vitemall a on a.kd_item = s.kd_item
                   group by 1),
-         gerak as (select k.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
+         gerak as (select m.tgl::date as hari, coalesce(a.kd_sub_kel, '') as kelompok,
                           sum(case when m.kolom like 'keluar%' then -m.kg else m.kg end) as kg,
                           sum(case when m.kolom like 'keluar%' then -m.pcs else m.pcs end) as pcs
-                   from orvena_db3.kartu_stok k
-                   left join orvena_db3.bukti4 h on k.kd_transaksi = '884' and k.sumber = 'G'
-                                                 and h.ibukti = k.ibukti
-                   cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, k.qty_in, k.qty_out,
-                                                                k.qty_in2, k.qty_out2) m
-                   left join orvena_db3.vitemall a on a.kd_item = k.kd_item
-                   where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-                     and k.tgl >= p_dari and k.tgl < p_sampai + 1
+                   from orvena_db3.fgerak_gw(p_kd_lokasi, p_dari, p_sampai + 1) m
+                   left join orvena_db3.vitemall a on a.kd_item = m.kd_item
                    group by 1, 2),
          kelompok as (select w.kelompok from awal w where w.kg <> 0 or w.pcs <> 0
                       union
@@ -214,6 +235,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with baris as materialized (
         select g.kd_konstruksi, g.satuan = 'POTONG' as potong, g.jenis, g.tgl, g.qty, g.stok
@@ -272,6 +294,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with hasil as (
         select h.tgl::date as hari, h.kolom, h.kd_item, sum(h.kg) as kg, sum(h.pcs) as pcs

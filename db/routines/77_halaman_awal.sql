@@ -53,7 +53,8 @@ begin
            p.kd_sub_lokasi::varchar, p.kd_item::varchar, nullif(p.kd_warna, '')::varchar,
            nullif(p.no_batch, '')::varchar, p.kg, p.pcs, null::bigint, null::varchar, null::timestamp
     from orvena_db3.stok_produksi p
-    where (p.kg < 0 or p.pcs < 0)
+    -- the grey yarn's figure G holds the ledger's share only (the issue notes are read apart): not a stock
+    where p.jenis <> 'G' and (p.kg < 0 or p.pcs < 0)
       and case when p.jenis = 'A' then p.kg < -0.0001 else round(p.pcs, 4) < 0 end
     union all
     select 'MINUS', '30', g.kd_sub_lokasi::varchar, g.kd_item::varchar, nullif(g.kd_warna, '')::varchar,

@@ -66,7 +66,8 @@ drop view if exists orvena_db3.vinfomutasigw1_detail cascade;
 create view orvena_db3.vinfomutasigw1_detail as
 select t.kd_item, t.kd_jns_item, t.nama_item, t.kd_satuan, t.satuan, t.kd_sub_kel, t.warna, t.no_batch, t.awal1,
        t.awal2, t.masuk1, t.masuk2, t.masuk3, t.masuk4, t.masuk5, t.masuk6, t.masuk7, t.keluar1, t.keluar2,
-       t.keluar3, t.keluar4, t.keluar5, t.keluar6, t.keluar7, t.keluar8, t.keluar9
+       t.keluar3, t.keluar4, t.keluar5, t.keluar6, t.keluar7, t.keluar8, t.keluar9, t.awal_doubling1,
+       t.awal_doubling2
 from orvena_db3.vinfomutasigw1_detail_isi t
 where t.sesi = (select orvena_db3.fsesi_aktif());
 

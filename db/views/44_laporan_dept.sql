@@ -42,7 +42,7 @@ left join orvena_db3.item i on i.kd_item = x.kd_item;
 
 -- Rights: the fills run as the report owner (velmar_laporan); the client calls them and reads the views.
 revoke all on function orvena_db3.flap_jenis(varchar), orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
-    orvena_db3.flap_mutasi_stok(varchar, date, date) from public;
+    orvena_db3.flap_kolom_gw(varchar), orvena_db3.flap_mutasi_stok(varchar, date, date) from public;
 revoke all on procedure orvena_db3.lap_mut_stok_p1_isi_ulang(varchar, date, date),
     orvena_db3.proc_lap_mut_stok_p1_sc(date, date), orvena_db3.proc_lap_mut_stok_p1_cl(date, date),
     orvena_db3.proc_lap_mut_stok_p1_gw(date, date), orvena_db3.proc_lap_produksi(date, date),
@@ -53,7 +53,7 @@ alter procedure orvena_db3.proc_lap_mut_stok_p1_gw(date, date) owner to velmar_l
 alter procedure orvena_db3.proc_lap_produksi(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_lap_keluargw(date, date) owner to velmar_laporan;
 grant execute on function orvena_db3.flap_jenis(varchar), orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
-    orvena_db3.flap_mutasi_stok(varchar, date, date) to velmar_laporan;
+    orvena_db3.flap_kolom_gw(varchar), orvena_db3.flap_mutasi_stok(varchar, date, date) to velmar_laporan;
 grant execute on procedure orvena_db3.lap_mut_stok_p1_isi_ulang(varchar, date, date) to velmar_laporan;
 grant execute on procedure orvena_db3.proc_lap_mut_stok_p1_sc(date, date),
     orvena_db3.proc_lap_mut_stok_p1_cl(date, date), orvena_db3.proc_lap_mut_stok_p1_gw(date, date),

@@ -672,24 +672,30 @@ void JetDyeingScreen::updatePeriodTotals() {
 
 double JetDyeingScreen::availableBalance(const Dataset &line) const {
     const QString second = secondQuantity();
+    // The balance of the line's own order, construction, unit (and, for an issue, colour) as it stands now,
+    // less the other stored lines of the open document that take from it.
     QString sql =
-        QStringLiteral("select coalesce(sum(%1), 0) from orvena_db3.bukti_detail2 "
-                       "where ibukti = $1 and ibukti_detail is distinct from $2 and kd_konstruksi = $3 "
-                       "  and coalesce(no_order, '') = $4")
-            .arg(second);
+        QStringLiteral("select coalesce((select sum(s.qty) from orvena_db3.fsaldo_jetdyeing($6) s "
+                       "                 where s.kd_konstruksi = $3 and coalesce(s.no_order, '') = $4 "
+                       "                   and coalesce(s.satuan, '') = $5%2), 0) "
+                       "     - coalesce((select sum(%1) from orvena_db3.bukti_detail2 "
+                       "                 where ibukti = $1 and ibukti_detail is distinct from $2 and kd_konstruksi = $3 "
+                       "                   and coalesce(no_order, '') = $4 and coalesce(satuan, '') = $5%3), 0)")
+            .arg(second,
+                 mMember == Member::Issue ? QStringLiteral(" and coalesce(s.kd_warna, '') = $7") : QString(),
+                 mMember == Member::Issue ? QStringLiteral(" and coalesce(kd_warna, '') = $7") : QString());
     QVariantList values{line.field(QStringLiteral("ibukti")).value(),
                         line.field(QStringLiteral("ibukti_detail")).value(),
                         line.field(QStringLiteral("kd_konstruksi")).asString(),
-                        line.field(QStringLiteral("no_order")).asString()};
-    if (mMember == Member::Issue) {
-        sql += QStringLiteral(" and coalesce(kd_warna, '') = $5");
+                        line.field(QStringLiteral("no_order")).asString(),
+                        line.field(QStringLiteral("satuan")).asString(),
+                        mMember == Member::Issue ? QStringLiteral("811") : QStringLiteral("810")};
+    if (mMember == Member::Issue)
         values.append(line.field(QStringLiteral("kd_warna")).asString());
-    }
-    const double taken = session()
-                             .connection()
-                             .scalar(sql, values, QStringLiteral("quantities of the document's other lines"))
-                             .toDouble();
-    return mPickedBalance - taken;
+    return session()
+        .connection()
+        .scalar(sql, values, QStringLiteral("balance of the line's order"))
+        .toDouble();
 }
 
 QString JetDyeingScreen::colourName(const QString &code) {

@@ -44,8 +44,9 @@ protected:
 private:
     // The period totals of the posted documents after every loading of the browse list.
     void updatePeriodTotals();
-    // The balance a line may take: the chosen row's balance less the stored lines of the open document that
-    // take from the same balance (the line itself excepted).
+    // The balance a line may take: its own order's balance (construction, unit, order; on an issue also the
+    // colour) less the stored lines of the open document that take from the same balance (the line itself
+    // excepted), whatever row was chosen last on any line.
     double availableBalance(const Dataset &line) const;
     QString colourName(const QString &code);
     void printDocument();

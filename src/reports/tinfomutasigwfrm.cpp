@@ -107,18 +107,23 @@ TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : 
     col("KELUAR8", 10, "Kemitraan", "KELUAR");
     col("KELUAR6", 10, "Koreksi", "KELUAR");
     col("AKHIR", 10, "AKHIR");
+    col("AWAL_DOUBLING1", 10, "Awal", "DOUBLING");
     col("KELUAR7", 10, "Kirim", "DOUBLING");
     col("MASUK5", 10, "Terima", "DOUBLING");
     col("SISADOUBLING", 10, "Sisa", "DOUBLING");
     col("FISIK", 10, "FISIK");
+    // The opening is the book's (the stock places and the yarn then at the doubling partner, AWAL_DOUBLING1),
+    // so that yarn sent to doubling stays in the book closing until it comes back, period after period; the
+    // yarn at the partner (SISADOUBLING) starts from what was out at the opening, and the physical stock
+    // (FISIK) is the stock places' balance.
     view.closings = {{QStringLiteral("AKHIR"),
                       {"AWAL1", "MASUK1", "MASUK2", "MASUK3", "MASUK4", "MASUK6", "MASUK7"},
                       {"KELUAR1", "KELUAR2", "KELUAR3", "KELUAR4", "KELUAR5", "KELUAR6", "KELUAR8", "KELUAR9"}},
-                     {QStringLiteral("SISADOUBLING"), {"KELUAR7"}, {"MASUK5"}},
+                     {QStringLiteral("SISADOUBLING"), {"AWAL_DOUBLING1", "KELUAR7"}, {"MASUK5"}},
                      {QStringLiteral("FISIK"),
                       {"AWAL1", "MASUK1", "MASUK2", "MASUK3", "MASUK4", "MASUK6", "MASUK7", "MASUK5"},
                       {"KELUAR1", "KELUAR2", "KELUAR3", "KELUAR4", "KELUAR5", "KELUAR6", "KELUAR8", "KELUAR9",
-                       "KELUAR7"}}};
+                       "KELUAR7", "AWAL_DOUBLING1"}}};
     QStringList quantities;
     for (const GridColumn &column : std::as_const(view.columns))
         if (column.width == 10)
@@ -153,9 +158,13 @@ TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : 
     d.filterInitiallyOn = false;
     d.dateCheck = true;
     d.beforeRefresh = [this](PeriodInfoScreen &) { return setSortText(0, mSort->text()); };
-    // The rows are per item and colour: the colour card of the row's colour.
+    // The rows are per item and colour: the colour card of the row's colour. The card lists the stock places'
+    // lines, so it opens with the stock places' balance (the book's opening less the yarn at the partner) and
+    // closes at FISIK.
     d.stockCard = [](PeriodInfoScreen &screen, Dataset &row) {
         TKartuStokBBFrm::Request request = cardRequest(screen, row);
+        request.openingKg -= row.field(QStringLiteral("awal_doubling1")).asFloat();
+        request.openingPcs -= row.field(QStringLiteral("awal_doubling2")).asFloat();
         request.colour = row.field(QStringLiteral("warna")).asString();
         openKartuStokBBWarna(request);
     };

@@ -7,9 +7,9 @@ class QLineEdit;
 class QComboBox;
 
 // "Info Mutasi Stok": the coloured-yarn warehouse's stock place for a period. Page "Mutasi Per Konstruksi"
-// per item and colour: opening, every kind of receipt and issue, the book closing (AKHIR), the yarn at the
-// doubling partner (SISADOUBLING) and the physical stock (FISIK), sorted by the columns typed in "Urut
-// menurut :". Page "Mutasi Per Warna" per construction and colour with the movement history of the row.
+// per item and colour: the book opening (the stock places and the yarn then at the doubling partner), every
+// kind of receipt and issue, the book closing (AKHIR), the yarn at the doubling partner (opening, sent,
+// received, SISADOUBLING) and the physical stock (FISIK), sorted by the columns typed in "Urut menurut :". Page "Mutasi Per Warna" per construction and colour with the movement history of the row.
 class TInfoMutasiGWWarnaPage;
 class TInfoMutasiGWFrm : public PeriodInfoScreen {
     Q_OBJECT

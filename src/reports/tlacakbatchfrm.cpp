@@ -70,15 +70,17 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kColumns[TLacakBatchFrm::ColumnCount] = {
-    {"Uraian", "URAIAN", "", 50},          {"Tanggal", "TANGGAL", "", 18},
-    {"Transaksi", "TRANSAKSI", "", 28},    {"Tempat/ Mesin", "TEMPAT", "", 24},
-    {"Warna", "WARNA", "", 18},            {"No. Batch", "NO_BATCH", "", 14},
-    {"No. Lot", "NO_LOT", "", 14},         {"Kg", "KG", "#,0.00;-#,0.00;0.00", 16},
+    {"Uraian", "URAIAN", "", 44},          {"Tanggal", "TANGGAL", "", 18},
+    {"Transaksi", "TRANSAKSI", "", 26},    {"Tempat/ Mesin", "TEMPAT", "", 22},
+    {"Warna", "WARNA", "", 16},            {"No. Batch", "NO_BATCH", "", 14},
+    {"No. Lot", "NO_LOT", "", 14},         {"Kg", "KG", "#,0.00;-#,0.00;0.00", 15},
     {"Pcs", "PCS", "#,0;-#,0;0", 11},      {"Posting", "POSTING", "", 10},
-    {"Kg Masuk", "KG_MASUK", "#,0.00;-#,0.00;0.00", 16},
-    {"Susut Kg", "SUSUT_KG", "#,0.00;-#,0.00;0.00", 14},
+    {"Kg Masuk", "KG_MASUK", "#,0.00;-#,0.00;0.00", 15},
+    // what of it is still at the stage (stock or cones waiting at the machine): not a loss
+    {"Sisa Kg", "SISA_KG", "#,0.00;-#,0.00;0.00", 13},
+    {"Susut Kg", "SUSUT_KG", "#,0.00;-#,0.00;0.00", 13},
     {"Susut %", "SUSUT_PERSEN", "0.00;-0.00;0.00", 10},
-    {"Keterangan", "KETERANGAN", "", 38},
+    {"Keterangan", "KETERANGAN", "", 40},
 };
 
 QStandardItem *cell(const QVariant &value, const QString &format = {}) {
@@ -283,6 +285,7 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
             items[Kg] = cell(v("kg"), KgFormat);
             items[Pcs] = cell(v("pcs"), PcsFormat);
             items[KgMasuk] = cell(v("kg_masuk"), KgFormat);
+            items[SisaKg] = cell(v("kg_sisa"), KgFormat);
             items[SusutKg] = cell(v("kg_susut"), KgFormat);
             items[SusutPersen] = cell(v("persen_susut"), PercentFormat);
         }

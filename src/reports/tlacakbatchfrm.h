@@ -61,8 +61,8 @@ public:
     QLabel *headerPanel() const { return mHeader; }
 
     // The tree's columns.
-    enum Column { Uraian, Tanggal, Transaksi, Tempat, Warna, Batch, Lot, Kg, Pcs, Posting, KgMasuk, SusutKg,
-                  SusutPersen, Keterangan, ColumnCount };
+    enum Column { Uraian, Tanggal, Transaksi, Tempat, Warna, Batch, Lot, Kg, Pcs, Posting, KgMasuk, SisaKg,
+                  SusutKg, SusutPersen, Keterangan, ColumnCount };
 
     // The print layout as declared here (a stored layout of the same key replaces it when printing).
     report::Report printLayout() const;

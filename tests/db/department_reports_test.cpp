@@ -8,6 +8,7 @@
 #include <map>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 // The department's monthly report fills: which movement lands in which column, the period's edges, the
 // rows left out of a list but kept in its totals, and one stock figure with the stock views.
@@ -67,6 +68,41 @@ protected:
             "(14, '6k', l.qty6k), (15, '7k', l.qty7k), (16, 'akhir', l.qtyakhir)) as q(n, k, v) "
             "where l.nama_konstruksi = $1 and v <> 0",
             {construction});
+    }
+
+    // The constructions whose figures on the warehouse's stock-movement page differ from those of "Info Mutasi
+    // Stok" for the same days, as "N of M" (M: the constructions compared): each column of the page is the sum
+    // of the columns of "Info Mutasi Stok" it stands for, over the construction's items and colours, the
+    // opening is the stock places' balance ("AWAL" less the yarn then at the doubling partner) and the closing
+    // the physical stock ("FISIK").
+    std::string warehouseMismatches(PgSession &on, const std::string &from, const std::string &to) {
+        on.exec("call orvena_db3.proc_lap_mut_stok_p1_gw($1, $2)", {from, to});
+        on.exec("call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')", {from, to});
+        return on.scalar(
+            "with i as (select substr(kd_item, 4) as base, sum(awal1 - awal_doubling1) as awal, sum(masuk1) as m1, "
+            "                  sum(masuk2 + masuk5) as m2, sum(masuk7) as m3, sum(masuk3) as m4, sum(masuk6) as m5, "
+            "                  sum(masuk4) as m6, 0 as m7, sum(keluar1) as k1, sum(keluar2) as k2, "
+            "                  sum(keluar8) as k3, sum(keluar4) as k4, sum(keluar3 + keluar7) as k5, "
+            "                  sum(keluar9) as k6, sum(keluar5 + keluar6) as k7, "
+            "                  sum(awal1 - awal_doubling1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 "
+            "                      + masuk7 - keluar1 - keluar2 - keluar3 - keluar4 - keluar5 - keluar6 - keluar7 "
+            "                      - keluar8 - keluar9) as akhir "
+            "           from orvena_db3.vinfomutasigw1_detail group by 1), "
+            "r as (select substr(it.kd_item, 4) as base, l.qtyawal as awal, l.qty1m as m1, l.qty2m as m2, "
+            "             l.qty3m as m3, l.qty4m as m4, l.qty5m as m5, l.qty6m as m6, l.qty7m as m7, l.qty1k as k1, "
+            "             l.qty2k as k2, l.qty3k as k3, l.qty4k as k4, l.qty5k as k5, l.qty6k as k6, l.qty7k as k7, "
+            "             l.qtyakhir as akhir "
+            "      from orvena_db3.lap_mut_stok_p1 l join orvena_db3.item it on it.nama_item = l.nama_konstruksi "
+            "                                                            and it.kd_jns_item = '30'), "
+            "b as (select array[r.awal, r.m1, r.m2, r.m3, r.m4, r.m5, r.m6, r.m7, r.k1, r.k2, r.k3, r.k4, r.k5, "
+            "                   r.k6, r.k7, r.akhir] as page, "
+            "             array[i.awal, i.m1, i.m2, i.m3, i.m4, i.m5, i.m6, i.m7, i.k1, i.k2, i.k3, i.k4, i.k5, "
+            "                   i.k6, i.k7, i.akhir] as info "
+            "      from r full join i using (base)) "
+            "select count(*) filter (where exists (select 1 from unnest(b.page, b.info) as x(p, q) "
+            "                                      where coalesce(x.p, 0) <> coalesce(x.q, 0))) "
+            "       || ' of ' || count(*) "
+            "from b");
     }
 
     TestDatabase db;
@@ -211,6 +247,53 @@ TEST_F(DepartmentReports, StockMovementsPerConstruction) {
               "10 1 11 1 12 1 6 1");
 }
 
+// The warehouse's page reads the one classification of the warehouse's movements that "Info Mutasi Stok"
+// reads, over the warehouse's stock places only: a partner's return 884 "DARI MITRA" is "RETUR DARI MITRA" on
+// both, a dyeing order (687 of the "Order Celup" screen) is no cone winding on either ("Koreksi" and "KOREKSI
+// KELUAR"), and a receipt at the warehouse's process place 30-10000 (where the database still accepts one) is
+// on neither. Yarn sent to doubling before the month is outside the stock places' opening and in the book's.
+TEST_F(DepartmentReports, TheWarehousePageCountsEveryMovementAsInfoMutasiStok) {
+    const auto warehouse = [&](const std::string &code, const std::string &tgl, const Columns &header,
+                               const std::string &place, const std::string &kg, const std::string &pcs) {
+        Columns line{{"kd_item", "30.15102"}, {"kd_warna", "A01"}, {"no_batch", "-"}};
+        if (code[0] == '8') {
+            line.insert(line.end(), {{"kd_sub_lokasi", place}, {"qty1", kg}, {"qty6", pcs}});
+        } else {
+            line.insert(line.end(), {{"kd_sub_lokasi", "30-10000"}, {"kd_sub_lokasi2", place}, {"status", "LAINNYA"},
+                                     {"qty3", kg}, {"qty8", pcs}});
+        }
+        Documents::posted(s, "bukti4", code, tgl, header, {line});
+    };
+    warehouse("881", "2027-02-20 10:00", {}, "30-00000", "50", "40");
+    warehouse("689", "2027-02-25 10:00", {}, "30-00000", "10", "8");
+    warehouse("884", "2027-03-02 10:00", {{"no_resep", "DARI MITRA"}}, "30-00000", "2", "2");
+    warehouse("884", "2027-03-02 11:00", {{"no_resep", "KOREKSI"}}, "30-00000", "1.5", "1");
+    warehouse("885", "2027-03-03 10:00", {}, "30-00000", "4", "3");
+    warehouse("687", "2027-03-04 10:00", {}, "30-00000", "3", "2");
+    warehouse("687", "2027-03-04 11:00", {{"order_celup", "true"}}, "30-00000", "4", "3");
+    warehouse("685", "2027-03-05 10:00", {}, "30-00000", "1", "1");
+    // The rules of the ledger may refuse a receipt at a process place; if they do not, it counts nowhere.
+    try {
+        warehouse("881", "2027-03-06 10:00", {}, "30-10000", "10", "8");
+    } catch (const std::runtime_error &) {
+    }
+
+    PgSession op(db.conninfoAs("operator", "operator"));
+    op.exec("call orvena_db3.proc_lap_mut_stok_p1_gw($1, $2)", {"2027-03-01", "2027-03-31"});
+    EXPECT_EQ(movements(op, "BW UJI 15102"), "awal=40 2m=4 3m=2 6m=1.5 6k=3 7k=5 akhir=39.5");
+    op.exec("call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')", {"2027-03-01", "2027-03-31"});
+    EXPECT_EQ(op.scalar("select string_agg(k || '=' || v::float8, ' ' order by n) "
+                        "from orvena_db3.vinfomutasigw1_detail l, "
+                        "lateral (values (1, 'awal1', l.awal1), (2, 'masuk4', l.masuk4), (3, 'masuk5', l.masuk5), "
+                        "(4, 'masuk7', l.masuk7), (5, 'keluar5', l.keluar5), (6, 'keluar6', l.keluar6), "
+                        "(7, 'keluar9', l.keluar9), (8, 'masuk1', l.masuk1), (9, 'awal_doubling1', "
+                        "l.awal_doubling1)) as q(n, k, v) "
+                        "where l.kd_item = '30.15102' and v <> 0"),
+              "awal1=50 masuk4=1.5 masuk5=4 masuk7=2 keluar5=1 keluar6=4 keluar9=3 awal_doubling1=10");
+    const std::string mismatches = warehouseMismatches(op, "2027-03-01", "2027-03-31");
+    EXPECT_EQ(mismatches.substr(0, mismatches.find(' ')), "0") << mismatches;
+}
+
 // Report rows belong to the filling session; the raw rows are the fills' alone.
 TEST_F(DepartmentReports, RowsArePerSession) {
     PgSession a(db.conninfoAs("operator", "operator"));
@@ -236,7 +319,7 @@ TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
     } reports[] = {
         {"sc", "10", "orvena_db3.vkartu_stok_p1 where jns_lokasi = 'LOKASI' and"},
         {"cl", "21", "orvena_db3.vkartu_stok_p1 where"},
-        {"gw", "30", "orvena_db3.gd_stok4 where"},
+        {"gw", "30", "orvena_db3.gd_stok4 where jns_lokasi = 'LOKASI' and"},
     };
     auto check = [&](const std::string &from, const std::string &to) {
         PgSession op(db.conninfoAs("operator", "operator"));
@@ -315,6 +398,10 @@ TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
         compare("dyeing", dyeing, dyeingScreen);
         EXPECT_FALSE(softcone.empty());
         EXPECT_FALSE(dyeing.empty());
+        // The warehouse's page and "Info Mutasi Stok", column by column.
+        const std::string warehouse = warehouseMismatches(op, from, to);
+        EXPECT_EQ(warehouse.substr(0, warehouse.find(' ')), "0") << warehouse << " " << from << " " << to;
+        EXPECT_NE(warehouse.substr(warehouse.rfind(' ') + 1), "0");
     };
 
     const std::string demoFrom = s.scalar("select current_date - 20");
@@ -334,4 +421,5 @@ TEST_F(DepartmentReports, OpeningAndClosingEqualTheStockViews) {
     check("2024-05-01", "2024-05-31");
     check("2024-11-15", "2024-12-31");
     samePeriodScreens("2024-05-01", "2024-05-31");
+    samePeriodScreens("2024-11-15", "2024-12-31");
 }

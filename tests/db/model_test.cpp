@@ -606,7 +606,7 @@ enum class Kind {
     Produce,      // a production or toll document of any code, posted at once or left open
     Receipt,      // a warehouse receipt 882-886 of coloured yarn into a stock place
     Receive796,   // a receipt 881 naming a posted or unposted hand-over, and its fetch
-    Refetch,      // the reference of an open 881 changed to another hand-over, and the fetch again
+    Refetch,      // an open 881 fetches another hand-over by its number (its reference changes only so)
     Issue,        // an issue 681-689 (688 taken from stock) from a stock place
     Order,        // a dyeing order (687, ORDER_CELUP) of the supervisor
     Jet,          // a jet-dyeing document 810-814 of the supervisor
@@ -816,8 +816,9 @@ Expect expect(const Model &m, const Action &a) {
         break;
     case Kind::Refetch: {
         const Doc &r = m.docs[a.doc];
-        e.accepted = r.state == State::Open && !locked(m, r.day);
         e.fetch = fetchOutcome(m, a.doc, a.doc2);
+        // A refused fetch writes nothing, so the lock of its day does not come into it.
+        e.accepted = r.state == State::Open && (e.fetch != "OK" || !locked(m, r.day));
         break;
     }
     case Kind::Post: {
@@ -924,14 +925,13 @@ void applyAction(Model &m, const Action &a) {
         return;
     }
     case Kind::Refetch: {
-        if (!e.accepted)
+        if (!e.accepted || e.fetch != "OK")
             return;
+        // The reference follows the lines: only a fetch that took them changes it.
         Doc &r = m.docs[a.doc];
         r.ref = a.doc2;
-        if (e.fetch == "OK") {
-            r.source = a.doc2;
-            r.lines = fetchedLines(m.docs[a.doc2]);
-        }
+        r.source = a.doc2;
+        r.lines = fetchedLines(m.docs[a.doc2]);
         return;
     }
     case Kind::Post:
@@ -2010,16 +2010,22 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
         break;
     }
     case Kind::Refetch: {
+        // The clerk types the other number and fetches: a plain change of the reference is refused once the
+        // receipt holds lines.
         const std::string number = numberOf(sut, m, a.doc2);
-        const auto f = sut.op->attempt("update orvena_db3.bukti4 set no_bukti = $2 where ibukti = $1::integer",
-                                       {std::to_string(sut.ibukti[a.doc]), number});
-        outcome(!f, f ? f->message : "");
-        if (f)
+        std::string result;
+        std::optional<std::string> refusal;
+        try {
+            result = sut.op->scalar("select hasil from orvena_db3.fambil_terima($1::integer, $2)",
+                                    {std::to_string(sut.ibukti[a.doc]), number});
+        } catch (const std::exception &failure) {
+            refusal = failure.what();
+        }
+        outcome(!refusal, refusal.value_or(""));
+        if (refusal)
             break;
-        const auto r =
-            sut.op->rows("select hasil from orvena_db3.fambil_terima($1::integer)", {std::to_string(sut.ibukti[a.doc])});
-        if (r.empty() || r[0][0] != e.fetch)
-            RC_FAIL(what.str() + ": fetch gave " + (r.empty() ? "nothing" : r[0][0]) + ", model " + e.fetch);
+        if (result != e.fetch)
+            RC_FAIL(what.str() + ": fetch gave " + (result.empty() ? "nothing" : result) + ", model " + e.fetch);
         break;
     }
     case Kind::Post: {

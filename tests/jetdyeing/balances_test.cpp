@@ -31,6 +31,12 @@ protected:
 };
 
 TEST_F(JetBalancesTest, TheOpenBalancesFollowPostingUnpostingAndDocumentsDatedAhead) {
+    // Unposts the posted document of `code` of the order ORD-B1.
+    const auto unpostJet = [](const char *code) {
+        database->exec(std::string("do $$ declare n varchar; begin select h.no_nota into n from orvena_db3.bukti2 h "
+                                   "join orvena_db3.bukti_detail2 d using (ibukti) where h.kd_transaksi = '") +
+                       code + "' and h.ispost = '1' and d.no_order = 'ORD-B1'; call orvena_db3.unpost(n); end $$");
+    };
     struct Step {
         const char *name;
         std::function<void()> act;
@@ -48,11 +54,13 @@ TEST_F(JetBalancesTest, TheOpenBalancesFollowPostingUnpostingAndDocumentsDatedAh
         {"an issue dated tomorrow does not count yet",
          [] { postJet("812", "localtimestamp(0) + interval '1 day'", "777", "ORD-B1", "'A01'", 10, "OUT"); },
          "810 ORD-B1 - 60; 811 ORD-B1 A01 40"},
-        {"the dyeing unposted",
-         [] {
-             database->exec("do $$ declare n varchar; begin select h.no_nota into n from orvena_db3.bukti2 h "
-                            "join orvena_db3.bukti_detail2 d using (ibukti) where h.kd_transaksi = '811' and "
-                            "d.no_order = 'ORD-B1'; call orvena_db3.unpost(n); end $$");
+        {"the dyeing is not unposted while the issue dated tomorrow holds its cloth",
+         [&] { EXPECT_ANY_THROW(unpostJet("811")); },
+         "810 ORD-B1 - 60; 811 ORD-B1 A01 40"},
+        {"the issue unposted, then the dyeing",
+         [&] {
+             unpostJet("812");
+             unpostJet("811");
          },
          "810 ORD-B1 - 100"},
         {"the rest of the order corrected away",

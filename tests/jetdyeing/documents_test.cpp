@@ -151,6 +151,38 @@ TEST_F(JetDocumentsTest, ResultsAndIssuesMayTakeTheBalanceAndNoMore) {
     }
 }
 
+// A line is checked against its own order's balance, not against the row chosen last on another line: a
+// line of the small order edited after a line of the large one was chosen still may not exceed its order.
+TEST_F(JetDocumentsTest, ALineIsCheckedAgainstItsOwnOrder) {
+    postJet("810", "localtimestamp(0) - interval '2 days'", "778", "ORD-KECIL", "null", 10);
+    postJet("810", "localtimestamp(0) - interval '2 days'", "778", "ORD-BESAR", "null", 400);
+    DocumentScreen *result = open811();
+    ASSERT_TRUE(result);
+    newDocument(*result, prompt, {{"kd_div", "313"}, {"no_resep", "QA"}});
+    Dataset &line = result->QDetail();
+    ASSERT_TRUE(choose(*result, "kd_konstruksi", "no_order", "ORD-KECIL"));
+    ASSERT_TRUE(choose(*result, "kd_warna", "kd_warna", "A01"));
+    line.field("qty4").setValue(10);
+    ASSERT_TRUE(result->saveLine()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_TRUE(result->appendLine());
+    ASSERT_TRUE(choose(*result, "kd_konstruksi", "no_order", "ORD-BESAR"));
+    ASSERT_TRUE(choose(*result, "kd_warna", "kd_warna", "A01"));
+    line.field("qty4").setValue(300);
+    ASSERT_TRUE(result->saveLine()) << prompt.texts().join(" | ").toStdString();
+
+    ASSERT_TRUE(line.locate("no_order", "ORD-KECIL"));
+    line.edit();
+    line.field("qty4").setValue(30);
+    prompt.clearShown();
+    EXPECT_FALSE(result->saveLine());
+    EXPECT_EQ(prompt.messages(), QStringList{"Hasil tidak boleh lebih besar penerimaan !"});
+    line.cancel();
+    EXPECT_DOUBLE_EQ(std::stod(database->scalar("select sum(qty4) from orvena_db3.bukti_detail2 "
+                                                "where no_order = 'ORD-KECIL' and ibukti = " +
+                                                result->QMaster().field("ibukti").asString().toStdString())),
+                     10);
+}
+
 TEST_F(JetDocumentsTest, HeadersAreCheckedInTheirOrder) {
     struct Case {
         const char *name;

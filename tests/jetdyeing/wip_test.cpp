@@ -28,6 +28,7 @@ public:
         postJet("810", march, "230", "ORD-W2", "null", 212); // 212 / 2.12 / 20 x 6 = 30 kg
         postJet("810", march, "778", "ORD-W3", "null", 40);  // 40 / 20 x 6 = 12 kg
         postJet("813", march, "778", "ORD-W3", "null", 3, "PROSES ULANG");
+        postJet("811", "timestamp '2020-03-15 09:00'", "777", "ORD-W1", "'A01'", 30, "HASIL");
         postJet("812", "timestamp '2020-03-20 09:00'", "777", "ORD-W1", "'A01'", 30);
         postJet("810", march, "779", "ORD-W4", "null", 0.4);
         postJet("810", march, "780", "ORD-W5", "null", 1);

@@ -26,6 +26,11 @@ namespace {
 // Posted documents of 2024 and the first second of 2025, stored as the superuser with the lock lifted.
 const char *const kDocuments2024 = R"sql(
 update orvena_db3.tutup_buku set transaksi = null, buku = null;
+-- the grey yarn the documents below wind, issued to the softcone section at the start of the year
+insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty)
+select 'BON-2024-' || g.kd_barang, '2024-01-02 07:00', 'H', 'A', g.kd_barang,
+       case g.kd_item when '10.14601' then 1262.5 else 125 end
+from orvena_db3.vitem_bon_grey g where g.kd_item in ('10.14601', '10.14602') and g.kd_barang is not null;
 create temporary table dok (tabel text, kode text, tgl timestamp, kolom text);
 do $$
 declare
@@ -244,10 +249,11 @@ TEST_F(YearStartTest, BalancesAreTheReportsClosingOnTheLastDayOfTheYear) {
             EXPECT_EQ(scalar(storedBalances(r.grouping)), closing);
         }
     }
-    // 2000 kg issued, 250 wound in March and 12.5 on 31 December; the backdated correction added 30 kg.
+    // 10.14601: 1262.5 + 2000 kg issued, 250 wound in March and 12.5 on 31 December; 10.14602: 125 kg issued
+    // and wound, the backdated correction added 30 kg.
     EXPECT_EQ(scalar("select string_agg(kd_item || '=' || b00, ' ' order by kd_item) from orvena_db3.item_saldo_dyeing "
                      "where tahun = 2025 and pengelompokan = 'SOFTCONE0' and kd_item in ('10.14601', '10.14602')"),
-              "10.14601=1737.5000 10.14602=-95.0000");
+              "10.14601=3000.0000 10.14602=30.0000");
 }
 
 // Refusals before anything runs: no balances change and no log row is written.

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-// A document saved for the first time with "Posting" ticked is numbered by that save, and the dyeing
-// correction's stock list offers the stage's stock places only.
+// Posting numbers a document (a first save with "Posting" ticked only stores it: it has no line yet), and
+// the dyeing correction's stock list offers the stage's stock places only.
 class PostingAndListsTest : public StagesTest {
 public:
     static void SetUpTestSuite() {
@@ -56,7 +56,9 @@ protected:
     }
 };
 
-TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedNumbersTheDocument) {
+// A new document saved for the first time with "Posting" ticked is stored but not posted: it has no line
+// yet. Once it has a line, posting numbers it with its code and month.
+TEST_F(PostingAndListsTest, PostingNumbersTheDocumentAndAFirstSaveWithoutLinesOnlyStoresIt) {
     TPindahLokasi2Frm *screen = open795();
     ASSERT_TRUE(screen);
     click(*screen, "BtnBaru");
@@ -67,15 +69,32 @@ TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedNumbersTheDocument) {
     screen->postingBox()->setFocus();
     QTest::keyClick(screen->postingBox(), Qt::Key_Space);
     ASSERT_TRUE(screen->postingBox()->isChecked());
+    prompt.clearShown();
     click(*screen, "BtnSimpan");
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu."});
     ASSERT_FALSE(screen->QMaster().isEditing()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QMaster().field("shift").asString(), QStringLiteral("1")) << "the header stays as typed";
+    EXPECT_EQ(screen->QMaster().field("grup").asString(), QStringLiteral("A"));
+    EXPECT_FALSE(screen->postingBox()->isChecked());
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    EXPECT_EQ(database->scalar("select ispost || ' ' || coalesce(no_nota, '-') from orvena_db3.bukti "
+                               "where ibukti = " + ibukti),
+              "0 -");
 
+    ASSERT_TRUE(screen->wwDBGrid1Enter());
+    ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "K-20"));
+    screen->QDetail().field("qty7").setValue(4);
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    prompt.clearShown();
+    screen->postingBox()->setFocus();
+    QTest::keyClick(screen->postingBox(), Qt::Key_Space);
+    click(*screen, "BtnSimpan");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     const QString number = screen->QMaster().field("no_nota").asString();
     const QDate day = screen->QMaster().field("tgl").asDateTime().date();
     EXPECT_TRUE(number.startsWith(QStringLiteral("795-") + day.toString(QStringLiteral("yyMM")) + "-"))
         << number.toStdString();
     EXPECT_EQ(screen->documentNumberLabel()->text(), number);
-    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
     EXPECT_EQ(database->scalar("select ispost || ' ' || no_nota from orvena_db3.bukti where ibukti = " + ibukti),
               "1 " + number.toStdString());
     // Numbered, the document can be unposted again (and then changed or deleted).

@@ -89,6 +89,11 @@ public:
         const auto from = [&](const std::string &columns) {
             return "select " + columns + " from (" + taken + ") t";
         };
+        // the grey yarn the winding takes, issued to the softcone section just before it
+        database->exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
+                       "select 'BON-BAWA', " + date + " - interval '1 hour', 'H', 'A', g.kd_barang, 1.25 * t.pcs "
+                       "from (" + taken + ") t "
+                       "join orvena_db3.vitem_bon_grey g on g.kd_item = '10.' || t.dasar and g.kd_barang is not null");
         postRows("791", date, from("'10.' || t.dasar, '10-00000', null, null, null, 1.25 * t.pcs, t.pcs, 0, 0, 1.25"));
         postRows("794", date,
                  from("'10.' || t.dasar, '10-00000', '21-10000', null, null, 0, 1.25 * t.pcs, 0, t.pcs, 1.25"));

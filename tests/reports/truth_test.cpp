@@ -15,6 +15,26 @@ public:
         database->exec("call bench.masters(4, 3)");
         // The generator commits month by month: a statement of its own.
         database->exec("call bench.generate(date '2024-01-01', 12, 2)");
+        // Yarn sent to the doubling partner across month ends: 10 kg / 8 cones on 28 March 2024 (from a
+        // receipt of the day before), 4 kg / 3 cones back on 10 May; the rest never comes back.
+        database->exec(
+            "do $$ declare h integer; begin "
+            "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+            "values ('882', '2024-03-27 08:00', '0', 'E', '220', 'IN') returning ibukti into h; "
+            "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, no_batch, kd_sub_lokasi, qty1, qty6, "
+            "  rasio) values (h, '30.14601', 'A01', '-', '30-00000', 20, 16, 1.25); "
+            "update orvena_db3.bukti4 set ispost = '1' where ibukti = h; "
+            "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+            "values ('689', '2024-03-28 08:00', '0', 'E', '220', 'OUT') returning ibukti into h; "
+            "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, no_batch, kd_sub_lokasi, "
+            "  kd_sub_lokasi2, status, qty3, qty8, rasio) "
+            "values (h, '30.14601', 'A01', '-', '41-00000', '30-00000', 'LAINNYA', 10, 8, 1.25); "
+            "update orvena_db3.bukti4 set ispost = '1' where ibukti = h; "
+            "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status) "
+            "values ('885', '2024-05-10 08:00', '0', 'E', '220', 'IN') returning ibukti into h; "
+            "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, no_batch, kd_sub_lokasi, qty1, qty6, "
+            "  rasio) values (h, '30.14601', 'A01', '-', '30-00000', 4, 3, 1.25); "
+            "update orvena_db3.bukti4 set ispost = '1' where ibukti = h; end $$;");
     }
 
 protected:
@@ -97,11 +117,12 @@ TEST_F(TruthTest, EveryClosingIsTheBalanceTheCardAndTheNextOpening) {
          "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
          "k.kd_warna, '') || '/' || coalesce(k.no_batch, '')",
          "kd_item || '/' || coalesce(warna, '') || '/' || no_batch", "kd_item <> '21.14698'"},
-        // The warehouse's physical stock per item and colour is the balance of all its stock places.
+        // The warehouse's physical stock per item and colour (FISIK: the book less the yarn at the doubling
+        // partner, that of the opening included) is the balance of all its stock places.
         {"warehouse", "call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')",
-         "orvena_db3.vinfomutasigw1_detail", "awal1",
-         "awal1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 + masuk7 - keluar1 - keluar2 - keluar3 - "
-         "keluar4 - keluar5 - keluar6 - keluar7 - keluar8 - keluar9",
+         "orvena_db3.vinfomutasigw1_detail", "awal1 - awal_doubling1",
+         "awal1 - awal_doubling1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk5 + masuk6 + masuk7 - keluar1 - "
+         "keluar2 - keluar3 - keluar4 - keluar5 - keluar6 - keluar7 - keluar8 - keluar9",
          "k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI'",
          "k.kd_item || '/' || coalesce((select w.warna from orvena_db3.warna_baru w where w.kd_warna = k.kd_warna), "
          "k.kd_warna, '')",
@@ -128,4 +149,53 @@ TEST_F(TruthTest, EveryClosingIsTheBalanceTheCardAndTheNextOpening) {
         compared += rows;
     }
     EXPECT_GT(compared, 100);
+}
+
+// The warehouse's book: per item and colour the book closing of "Info Mutasi Stok" (AKHIR, the yarn at the
+// doubling partner counted) is the next period's opening (AWAL), and the yarn at the partner at its end
+// (SISADOUBLING) is the next period's opening at the partner, over the generated year (with yarn sent to
+// doubling in March and partly back in May) and the demo's present.
+TEST_F(TruthTest, TheWarehouseBookClosingIsTheNextOpening) {
+    const QDate today = session->serverNow().date();
+    const QVector<QPair<QDate, QDate>> periods = {
+        {QDate(2024, 1, 1), QDate(2024, 1, 31)}, {QDate(2024, 2, 1), QDate(2024, 4, 15)},
+        {QDate(2024, 4, 16), QDate(2024, 6, 30)}, {QDate(2024, 7, 1), QDate(2024, 12, 31)},
+        {QDate(2025, 1, 1), today.addDays(-20)}, {today.addDays(-19), today.addDays(1)}};
+    QHash<QString, QPair<double, double>> carried;
+    int compared = 0;
+    int withDoubling = 0;
+    for (const auto &[start, end] : periods) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        connection->exec(QStringLiteral("call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, 1, '30')"), {start, end});
+        const QueryResult rows = connection->exec(QStringLiteral(
+            "select kd_item || '/' || coalesce(warna, '') as kunci, awal1, awal_doubling1, "
+            "       awal1 + masuk1 + masuk2 + masuk3 + masuk4 + masuk6 + masuk7 - keluar1 - keluar2 - keluar3 "
+            "       - keluar4 - keluar5 - keluar6 - keluar8 - keluar9 as akhir, "
+            "       awal_doubling1 + keluar7 - masuk5 as sisa "
+            "from orvena_db3.vinfomutasigw1_detail"));
+        QHash<QString, QPair<double, double>> next;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const QString key = rows.value("kunci", i).toString();
+            const QPair<double, double> opening{rows.value("awal1", i).toDouble(),
+                                                rows.value("awal_doubling1", i).toDouble()};
+            if (carried.contains(key) || opening.first != 0 || opening.second != 0) {
+                const QPair<double, double> before = carried.value(key);
+                EXPECT_NEAR(opening.first, before.first, 5e-5) << key.toStdString();
+                EXPECT_NEAR(opening.second, before.second, 5e-5) << key.toStdString();
+                ++compared;
+            }
+            if (opening.second != 0)
+                ++withDoubling;
+            next.insert(key, {rows.value("akhir", i).toDouble(), rows.value("sisa", i).toDouble()});
+        }
+        // A key no longer listed closed at nothing.
+        for (auto it = carried.cbegin(); it != carried.cend(); ++it)
+            if (!next.contains(it.key())) {
+                EXPECT_NEAR(it.value().first, 0, 5e-5) << it.key().toStdString();
+                EXPECT_NEAR(it.value().second, 0, 5e-5) << it.key().toStdString();
+            }
+        carried = next;
+    }
+    EXPECT_GT(compared, 10);
+    EXPECT_GT(withDoubling, 0);
 }

@@ -3,9 +3,11 @@
 #include "reports/tinfomutasigwfrm.h"
 #include "reports/tkartustokbbfrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 
 // "Info Mutasi Stok" (both pages, the history) and "Info Mutasi Stok 2" over known warehouse movements of
@@ -50,6 +52,64 @@ TEST_F(WarehouseTest, ThePageOfConstructionsGivesReceiptsIssuesDoublingAndPhysic
     EXPECT_EQ(database->scalar("select sum(qty_in - qty_out) from orvena_db3.gd_stok where kd_item = '30.14698' "
                                "and kd_sub_lokasi = '30-00000' and tgl < date '2025-04-01'"),
               "130.0000");
+}
+
+// Yarn out at the doubling partner stays in the book until it comes back: of the 10 kg sent on 7 March only 4
+// kg came back (20 March), so April opens with the 6 kg still at the partner in its book opening (AWAL) and in
+// the doubling's own opening, the book closing of March is April's opening, and the physical stock (FISIK) of
+// both months is the stock place's balance; the card of the row opens with that balance and closes at FISIK.
+// In May, after the last 6 kg came back, nothing is out any more.
+TEST_F(WarehouseTest, TheBookCarriesTheYarnAtTheDoublingPartnerUntilItComesBack) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    click(*screen, "BtnRefresh");
+    const double marchBook = value(*screen, "30.14698", "AKHIR").value_or(-999);
+    EXPECT_NEAR(marchBook, 136, 1e-9);
+    EXPECT_NEAR(value(*screen, "30.14698", "SISADOUBLING").value_or(-999), 6, 1e-9);
+
+    screen->setPeriod(QDate(2025, 4, 1), QDate(2025, 4, 30));
+    click(*screen, "BtnRefresh");
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    struct Case {
+        const char *field;
+        double expected;
+    };
+    for (const Case &c : {Case{"AWAL1", marchBook}, Case{"AWAL2", 109}, Case{"AWAL_DOUBLING1", 6},
+                          Case{"AWAL_DOUBLING2", 5}, Case{"KELUAR7", 0}, Case{"MASUK5", 0}, Case{"AKHIR", 136},
+                          Case{"SISADOUBLING", 6}, Case{"FISIK", 130}}) {
+        SCOPED_TRACE(c.field);
+        EXPECT_NEAR(value(*screen, "30.14698", c.field).value_or(-999), c.expected, 1e-9);
+    }
+    EXPECT_EQ(database->scalar("select sum(qty_in - qty_out) from orvena_db3.gd_stok where kd_item = '30.14698' "
+                               "and kd_lokasi = '30' and jns_lokasi = 'LOKASI' and tgl < date '2025-05-01'"),
+              "130.0000");
+    ASSERT_TRUE(screen->currentResult().locate(QStringLiteral("kd_item"), QStringLiteral("30.14698")));
+    QSet<QWidget *> before;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        before.insert(widget);
+    click(*screen, "BtnKartuStok");
+    TKartuStokBBFrm *card = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *shown = qobject_cast<TKartuStokBBFrm *>(widget); shown && !before.contains(widget))
+            card = shown;
+    ASSERT_TRUE(card);
+    screens.append(card);
+    EXPECT_NEAR(card->closingKg(), 130, 1e-9);
+    EXPECT_EQ(card->QKartu().rowCount(), 0);
+
+    post4("885", "2025-05-10 08:00", "('30.14698', '30-00000', null, 6, 5, 0, 0)");
+    screen->setPeriod(QDate(2025, 5, 1), QDate(2025, 5, 31));
+    click(*screen, "BtnRefresh");
+    for (const Case &c : {Case{"AWAL1", 136}, Case{"AWAL_DOUBLING1", 6}, Case{"MASUK5", 6}, Case{"AKHIR", 136},
+                          Case{"SISADOUBLING", 0}, Case{"FISIK", 136}}) {
+        SCOPED_TRACE(std::string("May ") + c.field);
+        EXPECT_NEAR(value(*screen, "30.14698", c.field).value_or(-999), c.expected, 1e-9);
+    }
+    screen->setPeriod(QDate(2025, 6, 1), QDate(2025, 6, 30));
+    click(*screen, "BtnRefresh");
+    EXPECT_NEAR(value(*screen, "30.14698", "AWAL1").value_or(-999), 136, 1e-9);
+    EXPECT_NEAR(value(*screen, "30.14698", "AWAL_DOUBLING1").value_or(-999), 0, 1e-9);
+    EXPECT_NEAR(value(*screen, "30.14698", "FISIK").value_or(-999), 136, 1e-9);
 }
 
 // Every receipt and issue kind of the warehouse lands in the column titled for it: one posted document of each
@@ -172,4 +232,41 @@ TEST_F(WarehouseTest, AnEndBeforeTheStartIsSetBackToTheStart) {
     screen->dtpAkhir()->setPickedDate(QDate(2025, 2, 1));
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")});
     EXPECT_EQ(screen->endDate(), QDate(2025, 3, 1));
+}
+
+// The clerk types the end date digit by digit: nothing is checked while typing (the first digits are no
+// date before the start), the date is checked when the box is left: a later end is taken, an earlier one is
+// refused once and set back to the start.
+TEST_F(WarehouseTest, TheEndDateIsCheckedWhenTheBoxIsLeftNotOnEachKeystroke) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 3, 10), QDate(2025, 3, 31));
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    const struct {
+        const char *typed;
+        QStringList messages;
+        QDate end;
+    } cases[] = {
+        {"05042025", {}, QDate(2025, 4, 5)},
+        {"05/04/2025", {}, QDate(2025, 4, 5)},
+        {"05032025", {QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")}, QDate(2025, 3, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        DatePicker *end = screen->dtpAkhir();
+        end->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(end, Qt::Key_A, Qt::ControlModifier);
+        ScriptedPrompt shown;
+        const QString typed = QLatin1String(c.typed);
+        for (const QChar digit : typed) {
+            QTest::keyClicks(end, QString(digit));
+            EXPECT_TRUE(shown.texts().isEmpty()) << "after " << digit.toLatin1() << ": "
+                                                 << shown.texts().join(" | ").toStdString();
+            EXPECT_TRUE(end->hasFocus());
+        }
+        QTest::keyClick(end, Qt::Key_Tab);
+        EXPECT_EQ(shown.texts(), c.messages);
+        EXPECT_EQ(screen->endDate(), c.end);
+    }
 }

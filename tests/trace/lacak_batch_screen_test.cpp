@@ -97,15 +97,15 @@ protected:
         QTest::keyClicks(edit, value);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    // The tree as shown: each row indented by its depth, its description, and its Kg, Pcs and Susut %
-    // cells where it has them.
+    // The tree as shown: each row indented by its depth, its description, and its Kg, Pcs, Sisa Kg and
+    // Susut % cells where it has them.
     static QStringList shownTree(const TLacakBatchFrm &screen) {
         QStringList out;
         const QAbstractItemModel *model = screen.tree()->model();
         std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
             for (int r = 0; r < model->rowCount(parent); ++r) {
                 QString line = QString(depth * 2, QLatin1Char(' ')) + model->index(r, 0, parent).data().toString();
-                for (int c : {TLacakBatchFrm::Kg, TLacakBatchFrm::Pcs, TLacakBatchFrm::SusutPersen}) {
+                for (int c : {TLacakBatchFrm::Kg, TLacakBatchFrm::Pcs, TLacakBatchFrm::SisaKg, TLacakBatchFrm::SusutPersen}) {
                     const QString text = model->index(r, c, parent).data().toString();
                     if (!text.isEmpty())
                         line += QStringLiteral(" | ") + text;
@@ -168,7 +168,7 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
                         "  Hasil Celup (792) | 125.00 | 100",
                         "    " + n792 + " | 125.00 | 100",
                         "Asal (mundur)",
-                        "  Serah Terima ke Celup (794) | 250.00 | 200 | 0.00",
+                        "  Serah Terima ke Celup (794) | 250.00 | 200 | 0.00 | 0.00",
                         "    " + QString::fromStdString(number("bukti", "794", "2027-02-01 08:00")) +
                             " | 250.00 | 200",
                         "  Hasil Softcone (791) | 250.00 | 200",
@@ -177,8 +177,10 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
                         "  Bon barang benang grey tidak mencatat lot: asal sebelum hasil softcone tidak bisa dilacak",
                         "Tujuan (maju)",
                     }));
-    EXPECT_TRUE(tree.contains("  Serah Terima ke Pengering (795) | 122.50 | 98 | 2.00"));
-    EXPECT_TRUE(tree.contains("  Hasil Pengeringan (793) | 120.00 | 96 | 2.04"));
+    // what is still at a stage is no loss: 1.25 kg stay in the dyed stock beside the 1.25 kg corrected away,
+    // 2 cones (2.5 kg) wait at the dryer
+    EXPECT_TRUE(tree.contains("  Serah Terima ke Pengering (795) | 122.50 | 98 | 1.25 | 1.00"));
+    EXPECT_TRUE(tree.contains("  Hasil Pengeringan (793) | 120.00 | 96 | 2.50 | 0.00"));
     EXPECT_TRUE(tree.contains("  Pengeluaran Gudang Warna tanpa batch (kemungkinan) | 115.00 | 92"));
 
     const QModelIndex handOver = find(*screen, n795);
@@ -210,10 +212,10 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" / ").toStdString();
     EXPECT_EQ(ofLine->headerPanel()->text(), "LACAK BATCH - Baris dokumen " + n795);
     const QStringList lineTree = shownTree(*ofLine);
-    EXPECT_EQ(lineTree.mid(0, 3), (QStringList{"Titik awal", "  Serah Terima ke Pengering (795) | 112.50 | 90 | 0.00",
+    EXPECT_EQ(lineTree.mid(0, 3), (QStringList{"Titik awal", "  Serah Terima ke Pengering (795) | 112.50 | 90 | 0.00 | 0.00",
                                                "    " + n795 + " | 112.50 | 90"}))
         << lineTree.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lineTree.contains("  Hasil Pengeringan (793) | 110.00 | 88 | 2.22"));
+    EXPECT_TRUE(lineTree.contains("  Hasil Pengeringan (793) | 110.00 | 88 | 2.50 | 0.00"));
     opened->close();
 
     const QModelIndex draft = find(*screen, "Reg ");
@@ -255,8 +257,8 @@ TEST_F(LacakBatchScreen, RefusedStartPointsKeepTheTree) {
     typeStart(*screen, "No. Lot", "  LOT-LB ");
     const QStringList lot = shownTree(*screen);
     EXPECT_EQ(lot.value(1), "  Hasil Softcone (791) | 250.00 | 200");
-    EXPECT_TRUE(lot.contains("  Hasil Celup (792) | 237.50 | 190 | 5.00"));
-    EXPECT_TRUE(lot.contains("  Penerimaan Gudang Warna | 230.00 | 184 | 0.00"));
+    EXPECT_TRUE(lot.contains("  Hasil Celup (792) | 237.50 | 190 | 12.50 | 0.00"));
+    EXPECT_TRUE(lot.contains("  Penerimaan Gudang Warna | 230.00 | 184 | 0.00 | 0.00"));
     EXPECT_EQ(screen->headerPanel()->text(), "LACAK BATCH - No. Lot LOT-LB");
 }
 
@@ -450,8 +452,8 @@ TEST_F(LacakBatchScreen, PrintAndExport) {
          {QStringLiteral("PT. TAVOLEN"), QStringLiteral("LACAK BATCH"), QStringLiteral("No. Nota ") + receipt,
           QStringLiteral("01 Feb 2027 s/d 10 Feb 2027"), QStringLiteral("Titik awal"),
           QStringLiteral("Penerimaan Gudang Warna"), QStringLiteral("Asal (mundur)"),
-          QStringLiteral("Hasil Celup (792)"), QStringLiteral("237.50"), QStringLiteral("12.50"),
-          QStringLiteral("5.00"), QStringLiteral("tanpa batch"), QStringLiteral("(kemungkinan)"),
+          QStringLiteral("Hasil Celup (792)"), QStringLiteral("237.50"), QStringLiteral("Sisa Kg"),
+          QStringLiteral("12.50"), QStringLiteral("0.53"), QStringLiteral("tanpa batch"), QStringLiteral("(kemungkinan)"),
           QStringLiteral("Mitra CV."), QStringLiteral("Belum")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     QProcess info;

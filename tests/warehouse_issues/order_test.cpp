@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // The dyeing orders (687 from "Order Celup"): the settlement of ordered kilograms and pieces against the
-// picked stock row, no stock limit, and their own browse list apart from the 687 cone-winding issues.
+// picked stock row, no limit by that row on a line but the warehouse's stock at posting, and their own browse
+// list apart from the 687 cone-winding issues.
 class OrderTest : public IssuesTest {
 public:
     static void SetUpTestSuite() {
@@ -53,7 +54,18 @@ TEST_F(OrderTest, OrderedQuantitiesAreSettledAgainstThePickedRowAndMayExceedIt) 
         ASSERT_TRUE(screen->appendLine());
     }
     line.cancel();
-    // Orders of 60 + 12.5 + ... kg of a 50 kg row post: orders are not limited by the stock.
+    // The lines may exceed the row they were picked from, but posting takes the stock: 110 kg of red where
+    // 50 kg lie is refused, and nothing is numbered.
+    prompt.clearShown();
+    screen->postingBox()->setChecked(true);
+    EXPECT_FALSE(screen->BtnSimpanClick());
+    EXPECT_TRUE(screen->QMaster().field("no_nota").asString().isEmpty());
+    EXPECT_TRUE(prompt.texts().join(" | ").contains(QStringLiteral("Tidak boleh lebih dari Stok Gudang !")))
+        << prompt.texts().join(" | ").toStdString();
+    // Once the warehouse holds the red yarn, and the blue pieces its row held by weight only, the same order
+    // posts.
+    receive("30.14699", "A01", 60, 48);
+    receive("30.14699", "B02", 0, 3);
     EXPECT_FALSE(post(*screen, prompt).isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
