@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -2288,6 +2289,19 @@ void pickFromList(const Model &m, Action &a) {
             held.push_back({k, v});
     if (held.empty())
         return;
+    // One time in two a key later documents took from, if there is one: the backdated posting the guards
+    // check against every later day.
+    if (any(0, 2) == 0) {
+        std::set<BKey> later;
+        for (const auto &mv : allMoves(m))
+            if (mv.day > a.day && mv.kg + mv.pcs < 0)
+                later.insert(mv.key);
+        std::vector<std::pair<BKey, Balance>> taken;
+        std::copy_if(held.begin(), held.end(), std::back_inserter(taken),
+                     [&](const auto &kv) { return later.count(kv.first) > 0; });
+        if (!taken.empty())
+            held = taken;
+    }
     const auto &[k, v] = held[any(0, int(held.size()))];
     Line &l = a.line;
     const double sign = l.kg < 0 || l.pcs < 0 ? -1 : 1;
@@ -2325,7 +2339,7 @@ Action generate(const Model &m) {
                                       {4, Kind::Jet},      {2, Kind::Note},      {10, Kind::Post},
                                       {2, Kind::Delete},   {3, Kind::Unpost},    {2, Kind::Request},
                                       {2, Kind::Release},  {1, Kind::Lock},      {1, Kind::YearStart},
-                                      {1, Kind::Hostile},  {1, Kind::Odd},       {1, Kind::ClientNumber},
+                                      {1, Kind::Hostile},  {3, Kind::Odd},       {1, Kind::ClientNumber},
                                       {1, Kind::Recode},   {1, Kind::Master}});
     Action a;
     a.kind = kind;
@@ -2436,7 +2450,19 @@ Action generate(const Model &m) {
         break;
     case Kind::Unpost:
     case Kind::Request:
-        a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
+        // One time in three a hand-over an open receipt has fetched: that receipt may then not be posted.
+        if (any(0, 3) == 0 && std::any_of(m.docs.begin(), m.docs.end(), [](const Doc &r) {
+                return r.code == "881" && r.state == State::Open && r.source >= 0;
+            }))
+            a.doc = anyDoc([&](const Doc &d) {
+                return d.state == State::Posted && d.code == "796" &&
+                       std::any_of(m.docs.begin(), m.docs.end(), [&](const Doc &r) {
+                           return r.code == "881" && r.state == State::Open && &m.docs[std::max(r.source, 0)] == &d &&
+                                  r.source >= 0;
+                       });
+            });
+        else
+            a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
         break;
     case Kind::Release:
         RC_PRE((!m.requests.empty()));
