@@ -34,11 +34,14 @@ pg_init() {
     fi
     chmod 700 "$data"
     pg_as_owner "$PG_BIN/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
-    # The superuser connects without a password (scripts and tests); application users log in with theirs,
-    # so a wrong password is refused as it would be on the central server.
+    # The superuser connects without a password (scripts and tests), also for base backups and streaming
+    # replication; application users log in with theirs, so a wrong password is refused as it would be on
+    # the central server.
     pg_as_owner tee "$data/pg_hba.conf" >/dev/null <<'HBA'
-local   all   postgres                  trust
-host    all   postgres   127.0.0.1/32   trust
+local   all           postgres                  trust
+host    all           postgres   127.0.0.1/32   trust
+local   replication   postgres                  trust
+host    replication   postgres   127.0.0.1/32   trust
 local   all   all                       scram-sha-256
 host    all   all        127.0.0.1/32   scram-sha-256
 HBA

@@ -9,9 +9,9 @@ set client_min_messages = warning;
 -- Refuses a document dated on or before the lock date (TRANSAKSI of tutup_buku, the last second of its
 -- day). No lock row or an empty lock date locks nothing.
 -- Every document write holds the lock date shared until its transaction ends, and a change of the lock
--- date holds it exclusively (tutup_buku_kunci below): a change of the lock date waits for the document
--- writes in progress, and a write that comes while the change is in progress waits for it and then reads
--- the new date (the function is volatile, so its query takes a snapshot after the wait). The lock is taken
+-- date holds it exclusively (tutup_buku_kunci below): a change of the lock date waits (a bounded time, without
+-- queueing) for the document writes in progress, and a write that comes while the change is in progress
+-- waits for it and then reads the new date (the function is volatile, so its query takes a snapshot after the wait). The lock is taken
 -- as velmar_ledger: no login may take it itself (and so hold every document write back).
 create or replace function orvena_db3.cek_kunci(p_tgl timestamp)
     returns void
@@ -72,16 +72,32 @@ create trigger tutup_buku_stempel before insert or update on orvena_db3.tutup_bu
     for each row execute function orvena_db3.trg_tutup_buku();
 
 -- A change of the lock row waits for the document writes in progress and holds back new ones until it
--- ends (cek_kunci). Taken before the row is locked, so a session that wrote documents and then changes the
--- lock date in the same transaction goes ahead of a waiting change instead of deadlocking with it.
+-- ends (cek_kunci). It never queues for its lock: a change that waited in the lock's queue would hold back
+-- every document write that came after it, for as long as one open transaction that had written (or only
+-- checked) a document kept it waiting. It tries instead, every 20 ms, for as long as the session waits for
+-- a lock (lock_timeout, 10 seconds for the application's logins; 10 seconds when unbounded), and then gives
+-- up with SQLSTATE 55P03 and a message; the lock date stays as it was. Taken before the row is locked, so a
+-- session that wrote documents and then changes the lock date in the same transaction goes ahead.
 create or replace function orvena_db3.trg_tutup_buku_kunci()
     returns trigger
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_batas timestamptz := pg_catalog.clock_timestamp()
+        + coalesce(nullif(pg_catalog.current_setting('lock_timeout'), '0')::interval, interval '10 seconds');
 begin
-    perform pg_catalog.pg_advisory_xact_lock(72910, 1);
+    while not pg_catalog.pg_try_advisory_xact_lock(72910, 1) loop
+        if pg_catalog.clock_timestamp() >= v_batas then
+            raise exception using
+                errcode = '55P03',
+                message = 'Maaf, Kunci Transaksi belum bisa diubah: masih ada transaksi user lain yang belum '
+                          || 'selesai, silahkan coba lagi !',
+                detail = 'Dokumen yang sedang disimpan atau transaksi yang masih terbuka memegang Kunci Transaksi.';
+        end if;
+        perform pg_catalog.pg_sleep(0.02);
+    end loop;
     return null;
 end
 $$;

@@ -235,7 +235,10 @@ begin
                        from orvena_db3.layar_menu m
                        join orvena_db3.menu_tipe_detail a on a.nama_component = m.nama_component
                        join orvena_db3.vuser_menu u on u.imenu = a.imenu
-                       where m.layar = h.kd_transaksi and u.vuser = session_user::text and u.hak_input = '1') then
+                       where m.layar = h.kd_transaksi and u.vuser = session_user::text and u.hak_input = '1'
+                         and (u.hak_tampil = '1'
+                              or not exists (select 1 from orvena_db3.menu_tersembunyi t
+                                             where t.nama_component = m.nama_component))) then
         raise exception using
             errcode = '42501',
             message = 'Maaf, anda tidak punya hak input di transaksi ' || h.kd_transaksi || ' !';
@@ -249,25 +252,83 @@ $$;
 grant execute on function orvena_db3.fnomor_terima(integer) to velmar_operator;
 grant execute on function orvena_db3.cek_tanggal_dokumen(timestamp) to velmar_operator, velmar_ledger, velmar_nomor;
 
--- A transaction-scoped advisory lock for the posting triggers of the warehouse documents (a recipe on a 681
--- issue, "resep681|<recipe>"; the source document of a receipt, "terima|<source code>|<number>"), taken as
--- velmar_ledger: nobody else may take advisory locks. Only keys of those kinds, and only from within a
--- trigger, so a login cannot hold them from a statement of its own. The year-start run of a grouping and
--- year ("awal_tahun|<grouping>|<year>") is a supervisor's statement: its key only for supervisors.
+-- Posting keys: transaction-scoped advisory locks by which postings of the warehouse documents that must see
+-- each other take turns: the recipe of a 681 issue to preparation ("resep681|<recipe>") and the source
+-- document of a receipt 881/886 ("terima|<source code>|<number>"). A key is a text; its lock is its hash.
+create or replace function orvena_db3.fkunci_posting(p_kunci text)
+    returns bigint
+    language sql
+    immutable
+    set search_path = pg_catalog
+as $$
+    select pg_catalog.hashtextextended(p_kunci, 0)
+$$;
+
+-- The keys are taken by the database's own routine only: this trigger, which runs as velmar_ledger (the one
+-- role that may take advisory locks), takes them for the warehouse header being posted in its statement,
+-- before the checks that rely on them run (bukti4_keluar for the recipes, bukti4_klaim for the sources; the
+-- trigger's name puts it before them and after the rights and posted-document guards). It is no routine a
+-- login can call or attach to a table of its own, so a key is held only while that header's posting is.
+-- Keys are taken in the order of their texts; a posting waits for another posting of the same key.
+create or replace function orvena_db3.trg_bukti4_jaga_kunci()
+    returns trigger
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if new.ispost is distinct from '1' or (tg_op = 'UPDATE' and old.ispost = '1') then
+        return new;
+    end if;
+    if new.kd_transaksi = '681' and tg_op = 'UPDATE' then
+        perform pg_catalog.pg_advisory_xact_lock(orvena_db3.fkunci_posting('resep681|' || t.no_bukti))
+        from (select distinct d.no_bukti
+              from orvena_db3.bukti_detail4 d
+              where d.ibukti = new.ibukti and coalesce(d.no_bukti, '') <> ''
+              order by 1) t;
+    elsif new.kd_transaksi in ('881', '886') and pg_catalog.btrim(coalesce(new.no_bukti, '')) <> '' then
+        perform pg_catalog.pg_advisory_xact_lock(orvena_db3.fkunci_posting(
+            'terima|' || case new.kd_transaksi when '881' then '796' else '861' end || '|'
+            || pg_catalog.btrim(new.no_bukti)));
+    end if;
+    return new;
+end
+$$;
+
+grant execute on function orvena_db3.fkunci_posting(text) to velmar_ledger;
+
+drop trigger if exists bukti4_jaga_kunci on orvena_db3.bukti4;
+create trigger bukti4_jaga_kunci before insert or update on orvena_db3.bukti4
+    for each row execute function orvena_db3.trg_bukti4_jaga_kunci();
+
+-- What the posting checks call where they rely on a key: a warehouse posting key is confirmed when the
+-- session's posting in progress holds it (taken by bukti4_jaga_kunci above), and refused otherwise (42501),
+-- so that a login cannot take or hold one from a statement or a trigger of its own. The year-start run of a
+-- grouping and year ("awal_tahun|<grouping>|<year>") is a supervisor's statement: its key is taken here,
+-- for supervisors only, and holds back only another run of the same grouping and year.
 create or replace function orvena_db3.kunci_posting(p_kunci text)
     returns void
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_kunci bigint := orvena_db3.fkunci_posting(p_kunci);
 begin
+    if p_kunci like 'awal\_tahun|%' and pg_catalog.pg_has_role(session_user, 'velmar_supervisor', 'MEMBER') then
+        perform pg_catalog.pg_advisory_xact_lock(v_kunci);
+        return;
+    end if;
     if p_kunci is null
-       or not (((p_kunci like 'resep681|%' or p_kunci like 'terima|%') and pg_catalog.pg_trigger_depth() >= 1)
-               or (p_kunci like 'awal\_tahun|%'
-                   and pg_catalog.pg_has_role(session_user, 'velmar_supervisor', 'MEMBER'))) then
+       or not (p_kunci like 'resep681|%' or p_kunci like 'terima|%')
+       or not exists (select 1
+                      from pg_catalog.pg_locks l
+                      where l.locktype = 'advisory' and l.pid = pg_catalog.pg_backend_pid() and l.granted
+                        and l.mode = 'ExclusiveLock' and l.objsubid = 1
+                        and l.classid = ((v_kunci >> 32) & 4294967295)::oid
+                        and l.objid = (v_kunci & 4294967295)::oid) then
         raise exception using errcode = '42501', message = 'Maaf, kunci ini hanya untuk posting dokumen !';
     end if;
-    perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended(p_kunci, 0));
 end
 $$;
 

@@ -114,7 +114,10 @@ begin
                        from orvena_db3.layar_menu m
                        join orvena_db3.menu_tipe_detail a on a.nama_component = m.nama_component
                        join orvena_db3.vuser_menu b on b.imenu = a.imenu
-                       where m.layar = v_kode and b.vuser = session_user::text and b.hak_input = '1') then
+                       where m.layar = v_kode and b.vuser = session_user::text and b.hak_input = '1'
+                         and (b.hak_tampil = '1'
+                              or not exists (select 1 from orvena_db3.menu_tersembunyi t
+                                             where t.nama_component = m.nama_component))) then
         raise exception using errcode = '42501',
             message = pg_catalog.format('Maaf, anda tidak punya hak input di transaksi %s !', v_kode);
     end if;

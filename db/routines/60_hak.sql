@@ -166,6 +166,23 @@ begin
 end
 $$;
 
+-- The bounds of an application login's waits: a lock is waited for at most 10 seconds (the statement then
+-- fails with SQLSTATE 55P03, which the program tells the user in Indonesian), and a session idle inside an
+-- open transaction for a minute is ended by the server, so that no clerk's open transaction holds the
+-- others' documents back for long. Settings of the login itself: a login does not inherit them from its
+-- group roles. 0470_batas_tunggu.sql gave them to the logins that were there.
+create or replace function orvena_db3.batasi_tunggu(p_login varchar)
+    returns void
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    execute format('alter role %I set lock_timeout = %L', p_login, '10s');
+    execute format('alter role %I set idle_in_transaction_session_timeout = %L', p_login, '1min');
+end
+$$;
+
 -- Creates the database account of application user p_vuser with the user name as its first password and
 -- grants it velmar_operator ("Buat User"). Only administrators may call it. The name must be a plain
 -- lower-case identifier (letters, digits, underscore, starting with a letter, at most 30 characters), as
@@ -202,5 +219,6 @@ begin
     end if;
     execute format('create role %I login password %L', p_vuser, p_vuser);
     execute format('grant velmar_operator to %I', p_vuser);
+    perform orvena_db3.batasi_tunggu(p_vuser);
 end
 $$;

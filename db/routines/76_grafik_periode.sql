@@ -11,6 +11,31 @@
 -- pieces (bales on the softcone's grey yarn in process) summed over the screen's items, and the items that
 -- moved on that day (the grid rows behind the day's change), as they are keyed in the screen's rows.
 
+-- A chart draws a point per day and reads a period's movements once: a client may ask for at most 366 days (a
+-- whole leap year), so that no statement of a chart reads or sorts years of movements into temporary files.
+-- A longer period is refused (ZV260) with the limit and the period's length; the period screens show the
+-- message on their chart page.
+create or replace function orvena_db3.cek_periode_grafik(p_dari date, p_sampai date)
+    returns void
+    language plpgsql
+    immutable
+    set search_path = pg_catalog
+as $$
+declare
+    c_batas constant integer := 366;
+begin
+    if p_sampai - p_dari + 1 > c_batas then
+        raise exception using
+            errcode = 'ZV260',
+            message = 'Maaf, grafik hanya untuk periode paling lama ' || c_batas || ' hari ('
+                      || to_char(p_dari, 'DD/MM/YYYY') || ' s/d ' || to_char(p_sampai, 'DD/MM/YYYY') || ' = '
+                      || (p_sampai - p_dari + 1) || ' hari) !';
+    end if;
+end
+$$;
+
+grant execute on function orvena_db3.cek_periode_grafik(date, date) to velmar_laporan, velmar_operator;
+
 create or replace function orvena_db3.fgrafik_tahap(p_grafik varchar, p_dari date, p_sampai date,
                                                     p_kd_lokasi varchar default null)
     returns table (tgl date, kg numeric, pcs numeric, items varchar[])
@@ -38,6 +63,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
 
     return query
     with jenis as (select a.kd_item from orvena_db3.vitemall a where a.kd_jns_item = v_jenis),
@@ -159,6 +185,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with awal as (select coalesce(a.kd_sub_kel, '') as kelompok, sum(s.kg) as kg, sum(s.pcs) as pcs
                   from orvena_db3.fsaldo_tempat_stok(p_dari - 1, p_kd_lokasi) s
@@ -208,6 +235,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with baris as materialized (
         select g.kd_konstruksi, g.satuan = 'POTONG' as potong, g.jenis, g.tgl, g.qty, g.stok
@@ -266,6 +294,7 @@ begin
     if p_dari is null or p_sampai is null or p_dari > p_sampai then
         return;
     end if;
+    perform orvena_db3.cek_periode_grafik(p_dari, p_sampai);
     return query
     with hasil as (
         select h.tgl::date as hari, h.kolom, h.kd_item, sum(h.kg) as kg, sum(h.pcs) as pcs

@@ -88,6 +88,7 @@ alter procedure orvena_db3.unpost(varchar, varchar) owner to velmar_ledger;
 alter function orvena_db3.cek_kunci(timestamp) owner to velmar_ledger;
 alter function orvena_db3.trg_tutup_buku_kunci() owner to velmar_ledger;
 alter function orvena_db3.kunci_posting(text) owner to velmar_ledger;
+alter function orvena_db3.trg_bukti4_jaga_kunci() owner to velmar_ledger;
 alter procedure orvena_db3.proc_update_po(varchar) owner to velmar_ledger;
 grant select on orvena_db3.bukti, orvena_db3.bukti_detail, orvena_db3.bukti_mkl, orvena_db3.bukti_detail_mkl,
     orvena_db3.bukti4, orvena_db3.bukti_detail4, orvena_db3.bukti2, orvena_db3.bukti_detail2,
@@ -110,7 +111,8 @@ grant select, insert, update on orvena_db3.nomor_urut to velmar_nomor;
 alter function orvena_db3.trg_nomor_posting() owner to velmar_nomor;
 alter function orvena_db3.fnomor_terima(integer) owner to velmar_nomor;
 grant select, update (no_nota) on orvena_db3.bukti4 to velmar_nomor;
-grant select on orvena_db3.layar_menu, orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu to velmar_nomor;
+grant select on orvena_db3.layar_menu, orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu,
+    orvena_db3.menu_tersembunyi to velmar_nomor;
 grant execute on function orvena_db3.cek_kunci(timestamp), orvena_db3.tolak_posting(varchar, integer),
     orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar)
     to velmar_nomor;
@@ -126,6 +128,7 @@ grant execute on function orvena_db3.fsaldo(date, varchar) to velmar_laporan;
 
 -- Accounts: velmar_akun may create roles (0012) and reads the role catalogue as everyone does.
 alter function orvena_db3.buat_user(varchar) owner to velmar_akun;
+alter function orvena_db3.batasi_tunggu(varchar) owner to velmar_akun;
 
 -- The warehouse receipts' fetch: the claims of source documents, the receipts' headers and lines, and what
 -- their guards read. The unposting routine reads the claims to keep a received hand-over posted.
@@ -133,7 +136,8 @@ alter function orvena_db3.fambil_terima(integer, varchar) owner to velmar_terima
 grant select, insert, delete on orvena_db3.bukti4_ambil to velmar_terima;
 grant select on orvena_db3.bukti4, orvena_db3.bukti_detail4, orvena_db3.bukti, orvena_db3.bukti_detail,
     orvena_db4.kelos, orvena_db4.kelos_detail, orvena_db3.vkonversi_item_benang30, orvena_db3.layar_menu,
-    orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu, orvena_db3.tutup_buku to velmar_terima;
+    orvena_db3.menu_tipe_detail, orvena_db3.vuser_menu, orvena_db3.menu_tersembunyi, orvena_db3.tutup_buku
+    to velmar_terima;
 grant update (no_bukti, keterangan) on orvena_db3.bukti4 to velmar_terima;
 grant insert, delete on orvena_db3.bukti_detail4 to velmar_terima;
 grant usage on sequence orvena_db3.no_register to velmar_terima;

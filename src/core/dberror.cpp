@@ -27,6 +27,11 @@ QString DbError::userText() const {
     // A number the column cannot hold (too large, an infinity): the server's words name no field.
     if (mSqlState == QLatin1String("22003"))
         text = QStringLiteral("Maaf, angka terlalu besar atau bukan angka yang sah !") + QLatin1Char('\n') + mMessage;
+    // The server's own words when a statement waited too long for a row or a table another session holds
+    // (lock_timeout): what the user can do about it comes first.
+    if (mSqlState == QLatin1String("55P03") && mMessage.startsWith(QLatin1String("canceling statement")))
+        text = QStringLiteral("Maaf, data sedang dipakai user lain, silahkan coba lagi !") + QLatin1Char('\n') +
+               mMessage;
     if (mDetail.isEmpty())
         return text;
     return text + QLatin1Char('\n') + mDetail;

@@ -23,7 +23,8 @@ public:
     // True for SQLSTATE class 08 (connection exception): the server went away or could not be reached.
     bool isConnectionLost() const { return mSqlState.startsWith(QLatin1String("08")); }
     // The text for the user: the message, then the detail on a new line when there is one. A privilege the
-    // server refuses in its own words is introduced by an Indonesian sentence.
+    // server refuses in its own words, a number the column cannot hold and a wait for a lock that timed out are
+    // introduced by an Indonesian sentence.
     QString userText() const;
 
     const char *what() const noexcept override { return mWhat.c_str(); }

@@ -44,6 +44,8 @@ const QString kNotPostedCancel = QStringLiteral("Data belum di-POSTING, batalkan
 const QString kNotPostedClose = QStringLiteral("Data belum di POSTING/ Disimpan akan terhapus !");
 const QString kWrongCode = QStringLiteral("Kode transaksi tidak sesuai");
 const QString kDeleteLine = QStringLiteral("Hapus baris ini ?");
+const QString kNoLines = QStringLiteral("Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu.");
+const QString kLinesFirst = QStringLiteral("Simpan dulu semua barisnya, baru di-POSTING !");
 
 bool isBlank(const Dataset &row, const QString &field)
 {
@@ -248,6 +250,8 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     mBrowseSpin->setSingleStep(100);
     mBrowseList = new BrowseList(page);
     mBrowseList->setSearchClearsFooter(QStringLiteral("nilai"));
+    // The document lists show their sums as the rows above them are shown.
+    mBrowseList->setFootersInColumnPictures(true);
 
     // The list's navigator moves into the button bar, before the screen's own buttons.
     auto *navigator = new QHBoxLayout;
@@ -361,6 +365,8 @@ void DocumentScreen::buildInputPage(QWidget *page)
     add->setObjectName(QStringLiteral("BtnBaru"));
     auto *save = new QPushButton(QStringLiteral("&Simpan"), page);
     save->setObjectName(QStringLiteral("BtnSimpan"));
+    auto *remove = new QPushButton(QStringLiteral("&Hapus"), page);
+    remove->setObjectName(QStringLiteral("BtnHapus"));
     auto *spacing = new QPushButton(QStringLiteral("Spasi (%)"), page);
     spacing->setObjectName(QStringLiteral("Label14"));
     spacing->setFlat(true);
@@ -370,7 +376,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     close->setObjectName(QStringLiteral("BtnClose1"));
     auto *trace = new QPushButton(QStringLiteral("&Lacak"), page);
     trace->setObjectName(QStringLiteral("BtnLacak"));
-    for (QPushButton *button : {cancel, add, save, spacing, print, close, trace})
+    for (QPushButton *button : {cancel, add, save, remove, spacing, print, close, trace})
         button->setAutoDefault(false);
 
     auto *headerBox = new QGroupBox(page);
@@ -399,6 +405,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     bottom->addWidget(cancel);
     bottom->addWidget(add);
     bottom->addWidget(save);
+    bottom->addWidget(remove);
     bottom->addStretch();
     auto *paper = new QGroupBox(QStringLiteral("Ukuran Ketas"), page);
     paper->setObjectName(QStringLiteral("UkuranKetas"));
@@ -420,6 +427,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     connectGuarded(cancel, &QPushButton::clicked, &DocumentScreen::BtnBatalClick);
     connectGuarded(add, &QPushButton::clicked, &DocumentScreen::BtnBaruClick);
     connectGuarded(save, &QPushButton::clicked, &DocumentScreen::BtnSimpanClick);
+    connectGuarded(remove, &QPushButton::clicked, &DocumentScreen::BtnHapusClick);
     connectGuarded(spacing, &QPushButton::clicked, &DocumentScreen::Label14Click);
     connectGuarded(print, &QPushButton::clicked, &DocumentScreen::BtnPrintInputClick);
     connectGuarded(trace, &QPushButton::clicked, &DocumentScreen::BtnLacakClick);
@@ -494,12 +502,41 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     mMaster->beforeDelete = [this](Dataset &header) { QMasterBeforeDelete(header); };
     mMaster->beforePost = [this](Dataset &header) { QMasterBeforePost(header); };
     mMaster->afterPost = [this](Dataset &header) { QMasterAfterPost(header); };
-    mMaster->afterDelete = [this](Dataset &header) { QMasterAfterDelete(header); };
-    mMaster->afterCancel = [this](Dataset &header) { QMasterAfterDelete(header); };
+    mMaster->afterDelete = [this](Dataset &header) {
+        followOpenedHeader();
+        QMasterAfterDelete(header);
+    };
+    mMaster->afterCancel = [this](Dataset &header) {
+        mLife.headerCancelled();
+        if (mRestoringHeader) {
+            // Only a tick was dropped: the page stays as it was.
+            updatePageVisibility();
+            updateDocumentNumber();
+            return;
+        }
+        QMasterAfterDelete(header);
+    };
     mMaster->afterOpen = [this](Dataset &) {
+        followOpenedHeader();
         updateDocumentNumber();
         updateInputState();
     };
+    // The header typed into: the document has input not saved.
+    connect(mMaster, &Dataset::stateChanged, this, [this](Dataset::State state) {
+        if (state == Dataset::State::Edit)
+            mLife.headerChanged();
+    });
+    // A line started or typed into, saved, dropped or deleted, or the lines read again.
+    connect(mDetail, &Dataset::stateChanged, this, [this](Dataset::State state) {
+        if (state == Dataset::State::Insert || state == Dataset::State::Edit)
+            mLife.lineChanged();
+        else if (state == Dataset::State::Browse)
+            mLife.lineSettled(storedLineCount());
+    });
+    connect(mDetail, &Dataset::rowsReset, this, [this] {
+        if (!mDetail->isEditing())
+            mLife.lineSettled(storedLineCount());
+    });
     mMaster->fieldChange = [this](Field &field) {
         if (mDeclaration.headerFieldChange)
             mDeclaration.headerFieldChange(*this, field);
@@ -535,6 +572,8 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     mLineGrid->setCellColours(mSession.editBackground, mSession.editText, mSession.readBackground,
                               mSession.readText);
     mLineGrid->setCellColoursEnabled(d.cellColours);
+    // A document printed straight to the preview offers no "Preview" box that would say otherwise.
+    mPreview->setVisible(!d.printsStraightToPreview);
     mNotice->setText(d.notice);
     mNotice->setVisible(!d.notice.isEmpty());
 
@@ -698,6 +737,8 @@ void DocumentScreen::applyRights(bool input, bool exportList, bool design)
         designButton->setVisible(design);
     mMaster->setReadOnly(!input);
     mDetail->setReadOnly(!input);
+    if (QPushButton *remove = button(QStringLiteral("BtnHapus")))
+        remove->setVisible(input);
     updateInputState();
 }
 
@@ -1131,14 +1172,13 @@ bool DocumentScreen::BtnSimpanClick()
         return true;
     if (!mBinder->commit())
         return false;
-    // Posting closes the lines: a line being entered is saved first, and a new line nothing was typed into
-    // is dropped, so that it does not stay as an empty row of the posted document.
-    if (mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1")) {
-        if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
-            mDetail->cancel();
-        else if (mDetail->isEditing() && !saveLine())
-            return false;
-    }
+    if (postingRequested())
+        return postDocument();
+    return saveHeader();
+}
+
+bool DocumentScreen::saveHeader()
+{
     try {
         mMaster->post();
         return true;
@@ -1149,6 +1189,171 @@ bool DocumentScreen::BtnSimpanClick()
         showError(error);
     }
     return false;
+}
+
+bool DocumentScreen::postingRequested() const
+{
+    return mMaster->isOpen() && mMaster->isEditing() &&
+           mMaster->field(QStringLiteral("ispost")).asString() == QLatin1String("1") && !headerIsPosted();
+}
+
+bool DocumentScreen::headerHasInput() const
+{
+    if (!mMaster->isEditing())
+        return false;
+    if (mMaster->state() == Dataset::State::Insert)
+        return true;
+    const int row = mMaster->currentRow();
+    for (int i = 0; i < mMaster->fieldCount(); ++i) {
+        const Field &field = mMaster->fieldAt(i);
+        if (!field.isStored() || field.name().compare(QLatin1String("ispost"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant stored = mMaster->valueAt(row, i);
+        const QVariant typed = field.value();
+        if (stored.isNull() != typed.isNull() || (!stored.isNull() && stored != typed))
+            return true;
+    }
+    return false;
+}
+
+void DocumentScreen::untickPosting()
+{
+    if (!mMaster->isEditing())
+        return;
+    Field &ispost = mMaster->field(QStringLiteral("ispost"));
+    const QString stored = mMaster->state() == Dataset::State::Insert
+                               ? QStringLiteral("0")
+                               : mMaster->valueAt(mMaster->currentRow(), ispost.index()).toString();
+    if (ispost.asString() != stored)
+        ispost.setValue(stored.isEmpty() ? QStringLiteral("0") : stored, true);
+    mBinder->refresh();
+}
+
+void DocumentScreen::restoreHeader()
+{
+    mRestoringHeader = true;
+    mMaster->cancel();
+    mRestoringHeader = false;
+    mBinder->refresh();
+}
+
+bool DocumentScreen::storeHeader()
+{
+    if (!mMaster->isOpen() || !mMaster->isEditing())
+        return true;
+    if (!mBinder->commit())
+        return false;
+    // Storing never posts: a ticked "Posting" waits for "&Simpan".
+    untickPosting();
+    if (!headerHasInput()) {
+        restoreHeader();
+        return true;
+    }
+    return saveHeader();
+}
+
+bool DocumentScreen::postDocument()
+{
+    closeLists(mLookupLists);
+    // What is typed is saved first, unposted: the header, then the line being entered (a new line nothing
+    // was typed into is dropped, so that it does not stay as an empty row). A refusal on the way shows its
+    // message and leaves "Posting" unticked.
+    if (!storeHeader())
+        return false;
+    if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
+        mDetail->cancel();
+    else if (mDetail->isEditing() && !saveLine())
+        return false;
+    switch (mLife.checkPost()) {
+    case DocumentLife::PostCheck::Ready:
+        break;
+    case DocumentLife::PostCheck::NoLines:
+    case DocumentLife::PostCheck::NotStored:
+        showMessage(kNoLines, Prompt::Icon::Warning);
+        return false;
+    case DocumentLife::PostCheck::Posted:
+        return true;
+    default:
+        showMessage(kLinesFirst, Prompt::Icon::Warning);
+        return false;
+    }
+    mLife.beginPost();
+    QString refusal;
+    Prompt::Icon icon = Prompt::Icon::Warning;
+    try {
+        mMaster->edit();
+        mMaster->field(QStringLiteral("ispost")).setValue(QStringLiteral("1"));
+        mMaster->post();
+        return true;
+    } catch (const Abort &refused) {
+        refusal = refused.message();
+    } catch (const DbError &error) {
+        refusal = error.userText();
+        icon = Prompt::Icon::Error;
+    }
+    // Refused: the document stays as stored, "Posting" unticked; the message is shown once.
+    if (mMaster->isEditing())
+        restoreHeader();
+    mLife.postRefused(refusal);
+    updatePageVisibility();
+    updateInputState();
+    if (!refusal.isEmpty())
+        showMessage(refusal, icon);
+    return false;
+}
+
+int DocumentScreen::storedLineCount() const
+{
+    if (!mDetail->isOpen())
+        return 0;
+    return mDetail->rowCount() - (mDetail->state() == Dataset::State::Insert ? 1 : 0);
+}
+
+void DocumentScreen::followOpenedHeader()
+{
+    if (!mMaster->isOpen() || mMaster->isEmpty() || mMaster->state() == Dataset::State::Insert)
+        mLife.closed();
+    else
+        mLife.opened(headerIsPosted(), storedLineCount());
+}
+
+QString DocumentScreen::documentName() const
+{
+    const auto text = [this](const char *field) {
+        const Field *f = mMaster->findField(QLatin1String(field));
+        return f ? mMaster->valueAt(mMaster->currentRow(), f->index()).toString().trimmed() : QString();
+    };
+    QString name = text("kd_transaksi") + QStringLiteral(" No. Reg ") + text("ibukti");
+    if (const QString number = text("no_nota"); !number.isEmpty())
+        name += QStringLiteral(", No. Nota ") + number;
+    const Field *date = mMaster->findField(QStringLiteral("tgl"));
+    const QDateTime when = date ? mMaster->valueAt(mMaster->currentRow(), date->index()).toDateTime() : QDateTime();
+    if (when.isValid())
+        name += QStringLiteral(" tanggal ") + formatDate(when.date(), QStringLiteral("dd/mm/yyyy"));
+    name += QStringLiteral(" (%1 baris").arg(storedLineCount());
+    if (const QString who = text("opr_insert"); !who.isEmpty())
+        name += QStringLiteral(", input oleh ") + who;
+    return name + QLatin1Char(')');
+}
+
+void DocumentScreen::BtnHapusClick()
+{
+    if (!mInputRight || mMaster->isReadOnly() || !mLife.isStored())
+        return;
+    if (mLife.isPosted()) {
+        showMessage(kPosted, Prompt::Icon::Warning);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Hapus dokumen %1 ?").arg(documentName())))
+        return;
+    const qlonglong ibukti = mMaster->valueAt(mMaster->currentRow(), mMaster->field(QStringLiteral("ibukti")).index())
+                                 .toLongLong();
+    if (mDetail->isEditing())
+        mDetail->cancel();
+    if (mMaster->isEditing())
+        restoreHeader();
+    if (deleteStoredHeader())
+        mOwnDocuments.remove(ibukti);
 }
 
 void DocumentScreen::BtnBatalClick()
@@ -1176,6 +1381,7 @@ void DocumentScreen::QMasterNewRecord(Dataset &header)
         if (header.findField(name))
             header.field(name).setValue(mTransaksi->isEmpty() ? QVariant() : mTransaksi->field(name).value(), true);
     }
+    mLife.started();
     if (mDeclaration.headerDefaults)
         mDeclaration.headerDefaults(*this, header);
     mHeaderLocked = false;
@@ -1216,12 +1422,20 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
         throw Abort(QStringLiteral("GRUP harus diisi !"));
     runRules(mDeclaration.headerRules, header);
 
+    // A header is stored posted only by the posting, which follows a document whose lines are all saved.
+    if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1") && !headerIsPosted() &&
+        mLife.state() != DocumentLife::State::Posting)
+        throw Abort(mLife.checkPost() == DocumentLife::PostCheck::NoLines ||
+                            mLife.checkPost() == DocumentLife::PostCheck::NotStored
+                        ? kNoLines
+                        : kLinesFirst);
+
     // Numbering: the database numbers a header in the statement that stores it posted. The receipts also
     // have an existing unposted header without number numbered by the server, here, in the transaction that
-    // saves it; the save then sends the number back unchanged.
+    // saves it, once it has lines; the save then sends the number back unchanged.
     if (header.state() == Dataset::State::Edit && isBlank(header, QStringLiteral("no_nota")) &&
         header.field(QStringLiteral("ispost")).asString() != QLatin1String("1") &&
-        mDeclaration.numberAnyUnnumbered) {
+        mDeclaration.numberAnyUnnumbered && mLife.mayNumber()) {
         const QString number = Routines::numberUnpostedReceipt(
             mSession.connection(), header.field(QStringLiteral("ibukti")).asInteger());
         header.field(QStringLiteral("no_nota")).setValue(number, true);
@@ -1230,6 +1444,10 @@ void DocumentScreen::QMasterBeforePost(Dataset &header)
 
 void DocumentScreen::QMasterAfterPost(Dataset &header)
 {
+    if (mLife.state() == DocumentLife::State::Posting)
+        mLife.postDone();
+    else
+        mLife.headerSaved();
     if (header.field(QStringLiteral("ispost")).asString() == QLatin1String("1"))
         closeLists(mLookupLists);
     const qlonglong ibukti = header.field(QStringLiteral("ibukti")).asInteger();
@@ -1336,21 +1554,9 @@ bool DocumentScreen::wwDBGrid1Enter()
 {
     if (!mMaster->isOpen())
         return false;
+    // The header is stored as it stands, never posted: the lines are being worked on.
     if (mMaster->isEditing()) {
-        bool stored = mBinder->commit();
-        if (stored) {
-            try {
-                mMaster->post();
-            } catch (const Abort &refusal) {
-                if (!refusal.message().isEmpty())
-                    showMessage(refusal.message(), Prompt::Icon::Warning);
-                stored = false;
-            } catch (const DbError &error) {
-                showError(error);
-                stored = false;
-            }
-        }
-        if (!stored) {
+        if (!storeHeader()) {
             showMessage(kMasterProblem, Prompt::Icon::Warning);
             if (QWidget *reference = headerEditor(mDeclaration.referenceField))
                 reference->setFocus();

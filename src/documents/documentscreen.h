@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documentlife.h"
 #include "widgets/browselist.h"
 #include "widgets/datagrid.h"
 #include "widgets/exportdialogue.h"
@@ -276,6 +277,8 @@ public:
     QString sortClause() const { return mBrowseList->sortClause(); }
     // Browse sums as shown in the footers.
     double browseSum(const QString &field) const { return mBrowseList->sum(field); }
+    // The life of the open document (new, typed, saved, posting, posted).
+    const DocumentLife &life() const { return mLife; }
     // Shift and group remembered from the last header save.
     QString lastShift() const { return mLastShift; }
     QString lastGroup() const { return mLastGroup; }
@@ -308,8 +311,17 @@ public:
     // A new document. Over an unposted document it asks "Data belum di-POSTING, batalkan ?" first; Yes
     // deletes the open document only when this screen created it (see isOwnDocument).
     void BtnBaruClick();
-    // Saves the header ("&Simpan"); false when refused or failed.
+    // Saves the header ("&Simpan"); false when refused or failed. With "Posting" ticked it posts the
+    // document: what is typed (header, the line being entered) is saved first, unposted, and the posting
+    // follows only when every line is saved and there is at least one; a refused posting shows its message
+    // once and leaves "Posting" unticked and the document as stored.
     bool BtnSimpanClick();
+    // Stores the header being entered or edited without posting it (a ticked "Posting" is dropped); a header
+    // with nothing typed but the tick goes back to what is stored. False (with the message) when refused.
+    bool storeHeader();
+    // "&Hapus": deletes the open unposted document, this screen's own or a colleague's, with its lines after
+    // a question that names it. Refused on a posted document.
+    void BtnHapusClick();
     void BtnBatalClick();
     // Stores the header when the line grid is entered; false (with the message) when that fails.
     bool wwDBGrid1Enter();
@@ -378,6 +390,25 @@ private:
     void updateInputState();
     // Whether the open header is posted as stored (the "Posting" box of an unsaved header does not count).
     bool headerIsPosted() const;
+    // Whether "Posting" is ticked on a header not stored posted: the save is to post the document.
+    bool postingRequested() const;
+    // Whether the header being edited differs from what is stored in anything but "Posting".
+    bool headerHasInput() const;
+    // Sets "Posting" of the header being entered back to what is stored.
+    void untickPosting();
+    // Drops the edit of a stored header that holds nothing but a ticked "Posting", without locking fields.
+    void restoreHeader();
+    // Saves the header as it is; false (with the message) when refused.
+    bool saveHeader();
+    // The posting of BtnSimpanClick.
+    bool postDocument();
+    // The lines stored for the open document (a line being inserted does not count).
+    int storedLineCount() const;
+    // The life follows the header just opened or deleted.
+    void followOpenedHeader();
+    // "No. Reg 1234, No. Nota ... tanggal ... (n baris, input oleh ...)": the open document as the clerk
+    // knows it.
+    QString documentName() const;
     // Whether the open document was inserted by this screen and is still unposted: the only document the
     // screen deletes when the user abandons it.
     bool isOwnDocument() const;
@@ -409,6 +440,8 @@ private:
     bool mClosingConfirmed = false;
     bool mHeaderLocked = true;
     bool mSavingNewHeader = false;
+    bool mRestoringHeader = false; // restoreHeader() is dropping a tick
+    DocumentLife mLife;
     // Register numbers of the headers this screen inserted (see isOwnDocument).
     QSet<qlonglong> mOwnDocuments;
 

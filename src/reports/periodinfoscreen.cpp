@@ -307,7 +307,9 @@ void PeriodInfoScreen::loadChart() {
         if (error.isConnectionLost())
             throw;
         mChartPage->clear(error.userText());
-        showDbError(error);
+        // A period longer than a chart may cover (the server's limit) is said on the chart page only.
+        if (error.sqlState() != QLatin1String("ZV260"))
+            showDbError(error);
         return;
     }
     mChartPage->setChart(chart.title + QStringLiteral(" (") + start.toString(QStringLiteral("dd/MM/yyyy")) +

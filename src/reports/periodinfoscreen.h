@@ -308,7 +308,8 @@ public:
                                       const QString &pieceName = QStringLiteral("Pcs"));
     // The page "Grafik" (nullptr when no view has a chart).
     PeriodChartPage *chartPage() const { return mChartPage; }
-    // Reads the chart of the view on show for the period of its last refresh, when not read since.
+    // Reads the chart of the view on show for the period of its last refresh, when not read since. A period
+    // longer than the server lets a chart cover (366 days) is said on the page instead, with no message box.
     void loadChart();
     // "Simpan &PNG" of the chart page.
     QString BtnSimpanPngClick();

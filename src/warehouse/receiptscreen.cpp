@@ -275,7 +275,7 @@ void ReceiptScreen::BtnAmbilDataClick() {
                                ? header.valueAt(header.currentRow(), reference.index())
                                : QVariant(),
                            true);
-        if (!BtnSimpanClick()) {
+        if (!storeHeader()) {
             if (header.isEditing())
                 reference.setValue(typed, true);
             return;

@@ -30,7 +30,6 @@
 namespace {
 
 const QString KgTotal = QStringLiteral("#,0.00;-#,0.00;-");
-const QString PcsTotal = QStringLiteral("#,0;-#,0;-");
 const QString IssueFooter = QStringLiteral("#,##0.##;(#,##0.##);-");
 const QString OrderQuantity = QStringLiteral("#,##0.######;(#,##0.######); ");
 const QString LineKg = QStringLiteral("0.0,0;(0.0,0);-");
@@ -603,12 +602,13 @@ void WarehouseIssueScreen::refreshBrowseLabels() {
     const double kg = sum("qty1") + sum("qty6") + sum("qty3");
     const double pcs = sum("qty2") + sum("qty7") + sum("qty8");
     switch (mKind) {
+    // The pieces read as the footers under the piece columns show them (fractions of a cone included).
     case Kind::Partner:
         mTotalLabel->setText(QStringLiteral("Total[Mitra] :") + formatNumber(kg, KgTotal) + QStringLiteral(" Kg,") +
-                             formatNumber(pcs, PcsTotal) + QStringLiteral(" Pcs      <<##>>") +
+                             formatNumber(pcs, IssueFooter) + QStringLiteral(" Pcs      <<##>>") +
                              QStringLiteral("Total[Ambil Stok] :") +
                              formatNumber(sum("qty9"), KgTotal) + QStringLiteral(" Kg,") +
-                             formatNumber(sum("qty10"), PcsTotal) + QStringLiteral(" Pcs"));
+                             formatNumber(sum("qty10"), IssueFooter) + QStringLiteral(" Pcs"));
         break;
     case Kind::Order:
         mTotalLabel->setText(QStringLiteral("Total : ") + formatNumber(kg, QStringLiteral("#,##0.######;(#,##0.######);")) +
@@ -617,7 +617,7 @@ void WarehouseIssueScreen::refreshBrowseLabels() {
         break;
     default: {
         mTotalLabel->setText(QStringLiteral("Total : ") + formatNumber(kg, KgTotal) + QStringLiteral(" Kg,   ") +
-                             formatNumber(pcs, PcsTotal) + QStringLiteral(" Pcs"));
+                             formatNumber(pcs, IssueFooter) + QStringLiteral(" Pcs"));
         const QVariant recipes = session().connection().scalar(
             // the period as a range of the header's date, so the index on code and date reads the period only
             QStringLiteral("select count(resep) as jml_resep from (select distinct no_bukti as resep "

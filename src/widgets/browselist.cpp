@@ -168,8 +168,11 @@ void BrowseList::updateSummary() {
     for (const BrowseFooter &footer : std::as_const(mFooters)) {
         const double value = mDataset->findField(footer.field) ? mDataset->sum(footer.field) : 0;
         mSums.insert(footer.field.toLower(), value);
-        mGrid->setFooter(footer.underField.isEmpty() ? footer.field : footer.underField,
-                         formatNumber(value, footer.format), value);
+        const QString under = footer.underField.isEmpty() ? footer.field : footer.underField;
+        const Field *column = mFootersInColumnPictures ? mDataset->findField(under) : nullptr;
+        const QString picture =
+            column && !column->displayFormat().isEmpty() ? column->displayFormat() : footer.format;
+        mGrid->setFooter(under, formatNumber(value, picture), value);
     }
     mBanner->setText(QStringLiteral("Data : ") + formatNumber(mDataset->rowCount(), kCountPicture) +
                      QStringLiteral(" Records"));

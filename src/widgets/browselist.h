@@ -60,6 +60,9 @@ public:
     void setRecountAfterSearch(bool on) { mRecountAfterSearch = on; }
     // A footer emptied when search mode starts (the screens with a "NILAI" column).
     void setSearchClearsFooter(const QString &field) { mSearchClearsFooter = field; }
+    // Whether a footer takes the picture of the column it stands under (when that column has one), so that it
+    // reads as the sum of the values shown above it; off by default (the footer's own picture).
+    void setFootersInColumnPictures(bool on) { mFootersInColumnPictures = on; }
 
     DataGrid *grid() const { return mGrid; }
     QLabel *banner() const { return mBanner; }
@@ -133,6 +136,7 @@ private:
     QVector<BrowseFooter> mFooters;
     QHash<QString, double> mSums;
     QString mSearchClearsFooter;
+    bool mFootersInColumnPictures = false;
     bool mRecountAfterSearch = true;
     bool mSearchMode = false;
     int mBookmark = -1;

@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/dberror.h"
 #include "core/prompt.h"
+#include "datepicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -287,6 +288,11 @@ bool FieldBinder::assign(Binding &binding)
 bool FieldBinder::commit()
 {
     bool accepted = true;
+    // A date still being typed is read first (a save by its Alt key leaves the picker where it is).
+    for (Binding *binding : std::as_const(mBindings)) {
+        if (auto *picker = qobject_cast<DatePicker *>(binding->widget.data()); picker && !picker->commitTyped())
+            accepted = false;
+    }
     for (Binding *binding : std::as_const(mBindings)) {
         if ((binding->dirty || binding->refused) && !assign(*binding))
             accepted = false;

@@ -57,15 +57,18 @@ protected:
         database.reset();
     }
 
-    // The main window logged in as `user` (rights are read at this logon).
-    void start(const QString &user = QStringLiteral("operator")) {
+    // The main window logged in as `user` (rights are read at this logon), to the test database or to the
+    // login dialog's "Database" field `databaseField` when given.
+    void start(const QString &user = QStringLiteral("operator"), const QString &databaseField = {}) {
         session = std::make_unique<TDMFrm>(folder.path(), QStringLiteral("zorovere"));
         TPembelianFrm::Options options;
         options.registry = &registry;
-        options.logonDialog = [this, user](TDMFrm &s, QWidget *) {
+        options.logonDialog = [this, user, databaseField](TDMFrm &s, QWidget *) {
             ++logons;
             s.logon(user, user,
-                    QString::fromStdString(database->conninfoAs(user.toStdString(), user.toStdString())));
+                    databaseField.isEmpty()
+                        ? QString::fromStdString(database->conninfoAs(user.toStdString(), user.toStdString()))
+                        : databaseField);
             return true;
         };
         window = std::make_unique<TPembelianFrm>(*session, options);
@@ -129,7 +132,106 @@ protected:
     int logons = 0;
 };
 
+// A central server and its streaming hot standby, each a throwaway cluster of its own on a free port
+// (scripts/pg-lib.sh, scripts/db-install with the demo department, scripts/db-standby), gone with the object.
+class ServerPair {
+public:
+    ServerPair() {
+        const QString out = bash(QStringLiteral(
+            "base=$(mktemp -d /tmp/zorovere-failover.XXXXXX) && chmod 755 \"$base\" && "
+            "pg_init \"$base/primary\" && p=$(pg_free_port) && pg_start \"$base/primary\" \"$p\" && "
+            "PGHOST=127.0.0.1 PGPORT=$p PGUSER=postgres \"$ZOROVERE_SOURCE_DIR/scripts/db-install\" zorovere --demo "
+            ">/dev/null && s=$(pg_free_port) && \"$ZOROVERE_SOURCE_DIR/scripts/db-standby\" create "
+            "--data \"$base/standby\" --primary \"host=127.0.0.1 port=$p user=postgres\" --start \"$s\" >/dev/null "
+            "&& echo \"$base $p $s\""));
+        const QStringList parts = out.trimmed().split(QLatin1Char(' '));
+        if (parts.size() == 3) {
+            mBase = parts[0];
+            primaryPort = parts[1];
+            standbyPort = parts[2];
+        }
+    }
+    ~ServerPair() {
+        if (!mBase.isEmpty())
+            bash(QStringLiteral("pg_stop '%1/primary'; pg_stop '%1/standby'; rm -rf '%1'").arg(mBase));
+    }
+    ServerPair(const ServerPair &) = delete;
+    ServerPair &operator=(const ServerPair &) = delete;
+
+    bool isUp() const { return !mBase.isEmpty(); }
+    // The central server goes away (stopped), and the standby becomes the primary.
+    bool failOver() {
+        return !bash(QStringLiteral("pg_stop '%1/primary' && \"$ZOROVERE_SOURCE_DIR/scripts/db-standby\" promote "
+                                    "--data '%1/standby' && echo done")
+                         .arg(mBase))
+                    .trimmed()
+                    .isEmpty();
+    }
+    // A query's first value on the server of `port`, as the superuser.
+    QString scalar(const QString &port, const QString &sql) const {
+        return bash(QStringLiteral("psql -X -qAt -h 127.0.0.1 -p %1 -U postgres -d zorovere -c \"%2\"").arg(port, sql))
+            .trimmed();
+    }
+
+    QString primaryPort;
+    QString standbyPort;
+
+private:
+    static QString bash(const QString &script) {
+        QProcess process;
+        process.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("source \"$ZOROVERE_SOURCE_DIR/scripts/pg-lib.sh\" && ") + script});
+        if (!process.waitForFinished(300000) || process.exitCode() != 0) {
+            ADD_FAILURE() << script.toStdString() << ": " << process.readAllStandardError().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QString mBase;
+};
+
 } // namespace
+
+// The login's "Database" field names the central server and its standby in one connection string. After the
+// central server goes away and the standby is promoted, the running program's next action reaches the new
+// primary with no message, and the clerk's typed header is saved there.
+TEST_F(Recovery, AfterAFailoverTheNextActionReachesThePromotedStandby) {
+    ServerPair servers;
+    ASSERT_TRUE(servers.isUp());
+    const QString both = QStringLiteral("host=127.0.0.1,127.0.0.1 port=%1,%2 dbname=zorovere "
+                                        "target_session_attrs=read-write")
+                             .arg(servers.standbyPort, servers.primaryPort);
+    start(QStringLiteral("operator"), both);
+    EXPECT_EQ(session->connection().scalar(QStringLiteral("select inet_server_port()")).toString(),
+              servers.primaryPort);
+    auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->button(QStringLiteral("BtnBaru")), Qt::LeftButton);
+    ASSERT_TRUE(screen->QMaster().isEditing());
+    screen->QMaster().field("shift").setValue("1");
+    screen->QMaster().field("grup").setValue("F");
+
+    ASSERT_TRUE(servers.failOver());
+    prompt.clearShown();
+    ASSERT_TRUE(screen->wwDBGrid1Enter()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(session->connection().scalar(QStringLiteral("select inet_server_port()")).toString(),
+              servers.standbyPort);
+    const qlonglong ibukti = screen->QMaster().field("ibukti").asInteger();
+    EXPECT_EQ(servers.scalar(servers.standbyPort,
+                             QStringLiteral("select shift || grup || opr_insert from orvena_db3.bukti where ibukti = %1")
+                                 .arg(ibukti)),
+              QStringLiteral("1Foperator"));
+    // The program closes while its servers are still there.
+    prompt.allowUnusedAnswers();
+    prompt.answer(Prompt::Answer::Ok);
+    window->mdiArea()->closeAllSubWindows();
+    settle();
+    window.reset();
+    session.reset();
+}
 
 TEST_F(Recovery, CloseButtonsTakeTheirChildWindowAlongSoLoginIsFree) {
     start();

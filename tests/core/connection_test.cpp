@@ -215,6 +215,30 @@ TEST_F(ConnectionTest, RefusedPrivilegeSaysSoInIndonesian) {
     }
 }
 
+// A clerk whose statement waits too long for a row another session holds reads why in Indonesian, with the
+// server's words beneath; the connection goes on.
+TEST_F(ConnectionTest, AWaitThatTimesOutSaysSoInIndonesian) {
+    Connection holder;
+    holder.open(QString::fromStdString(sDatabase->conninfo()));
+    holder.begin();
+    holder.exec("select kd_warna from orvena_db3.warna_baru where kd_warna = 'A01' for update");
+    Connection clerk;
+    clerk.open(QString::fromStdString(sDatabase->conninfoAs("operator", "operator")));
+    // The logins' own bound is ten seconds; shorter here.
+    clerk.exec("set lock_timeout = '300ms'");
+    try {
+        clerk.exec("update orvena_db3.warna_baru set warna = warna where kd_warna = 'A01'");
+        FAIL() << "the clerk did not wait for the row";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sqlState(), "55P03");
+        EXPECT_TRUE(e.userText().startsWith("Maaf, data sedang dipakai user lain, silahkan coba lagi !\n"
+                                            "canceling statement due to lock timeout"))
+            << e.userText().toStdString();
+    }
+    holder.rollback();
+    EXPECT_EQ(clerk.exec("update orvena_db3.warna_baru set warna = warna where kd_warna = 'A01'").affectedRows, 1);
+}
+
 TEST_F(ConnectionTest, ReportsUserAndDatabase) {
     EXPECT_EQ(mConnection.databaseName(), QString::fromStdString(sDatabase->name()));
     EXPECT_EQ(mConnection.userName(), mConnection.scalar("select current_user").toString());

@@ -112,3 +112,97 @@ TEST(MenuRights, OnlyTheInputRightOfItsScreenWritesMasterData) {
     EXPECT_EQ(colour->message, "Maaf, anda tidak punya hak input di master Warna !");
     EXPECT_EQ(super.scalar("select warna from orvena_db3.warna_baru where kd_warna = 'A01'"), "MERAH TUA");
 }
+
+// A menu entry the standard menu hides is closed at the server too to a user without its "Tampil" right,
+// whatever input right the user's row holds: the demo operator, with the input right but no "Tampil" of
+// Order Celup and of the jet-dyeing entries, stores no dyeing order and no jet-dyeing document through SQL.
+// Given "Tampil" by an administrator, it does; the entries of the standard menu are not concerned.
+TEST(MenuRights, AHiddenEntryWithoutItsShowRightIsClosedAtTheServer) {
+    TestDatabase db("test_db_hidden_entries");
+    PgSession super(db.conninfo());
+    PgSession op(db.conninfoAs("operator", "operator"));
+    PgSession admin(db.conninfoAs("admin", "admin"));
+    const struct {
+        const char *component;
+        std::string sql;
+        const char *message;
+    } cases[] = {
+        {"OrderCelup1",
+         "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, no_resep, order_celup) "
+         "values ('687', '2027-03-02 08:00', '1', 'A', '310', 'ORDER', true)",
+         "Maaf, anda tidak punya hak input di Order Celup !"},
+        {"erimaKain1",
+         "insert into orvena_db3.bukti2 (kd_transaksi, tgl, shift, grup, kd_div) "
+         "values ('810', '2027-03-02 08:00', '1', 'A', '220')",
+         "Maaf, anda tidak punya hak input di transaksi 810 !"},
+        {"HasilJetDyeing1",
+         "insert into orvena_db3.bukti2 (kd_transaksi, tgl, shift, grup, kd_div) "
+         "values ('811', '2027-03-02 08:00', '1', 'A', '220')",
+         "Maaf, anda tidak punya hak input di transaksi 811 !"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.component);
+        ASSERT_EQ(super.scalar("select b.hak_input || b.hak_tampil from orvena_db3.vuser_menu b "
+                               "join orvena_db3.menu_tipe_detail a on a.imenu = b.imenu "
+                               "where b.vuser = 'operator' and a.nama_component = $1",
+                               {std::string(c.component)}),
+                  "10");
+        const auto refused = op.attempt(c.sql);
+        ASSERT_TRUE(refused) << "stored without the Tampil right";
+        EXPECT_EQ(refused->sqlstate, "42501");
+        EXPECT_EQ(refused->message, c.message);
+        admin.exec("update orvena_db3.vuser_menu b set hak_tampil = '1' from orvena_db3.menu_tipe_detail a "
+                   "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = $1",
+                   {std::string(c.component)});
+        const auto accepted = op.attempt(c.sql);
+        EXPECT_FALSE(accepted) << accepted->message;
+    }
+    // A jet-dyeing document the operator may now write is posted, and the hidden entry's posting follows the
+    // right too: taken away again, the document cannot be posted.
+    const int stored = Documents::create(op, "bukti2", "810", "2027-03-03 08:00", {},
+                                         {{{"kd_konstruksi", "230"}, {"no_order", "ORD-T"}, {"satuan", "METER"},
+                                           {"qty2", "100"}}});
+    admin.exec("update orvena_db3.vuser_menu b set hak_tampil = '0' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'erimaKain1'");
+    const auto posting = op.attempt("update orvena_db3.bukti2 set ispost = '1' where ibukti = $1",
+                                    {std::to_string(stored)});
+    ASSERT_TRUE(posting);
+    EXPECT_EQ(posting->sqlstate, "42501");
+    EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti2 where ibukti = $1", {std::to_string(stored)}),
+              "0");
+    // An order an administrator stored is neither changed, given lines, posted nor deleted by the operator
+    // without "Tampil" of Order Celup, though the operator may write 687 issues.
+    admin.exec("update orvena_db3.vuser_menu b set hak_tampil = '0' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'OrderCelup1'");
+    const std::string order = admin.scalar(
+        "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, no_resep, order_celup) "
+        "values ('687', '2027-03-04 08:00', '1', 'A', '310', 'ORDER', true) returning ibukti");
+    const std::string line = admin.scalar(
+        "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, qty3, qty8) "
+        "values ($1, '30.14601', 'A01', '30-00000', 10, 8) returning ibukti_detail",
+        {order});
+    for (const std::string &sql :
+         {"update orvena_db3.bukti4 set keterangan = 'x' where ibukti = " + order,
+          "update orvena_db3.bukti4 set ispost = '1' where ibukti = " + order,
+          "update orvena_db3.bukti_detail4 set qty3 = 99 where ibukti_detail = " + line,
+          "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, qty3, qty8) values (" +
+              order + ", '30.14602', 'A01', '30-00000', 1, 1)",
+          "delete from orvena_db3.bukti_detail4 where ibukti = " + order,
+          "delete from orvena_db3.bukti4 where ibukti = " + order}) {
+        SCOPED_TRACE(sql);
+        const auto failure = op.attempt(sql);
+        ASSERT_TRUE(failure) << "the operator wrote an order without the Tampil right";
+        EXPECT_EQ(failure->sqlstate, "42501");
+        EXPECT_EQ(failure->message, "Maaf, anda tidak punya hak input di Order Celup !");
+    }
+    EXPECT_EQ(super.scalar("select count(*) || ispost from orvena_db3.bukti4 b "
+                           "join orvena_db3.bukti_detail4 d using (ibukti) where b.ibukti = " + order +
+                           " group by ispost"),
+              "10");
+    EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div) "
+                            "values ('687', '2027-03-04 08:00', '1', 'A', '310')"));
+
+    // The standard menu's entries need no "Tampil": the operator's dyeing results go on.
+    EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+                            "values ('792', '2027-03-02', '1', 'A', '312')"));
+}

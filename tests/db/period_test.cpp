@@ -28,17 +28,30 @@ std::string postedDyeing(PgSession &s, const std::string &tgl, const std::string
 }
 
 // Waits until `waiter`'s statements wait for a lock another session holds (true), or have ended without
-// waiting (false).
+// waiting (false). The change of the lock date does not queue for its lock: it sleeps between its tries.
 bool waitsForLock(PgSession &observer, PgSession &waiter) {
     for (int i = 0; i < 600; ++i) {
         if (!waiter.busy())
             return false;
-        if (observer.scalar("select wait_event_type from pg_stat_activity where pid = $1",
-                            {std::to_string(waiter.pid())}) == "Lock")
+        const std::string waiting =
+            observer.scalar("select wait_event_type = 'Lock' or wait_event = 'PgSleep' from pg_stat_activity "
+                            "where pid = $1",
+                            {std::to_string(waiter.pid())});
+        if (waiting == "t")
             return true;
         usleep(20000);
     }
     return false;
+}
+
+// Waits until `session`'s statements have ended (true) or `seconds` have passed (false).
+bool endsWithin(PgSession &session, double seconds) {
+    for (int i = 0; i < int(seconds * 50); ++i) {
+        if (!session.busy())
+            return true;
+        usleep(20000);
+    }
+    return !session.busy();
 }
 
 } // namespace
@@ -234,6 +247,53 @@ TEST(PeriodControl, LockDateCannotBeOvertaken) {
     ASSERT_TRUE(refused) << "a document dated within the new lock date was stored";
     EXPECT_EQ(refused->sqlstate, "ZV001");
     EXPECT_EQ(super.scalar("select count(*) from orvena_db3.bukti where grup = 'Z'"), "1");
+}
+
+// A clerk who takes the lock date's check in a transaction and then stays idle holds nobody back: the
+// supervisor's change of the lock date waits for it only a bounded time, without holding the other clerks'
+// documents back meanwhile, and then gives up with a message; the lock date stays as it was. Every
+// application login waits for a lock at most ten seconds and is ended after a minute idle in a transaction.
+TEST(PeriodControl, AnIdleClerkHoldsNoOneBack) {
+    TestDatabase db("test_db_period_idle_clerk");
+    PgSession super(db.conninfo());
+    for (const char *user : {"operator", "supervisor", "admin"}) {
+        PgSession s(db.conninfoAs(user, user));
+        EXPECT_EQ(s.scalar("show lock_timeout"), "10s") << user;
+        EXPECT_EQ(s.scalar("show idle_in_transaction_session_timeout"), "1min") << user;
+    }
+    super.exec("update orvena_db3.tutup_buku set transaksi = current_date - 30");
+    const std::string lockDate = super.scalar("select transaksi from orvena_db3.tutup_buku");
+    PgSession idle(db.conninfoAs("operator", "operator"));
+    PgSession clerk(db.conninfoAs("operator", "operator"));
+    PgSession sup(db.conninfoAs("supervisor", "supervisor"));
+
+    idle.exec("begin");
+    idle.exec("select orvena_db3.cek_kunci(localtimestamp)");
+    // This session's bound of a wait, short for the test.
+    sup.exec("set lock_timeout = '2s'");
+    sup.send("update orvena_db3.tutup_buku set transaksi = current_date - 5");
+    usleep(300000);
+    ASSERT_TRUE(sup.busy()) << "the lock date moved past a transaction holding its check";
+    clerk.send("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
+               "values ('792', current_date - 10, '1', 'Z', '312')");
+    const bool written = endsWithin(clerk, 1.0);
+    const bool supervisorStillWaiting = sup.busy();
+    const auto refused = sup.finish();
+    const auto clerkFailure = clerk.finish();
+    idle.exec("rollback");
+    EXPECT_TRUE(written && supervisorStillWaiting)
+        << "a clerk's document waited behind the change of the lock date";
+    EXPECT_FALSE(clerkFailure) << clerkFailure->message;
+    ASSERT_TRUE(refused) << "the change of the lock date did not give up";
+    EXPECT_EQ(refused->sqlstate, "55P03");
+    EXPECT_EQ(refused->message, "Maaf, Kunci Transaksi belum bisa diubah: masih ada transaksi user lain yang "
+                                "belum selesai, silahkan coba lagi !");
+    EXPECT_EQ(super.scalar("select transaksi from orvena_db3.tutup_buku"), lockDate);
+    EXPECT_EQ(super.scalar("select count(*) from orvena_db3.bukti where grup = 'Z'"), "1");
+
+    // Once the idle transaction has gone, the change goes through.
+    EXPECT_FALSE(sup.attempt("update orvena_db3.tutup_buku set transaksi = current_date - 5"));
+    EXPECT_EQ(super.scalar("select transaksi::date = current_date - 5 from orvena_db3.tutup_buku"), "t");
 }
 
 // Two recomputations of one work order at the same moment both succeed, and the realisation matches the

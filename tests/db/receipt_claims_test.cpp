@@ -95,20 +95,27 @@ void expectRefused(const std::optional<PgSession::Failure> &failure, const std::
 } // namespace
 
 // A refused fetch keeps the claim of the hand-over the receipt holds, so another receipt cannot take that
-// hand-over again; a reference changed after the fetch keeps the receipt from being posted.
+// hand-over again. The reference of a receipt holding a claim changes only through the fetch; one changed
+// otherwise (older data, a superuser's session) keeps the receipt from being posted.
 TEST_F(ReceiptClaims, ARefusedFetchKeepsTheClaimAndAChangedReferenceCannotBePosted) {
     const std::string a = handOver(8, "K-A");
     const std::string b = handOver(4, "K-B");
-    // Receipt 3 fetched b, then its clerk changed the reference: b stays taken by it.
+    // Receipt 3 fetched b; its clerk cannot change the reference, a superuser's session did: b stays taken
+    // by it.
     const std::string r3 = receipt(b);
     ASSERT_EQ(fetch(r3), "OK");
-    op.exec("update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = " + r3);
+    const std::string toOther = "update orvena_db3.bukti4 set no_bukti = 'LAIN-01' where ibukti = " + r3;
+    expectRefused(op.attempt(toOther), "ZV123",
+                  "Maaf, No. Bukti hanya bisa diganti lewat Ambil Data ! (No. Bukti " + b + ", diketik LAIN-01)");
+    super.exec(toOther);
 
     const std::string r1 = receipt(a);
     ASSERT_EQ(fetch(r1), "OK");
     // The reference is changed to b and the fetch of b refused: receipt 1 keeps a, another receipt cannot
     // take it again, and receipt 1 is not posted on b with a's lines.
-    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b});
+    expectRefused(op.attempt("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b}), "ZV123",
+                  "Maaf, No. Bukti hanya bisa diganti lewat Ambil Data ! (No. Bukti " + a + ", diketik " + b + ")");
+    super.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {b});
     EXPECT_EQ(fetch(r1), "DUPLIKAT");
     EXPECT_EQ(claims(), r3 + ":796:" + b + "," + r1 + ":796:" + a);
     const std::string r2 = receipt(a);
@@ -119,7 +126,7 @@ TEST_F(ReceiptClaims, ARefusedFetchKeepsTheClaimAndAChangedReferenceCannotBePost
                       "), silahkan Ambil Data ulang !");
 
     // The number handed to the fetch becomes the reference only when the fetch succeeds.
-    op.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {a});
+    super.exec("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = " + r1, {a});
     EXPECT_EQ(fetch(r1, b), "DUPLIKAT");
     EXPECT_EQ(fetch(r1, "796-0000-9999"), "TIDAK_ADA");
     EXPECT_EQ(super.scalar("select no_bukti || ' ' || keterangan from orvena_db3.bukti4 where ibukti = " + r1),
@@ -256,4 +263,44 @@ TEST_F(ReceiptClaims, AReceiptOfAnUnpostedHandOverIsNotPosted) {
     EXPECT_EQ(nothing->sqlstate, "ZV121");
     super.exec("update orvena_db3.bukti4 set no_bukti = null where ibukti = $1", {typed});
     EXPECT_FALSE(post(typed).has_value());
+}
+
+// A login's own trigger, on its own temporary table, is a trigger too, but it takes no posting key: only
+// the database's own routines take them. A clerk who tries, and then keeps the transaction open, holds back
+// neither the receipt of the hand-over nor an issue of a recipe.
+TEST_F(ReceiptClaims, OnlyTheDatabasesOwnRoutinesTakePostingKeys) {
+    const std::string a = handOver(7, "K-K");
+    const std::string r = receipt(a);
+    ASSERT_EQ(fetch(r), "OK");
+
+    PgSession clerk(db.conninfoAs("operator", "operator"));
+    clerk.exec("create temporary table antre (kunci text)");
+    clerk.exec("create function pg_temp.ambil_kunci() returns trigger language plpgsql as "
+               "$$ begin perform orvena_db3.kunci_posting(new.kunci); return new; end $$");
+    clerk.exec("create trigger ambil_kunci before insert on pg_temp.antre "
+               "for each row execute function pg_temp.ambil_kunci()");
+    for (const std::string &key : {"terima|796|" + a, std::string("resep681|R-0001")}) {
+        SCOPED_TRACE(key);
+        clerk.exec("begin");
+        expectRefused(clerk.attempt("insert into pg_temp.antre values ($1)", {key}), "42501",
+                      "Maaf, kunci ini hanya untuk posting dokumen !");
+        clerk.exec("rollback");
+    }
+
+    // Had a key been taken, the transaction left open would hold it: the receipt's posting goes on at once.
+    clerk.exec("begin");
+    clerk.attempt("insert into pg_temp.antre values ($1)", {"terima|796|" + a});
+    PgSession poster(db.conninfoAs("operator", "operator"));
+    poster.send(postSql(r));
+    bool posted = false;
+    for (int i = 0; i < 150 && !posted; ++i) {
+        posted = !poster.busy();
+        if (!posted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    clerk.exec("rollback");
+    const auto failure = poster.finish();
+    EXPECT_TRUE(posted) << "the receipt's posting waited for the clerk's open transaction";
+    EXPECT_FALSE(failure) << failure->message;
+    EXPECT_EQ(received("K-K"), "7");
 }

@@ -57,3 +57,43 @@ TEST(Reports, RowsArePerSession) {
     c.exec("select set_config('zorovere.sesi_laporan', $1, false)", {numberOfA});
     EXPECT_EQ(c.scalar(count), "0");
 }
+
+// The charts of the period screens draw one point per day: a client may ask for at most 366 days, a whole
+// leap year; a longer period is refused before anything is read, with the limit in the message.
+TEST(Charts, PeriodsAreBoundedToAYear) {
+    TestDatabase db("test_db_chart_periods");
+    PgSession op(db.conninfoAs("operator", "operator"));
+    const char *charts[] = {"select count(*) from orvena_db3.fgrafik_tahap('CELUP1', $1, $2, '21')",
+                            "select count(*) from orvena_db3.fgrafik_tahap('SOFT0', $1, $2)",
+                            "select count(*) from orvena_db3.fgrafik_gudang($1, $2)",
+                            "select count(*) from orvena_db3.fgrafik_jet($1, $2)",
+                            "select count(*) from orvena_db3.fgrafik_produksi($1, $2)"};
+    const struct {
+        const char *from, *to, *days; // days of an accepted period, "" when refused
+        const char *message;
+    } periods[] = {
+        {"2028-01-01", "2028-12-31", "366", ""},
+        {"2027-03-01", "2027-03-01", "1", ""},
+        {"2027-03-02", "2027-03-01", "0", ""},
+        {"2027-01-01", "2028-01-02", "",
+         "Maaf, grafik hanya untuk periode paling lama 366 hari (01/01/2027 s/d 02/01/2028 = 367 hari) !"},
+        {"2000-01-01", "2999-12-31", "",
+         "Maaf, grafik hanya untuk periode paling lama 366 hari (01/01/2000 s/d 31/12/2999 = 365243 hari) !"},
+    };
+    for (const char *chart : charts) {
+        for (const auto &p : periods) {
+            SCOPED_TRACE(std::string(chart) + " " + p.from + " - " + p.to);
+            const auto failure = op.attempt(chart, {std::string(p.from), std::string(p.to)});
+            if (*p.days) {
+                ASSERT_FALSE(failure) << failure->message;
+                // One row per day where the chart has one line.
+                if (std::string(chart).find("tahap") != std::string::npos)
+                    EXPECT_EQ(op.scalar(chart, {std::string(p.from), std::string(p.to)}), p.days);
+            } else {
+                ASSERT_TRUE(failure) << "accepted";
+                EXPECT_EQ(failure->sqlstate, "ZV260");
+                EXPECT_EQ(failure->message, p.message);
+            }
+        }
+    }
+}

@@ -143,6 +143,9 @@ TEST(Security, AccountFunctionRefusesInjection) {
         PgSession created(db.conninfoAs(name, name));
         EXPECT_EQ(created.scalar("select pg_has_role(current_user, 'velmar_operator', 'MEMBER')"), "t");
         EXPECT_EQ(created.scalar("select pg_has_role(current_user, 'velmar_admin', 'MEMBER')"), "f");
+        // It waits for a lock and stays idle in a transaction no longer than every application login.
+        EXPECT_EQ(created.scalar("show lock_timeout"), "10s");
+        EXPECT_EQ(created.scalar("show idle_in_transaction_session_timeout"), "1min");
         expectDenied(created, "update orvena_db3.vuser_menu set hak_input = '1'");
     }
 

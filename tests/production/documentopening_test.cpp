@@ -69,6 +69,7 @@ TEST_F(DocumentOpeningTest, RightsFirstThenEveryStepBeforeTheScreenIsShown) {
     for (QPushButton *button : screen->exportButtons())
         EXPECT_FALSE(button->isHidden());
     EXPECT_TRUE(screen->button("BtnDesign2")->isHidden());
+    EXPECT_TRUE(screen->button("BtnHapus")->isHidden()) << "deleting a document needs the input right";
 
     QPointer<DocumentScreen> second =
         openDocumentScreen(create, QStringLiteral("HasilPencelupan1"), QStringLiteral("792"),

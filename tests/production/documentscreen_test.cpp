@@ -229,3 +229,45 @@ TEST_F(DocumentScreenTest, ARefusedDeleteOfTheScreensOwnDocumentLeavesTheScreenC
     EXPECT_EQ(headerCount(ibukti), "1");
     database->exec("update orvena_db3.tutup_buku set transaksi = null where id = 1");
 }
+
+// "&Hapus" deletes the open unposted document, a colleague's as well as the screen's own, with its lines,
+// after a question that names it; No keeps it. A posted document is refused with the posted guard's message.
+TEST_F(DocumentScreenTest, AnyUnpostedDocumentIsDeletedFromItsScreenAfterAQuestionThatNamesIt) {
+    const std::string theirs = colleaguesDocument();
+    const QString question =
+        QStringLiteral("Hapus dokumen 792 No. Reg 910001 tanggal %1 (1 baris, input oleh %2) ?")
+            .arg(QString::fromStdString(database->scalar(
+                     "select to_char(tgl, 'DD/MM/YYYY') from orvena_db3.bukti where ibukti = 910001")),
+                 QString::fromStdString(
+                     database->scalar("select opr_insert from orvena_db3.bukti where ibukti = 910001")));
+    ASSERT_TRUE(open792());
+    openFromList(std::stoll(theirs));
+    ASSERT_TRUE(screen->button("BtnHapus")->isVisible());
+
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::No);
+    click("BtnHapus");
+    EXPECT_EQ(prompt.texts(), QStringList{question});
+    EXPECT_EQ(headerCount(theirs), "1");
+    EXPECT_EQ(lineCount(theirs), "1");
+
+    prompt.clearShown();
+    prompt.answer(Prompt::Answer::Yes);
+    click("BtnHapus");
+    EXPECT_EQ(prompt.texts(), QStringList{question});
+    EXPECT_EQ(headerCount(theirs), "0");
+    EXPECT_EQ(lineCount(theirs), "0");
+    EXPECT_TRUE(screen->QMaster().isEmpty());
+    EXPECT_TRUE(screen->isPageVisible(DocumentScreen::BrowsePage));
+
+    // The screen's own document, once posted, is not deleted.
+    documentWithLines({40});
+    const std::string ibukti = ibuktiText();
+    screen->postingBox()->setChecked(true);
+    click("BtnSimpan");
+    ASSERT_EQ(database->scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "1");
+    prompt.clearShown();
+    click("BtnHapus");
+    EXPECT_EQ(prompt.texts(), QStringList{kPosted});
+    EXPECT_EQ(headerCount(ibukti), "1");
+}

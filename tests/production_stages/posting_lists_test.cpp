@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-// A document saved for the first time with "Posting" ticked is numbered by that save, and the dyeing
-// correction's stock list offers the stage's stock places only.
+// Posting numbers a document (a first save with "Posting" ticked only stores it: it has no line yet), and
+// the dyeing correction's stock list offers the stage's stock places only.
 class PostingAndListsTest : public StagesTest {
 public:
     static void SetUpTestSuite() {
@@ -56,11 +56,9 @@ protected:
     }
 };
 
-// A first save with "Posting" ticked and no line yet would post and number an empty document: it is refused
-// with a message, and the clerk's header stays on the screen to be given its lines.
-TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedAndNoLinesIsRefused) {
-    const std::string postedBefore =
-        database->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '795' and ispost = '1'");
+// A new document saved for the first time with "Posting" ticked is stored but not posted: it has no line
+// yet. Once it has a line, posting numbers it with its code and month.
+TEST_F(PostingAndListsTest, PostingNumbersTheDocumentAndAFirstSaveWithoutLinesOnlyStoresIt) {
     TPindahLokasi2Frm *screen = open795();
     ASSERT_TRUE(screen);
     click(*screen, "BtnBaru");
@@ -73,13 +71,35 @@ TEST_F(PostingAndListsTest, FirstSaveWithPostingTickedAndNoLinesIsRefused) {
     ASSERT_TRUE(screen->postingBox()->isChecked());
     prompt.clearShown();
     click(*screen, "BtnSimpan");
-    EXPECT_TRUE(prompt.texts().join(" | ").contains(QStringLiteral("tanpa baris")))
-        << prompt.texts().join(" | ").toStdString();
-    EXPECT_EQ(screen->QMaster().field("shift").asString(), QStringLiteral("1"));
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu."});
+    ASSERT_FALSE(screen->QMaster().isEditing()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(screen->QMaster().field("shift").asString(), QStringLiteral("1")) << "the header stays as typed";
     EXPECT_EQ(screen->QMaster().field("grup").asString(), QStringLiteral("A"));
-    EXPECT_TRUE(screen->QMaster().field("no_nota").asString().isEmpty());
-    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.bukti where kd_transaksi = '795' and ispost = '1'"),
-              postedBefore);
+    EXPECT_FALSE(screen->postingBox()->isChecked());
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    EXPECT_EQ(database->scalar("select ispost || ' ' || coalesce(no_nota, '-') from orvena_db3.bukti "
+                               "where ibukti = " + ibukti),
+              "0 -");
+
+    ASSERT_TRUE(screen->wwDBGrid1Enter());
+    ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "K-20"));
+    screen->QDetail().field("qty7").setValue(4);
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    prompt.clearShown();
+    screen->postingBox()->setFocus();
+    QTest::keyClick(screen->postingBox(), Qt::Key_Space);
+    click(*screen, "BtnSimpan");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    const QString number = screen->QMaster().field("no_nota").asString();
+    const QDate day = screen->QMaster().field("tgl").asDateTime().date();
+    EXPECT_TRUE(number.startsWith(QStringLiteral("795-") + day.toString(QStringLiteral("yyMM")) + "-"))
+        << number.toStdString();
+    EXPECT_EQ(screen->documentNumberLabel()->text(), number);
+    EXPECT_EQ(database->scalar("select ispost || ' ' || no_nota from orvena_db3.bukti where ibukti = " + ibukti),
+              "1 " + number.toStdString());
+    // Numbered, the document can be unposted again (and then changed or deleted).
+    database->exec("call orvena_db3.unpost('" + number.toStdString() + "')");
+    EXPECT_EQ(database->scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "0");
 }
 
 TEST_F(PostingAndListsTest, CorrectionListOffersTheStockPlacesOnly) {

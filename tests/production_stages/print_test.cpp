@@ -236,9 +236,15 @@ TEST_F(PrintTest, OtherStageDocumentsAndLists) {
             c.code + "'"));
         ASSERT_FALSE(number.isEmpty());
         screen->loadDocument(0, number);
+        // The corrections are always previewed: they offer no "Preview" box that would say otherwise.
+        const bool alwaysPreviewed = c.code == std::string("799") || c.code == std::string("804");
+        EXPECT_EQ(screen->previewBox()->isHidden(), alwaysPreviewed);
+        screen->previewBox()->setChecked(true);
         pages = 0;
+        shownPreview = false;
         screen->BtnPrintInputClick();
         ASSERT_GE(pages, 1);
+        EXPECT_TRUE(shownPreview);
         EXPECT_NEAR(pageSizeMm().height(), c.pageHeight, 0.5);
         const QString printed = text();
         EXPECT_TRUE(printed.contains(number));

@@ -107,6 +107,33 @@ TEST_F(ChartTest, EveryDaysPointIsTheClosingTheScreenShowsForThatDay) {
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
+// A chart covers at most 366 days: a longer period is filled and listed as before, and the chart page says
+// the limit and the period's length instead of drawing, without a message box; a year is drawn.
+TEST_F(ChartTest, APeriodLongerThanAYearIsSaidOnTheChartPage) {
+    TInfoRealisasiPOFrm *screen = openSoftcone();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->viewButton(TInfoRealisasiPOFrm::HasilProses), Qt::LeftButton);
+    typeDate(screen->dtpAwal(), QDate(2024, 1, 1));
+    typeDate(screen->dtpAkhir(), QDate(2025, 3, 31));
+    click(*screen, "BtnRefresh");
+    EXPECT_GT(screen->currentResult().rowCount(), 0);
+    showTab(*screen, QStringLiteral("Grafik"));
+    EXPECT_FALSE(screen->chartPage()->hasData());
+    EXPECT_EQ(screen->chartPage()->messageLabel()->text(),
+              QStringLiteral("Maaf, grafik hanya untuk periode paling lama 366 hari (01/01/2024 s/d 31/03/2025 = "
+                             "456 hari) !"));
+    EXPECT_TRUE(screen->chartPage()->messageLabel()->isVisibleTo(screen));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+
+    showTab(*screen, QStringLiteral("Data"));
+    typeDate(screen->dtpAwal(), QDate(2024, 4, 1));
+    typeDate(screen->dtpAkhir(), QDate(2025, 3, 31));
+    click(*screen, "BtnRefresh");
+    showTab(*screen, QStringLiteral("Grafik"));
+    ASSERT_TRUE(screen->chartPage()->hasData()) << screen->chartPage()->messageLabel()->text().toStdString();
+    EXPECT_EQ(screen->chartPage()->series().at(0).points.size(), 365);
+}
+
 TEST_F(ChartTest, AnEmptyPeriodSaysSoAfterAFullOne) {
     TInfoRealisasiPOFrm *screen = openSoftcone();
     ASSERT_TRUE(screen);

@@ -233,3 +233,40 @@ TEST_F(WarehouseTest, AnEndBeforeTheStartIsSetBackToTheStart) {
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")});
     EXPECT_EQ(screen->endDate(), QDate(2025, 3, 1));
 }
+
+// The clerk types the end date digit by digit: nothing is checked while typing (the first digits are no
+// date before the start), the date is checked when the box is left: a later end is taken, an earlier one is
+// refused once and set back to the start.
+TEST_F(WarehouseTest, TheEndDateIsCheckedWhenTheBoxIsLeftNotOnEachKeystroke) {
+    TInfoMutasiGWFrm *screen = openScreen();
+    ASSERT_TRUE(screen);
+    screen->setPeriod(QDate(2025, 3, 10), QDate(2025, 3, 31));
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    const struct {
+        const char *typed;
+        QStringList messages;
+        QDate end;
+    } cases[] = {
+        {"05042025", {}, QDate(2025, 4, 5)},
+        {"05/04/2025", {}, QDate(2025, 4, 5)},
+        {"05032025", {QStringLiteral("Tanggal Akhir harus LEBIH BESAR dari Tanggal Awal !")}, QDate(2025, 3, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        DatePicker *end = screen->dtpAkhir();
+        end->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(end, Qt::Key_A, Qt::ControlModifier);
+        ScriptedPrompt shown;
+        const QString typed = QLatin1String(c.typed);
+        for (const QChar digit : typed) {
+            QTest::keyClicks(end, QString(digit));
+            EXPECT_TRUE(shown.texts().isEmpty()) << "after " << digit.toLatin1() << ": "
+                                                 << shown.texts().join(" | ").toStdString();
+            EXPECT_TRUE(end->hasFocus());
+        }
+        QTest::keyClick(end, Qt::Key_Tab);
+        EXPECT_EQ(shown.texts(), c.messages);
+        EXPECT_EQ(screen->endDate(), c.end);
+    }
+}

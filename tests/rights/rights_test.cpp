@@ -1,4 +1,5 @@
 #include "core/dataset.h"
+#include "rights/menutree.h"
 #include "rights/rightslookup.h"
 #include "rights/screenform.h"
 #include "rights/screenopening.h"
@@ -179,6 +180,19 @@ TEST_F(Rights, AWayIntoAnotherScreenNeedsItsInputRightAndForAHiddenEntryTampil) 
         EXPECT_EQ(mayOpenEntry(*dm->QMenuUser, QLatin1String(c.entry)), c.offered);
     }
     set("HasilPencelupan1", "1", "0");
+}
+
+// The database closes the same entries the menu hides (without their "Tampil" right, their input and design
+// rights count for nothing at the server): every hidden entry that opens something, and nothing else.
+TEST_F(Rights, TheServerClosesTheEntriesTheMenuHides) {
+    QStringList hidden;
+    for (const MenuEntry *entry : mainMenuItemsInOrder())
+        if (!entry->visible && !entry->isSeparator() && entry->children.isEmpty())
+            hidden << entry->name;
+    hidden.sort();
+    EXPECT_EQ(QString::fromStdString(db->scalar("select string_agg(nama_component, ',' order by nama_component "
+                                                "collate \"C\") from orvena_db3.menu_tersembunyi")),
+              hidden.join(QLatin1Char(',')));
 }
 
 // No rights row, or no session at all: nothing granted, no message.

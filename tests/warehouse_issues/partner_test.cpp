@@ -1,5 +1,8 @@
 #include "issues_fixture.h"
 
+#include "widgets/datagrid.h"
+
+#include <QLabel>
 #include <QLineEdit>
 
 // The issue to partner firms (688): the sent weight from the consignment's gross weight less the tare of
@@ -70,6 +73,16 @@ TEST_F(PartnerTest, TheSentWeightIsTheConsignmentLessItsTareAndStockIsTakenAtThe
     EXPECT_EQ(scalar("select sum(qty9)::text from orvena_db3.bukti_detail4 d join orvena_db3.bukti4 h "
                      "using (ibukti) where h.kd_transaksi = '688' and h.ispost = '1' and d.kd_item like '3_.1469_'"),
               "190.4000");
+
+    // The list's total label reads as the sums its footers show: pieces taken from stock with their
+    // fraction, as under the column.
+    screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+    QTest::mouseClick(screen->button("BtnOk"), Qt::LeftButton);
+    ASSERT_GT(screen->QBrowse().rowCount(), 0) << prompt.texts().join(" | ").toStdString();
+    const QString footer = screen->wwDBGrid2()->footer("qty10");
+    EXPECT_EQ(footer, "134.87");
+    const QString label = screen->totalLabel()->text();
+    EXPECT_TRUE(label.endsWith("Total[Ambil Stok] :190.40 Kg," + footer + " Pcs")) << label.toStdString();
 }
 
 TEST_F(PartnerTest, AnInvalidWeightValueIsNamedAndNothingIsSaved) {

@@ -56,9 +56,9 @@ TEST_F(PostingTest, TwoClerksCannotBothTakeTheLastKilograms) {
         }
         done = true;
     });
-    // Wait until the second posting is blocked on the first (an advisory lock).
-    for (int i = 0; i < 500 && scalar("select count(*) from pg_locks where locktype = 'advisory' and not granted") == "0";
-         ++i)
+    // Wait until the second posting is blocked on the first (a lock the first holds; it waits at most the
+    // logins' ten seconds).
+    for (int i = 0; i < 500 && scalar("select count(*) from pg_locks where not granted") == "0"; ++i)
         QThread::msleep(10);
     EXPECT_FALSE(done) << "the second posting did not wait";
     one.exec(QStringLiteral("commit"));

@@ -1,5 +1,6 @@
 #include "receipts_fixture.h"
 
+#include "core/dberror.h"
 #include "widgets/datepicker.h"
 
 #include <QLabel>
@@ -434,4 +435,65 @@ TEST_F(FetchTest, SearchingTheOpenReceiptsOwnNumberShowsItAgainAndNeverCancelsIt
     fetchInto(*other, handOver);
     EXPECT_EQ(prompt.messages(),
               QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
+}
+
+// A receipt that fetched one hand-over keeps that hand-over's number as its reference: the other number typed
+// into "No. Bukti" is refused by "&Simpan" and by entering the grid (the clerk's text stays to be fetched),
+// "&Ambil Data" of it is refused as taken, and the server refuses the same change made by a plain statement.
+TEST_F(FetchTest, TheReferenceOfAFetchedReceiptChangesOnlyThroughTheFetch) {
+    const QString mine = postHandOver("(5, 6.25, 1.25, 'A01', 'UJI-N1')");
+    const QString theirs = postHandOver("(3, 3.75, 1.25, 'B02', 'UJI-N2')");
+    // Another receipt received the second hand-over.
+    database->exec("do $$ declare r integer; begin "
+                   "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status, ispost, "
+                   "no_bukti) values ('881', localtimestamp(0), '0', 'E', '220', 'IN', '0', '" +
+                   theirs.toStdString() + "') returning ibukti into r; "
+                   "perform orvena_db3.fambil_terima(r); "
+                   "update orvena_db3.bukti4 set ispost = '1' where ibukti = r; end $$");
+    ReceiptScreen *screen = open881();
+    ASSERT_TRUE(screen);
+    fetchInto(*screen, mine);
+    const std::string lines = storedLines(*screen);
+    ASSERT_EQ(lines, "30.14699 6.25 5.00 30-00000");
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    const std::string stored = "select no_bukti from orvena_db3.bukti4 where ibukti = " + ibukti;
+    const QString refusal = QStringLiteral("Maaf, No. Bukti hanya bisa diganti lewat Ambil Data ! (No. Bukti %1, "
+                                           "diketik %2)")
+                                .arg(mine, theirs);
+    auto *reference = qobject_cast<QLineEdit *>(screen->headerEditor("no_bukti"));
+    ASSERT_TRUE(reference);
+
+    reference->setFocus();
+    reference->selectAll();
+    QTest::keyClicks(reference, theirs);
+    prompt.clearShown();
+    click(*screen, "BtnSimpan");
+    EXPECT_EQ(prompt.messages(), QStringList{refusal});
+    EXPECT_EQ(database->scalar(stored), mine.toStdString());
+    EXPECT_EQ(storedLines(*screen), lines);
+    EXPECT_EQ(reference->text(), theirs) << "the typed number stays for the fetch";
+
+    prompt.clearShown();
+    goTo(*screen, "qty6");
+    EXPECT_EQ(prompt.messages(), (QStringList{refusal, "Maaf, ada masalah di pengisian MASTER !"}));
+    EXPECT_EQ(database->scalar(stored), mine.toStdString());
+
+    prompt.clearShown();
+    click(*screen, "BtnAmbilData");
+    EXPECT_EQ(prompt.messages(),
+              QStringList{"No Nota Sudah di-Ambil Data !!, Silahkan masukkan No Nota lainnya !!"});
+    EXPECT_EQ(database->scalar(stored), mine.toStdString());
+    EXPECT_EQ(storedLines(*screen), lines);
+    EXPECT_EQ(reference->text(), mine) << "the screen shows the reference of the lines again";
+
+    // The same change by a plain statement of the clerk's session is refused by the server.
+    try {
+        connection->exec(QStringLiteral("update orvena_db3.bukti4 set no_bukti = $1 where ibukti = $2"),
+                         {theirs, QString::fromStdString(ibukti)});
+        ADD_FAILURE() << "the server took the change";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.sqlState(), "ZV123");
+        EXPECT_EQ(error.message(), refusal);
+    }
+    EXPECT_EQ(database->scalar(stored), mine.toStdString());
 }

@@ -1,6 +1,9 @@
 #include "receipts_fixture.h"
 
+#include "widgets/datepicker.h"
+
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 
 #include <functional>
@@ -215,4 +218,98 @@ TEST_F(LinesTest, TryingToChangeAPostedLineSaysItIsPosted) {
         EXPECT_FALSE(screen->QDetail().isEditing());
     }
     EXPECT_EQ(storedLines(*screen), lines);
+}
+
+// The receipt's date is taken as the clerk types it: a day that does not exist is refused with the text typed
+// and the save stops (nothing stored); a date the server finds implausible is refused by the server with that
+// date; a date typed without separators is stored as typed.
+TEST_F(LinesTest, TheDocumentDateIsTakenAsTypedOrRefusedWithTheText) {
+    ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
+                                      {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen)) << "Alt+S reaches the buttons of the active window";
+    screen->pages()->setCurrentIndex(DocumentScreen::InputPage);
+    click(*screen, "BtnBaru");
+    auto *date = qobject_cast<DatePicker *>(screen->headerEditor("tgl"));
+    ASSERT_TRUE(date);
+    const QDateTime now = screen->QMaster().field("tgl").asDateTime();
+    const QTime shownTime(now.time().hour(), now.time().minute());
+    const auto typeDate = [&](const char *text) {
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QLatin1String(text));
+    };
+    const auto altS = [&] {
+        QTest::keyClick(date, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(200); // a button's Alt key clicks it a moment later
+        QApplication::processEvents();
+    };
+    const std::string count = "select count(*) from orvena_db3.bukti4 where kd_transaksi = '882' and "
+                              "opr_insert = 'operator' and ispost = '0'";
+    const std::string before = database->scalar(count);
+
+    prompt.clearShown();
+    typeDate("31/02/2026 10:00");
+    altS();
+    EXPECT_EQ(prompt.messages(), QStringList{"Maaf, tanggal \"31/02/2026 10:00\" tidak sah !, ketik tanggal seperti "
+                                             "15/10/2026 08:30"});
+    EXPECT_EQ(screen->QMaster().field("tgl").asDateTime(), now) << "the date is not replaced by another";
+    EXPECT_EQ(screen->QMaster().state(), Dataset::State::Insert);
+    EXPECT_EQ(database->scalar(count), before);
+
+    prompt.clearShown();
+    typeDate("13/12/9999");
+    altS();
+    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(prompt.messages().first().contains("13/12/9999")) << prompt.messages().first().toStdString();
+    EXPECT_EQ(screen->QMaster().field("tgl").asDateTime(), QDateTime(QDate(9999, 12, 13), shownTime));
+    EXPECT_EQ(database->scalar(count), before);
+
+    prompt.clearShown();
+    const QDate yesterday = now.date().addDays(-1);
+    typeDate(yesterday.toString("ddMMyyyy").toLatin1().constData());
+    altS();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar("select to_char(tgl, 'YYYY-MM-DD HH24:MI') from orvena_db3.bukti4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString()),
+              QDateTime(yesterday, shownTime).toString("yyyy-MM-dd HH:mm").toStdString());
+}
+
+// A receipt gets its number at a later save only once it has a line: an empty receipt is never numbered.
+TEST_F(LinesTest, AReceiptIsNumberedOnlyOnceItHasALine) {
+    ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
+                                      {"882", "30", "30"});
+    ASSERT_TRUE(screen);
+    startReceipt(*screen, "BPB-UJI-N");
+    enterGrid(*screen);
+    // Escape closes the item list that dropped down on entering the line, Escape again drops the line.
+    QTest::qWait(50);
+    if (LookupList *items = screen->lookupList("kd_item"); items->isOpen())
+        QTest::keyClick(items->findChild<QLineEdit *>("LookupSearch"), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid(*screen)->hasFocus());
+    QTest::keyClick(grid(*screen), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(screen->QDetail().rowCount(), 0);
+    const std::string number = "select coalesce(no_nota, '-') from orvena_db3.bukti4 where ibukti = " +
+                               screen->QMaster().field("ibukti").asString().toStdString();
+    const auto remarkAndSave = [&](const QString &text) {
+        auto *remark = qobject_cast<QPlainTextEdit *>(screen->headerEditor("keterangan"));
+        ASSERT_TRUE(remark);
+        remark->setFocus();
+        QTest::keyClicks(remark, text);
+        click(*screen, "BtnSimpan");
+    };
+    remarkAndSave("kosong");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(database->scalar(number), "-");
+
+    enterGrid(*screen);
+    chooseItem(*screen, "30.14699");
+    goTo(*screen, "qty1");
+    type(*screen, "25");
+    finishLine(*screen);
+    ASSERT_EQ(storedCount(*screen), "1");
+    remarkAndSave(" berisi");
+    EXPECT_TRUE(QString::fromStdString(database->scalar(number)).startsWith("882-")) << database->scalar(number);
 }

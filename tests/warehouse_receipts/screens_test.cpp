@@ -202,8 +202,8 @@ QMap<int, QMap<int, QString>> sylkCells(const QString &content) {
 } // namespace
 
 // The grey-yarn receipts' list shows each line's kilograms and pieces with their fractions; its footers sum
-// them in the whole-number pictures of the list, and the exported total row holds the exact sums of the
-// exported rows.
+// them in the pictures of their columns, so that they read as the sums of what is shown, and the exported
+// total row holds the exact sums of the exported rows.
 TEST_F(ScreensTest, TheGreyYarnListShowsFractionsAndItsExportedTotalsAddUpTheRows) {
     const struct {
         const char *kg, *pcs;
@@ -236,8 +236,8 @@ TEST_F(ScreensTest, TheGreyYarnListShowsFractionsAndItsExportedTotalsAddUpTheRow
     pcs.sort();
     EXPECT_EQ(kg, (QStringList{"12.3000", "25.0000"}));
     EXPECT_EQ(pcs, (QStringList{"20.00", "9.84"}));
-    EXPECT_EQ(list->footer("qty1"), "37");
-    EXPECT_EQ(list->footer("qty2"), "30");
+    EXPECT_EQ(list->footer("qty1"), "37.3000");
+    EXPECT_EQ(list->footer("qty2"), "29.84");
 
     QTemporaryDir folder;
     const auto previousChooser = ExportDialogue::setSaveChooser(

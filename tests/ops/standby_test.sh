@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The standby drill: a primary with the demo department and a streaming hot standby made by
+# scripts/db-standby. Documents posted on the primary appear on the standby once it has caught up, and the
+# reports that only read (the charts, the balances) give the same figures on both; a write, a posting and a
+# report fill (it writes the session's report rows) are refused on the standby. Then the primary goes away,
+# the standby is promoted, and a libpq connection string that names both servers reaches the new primary,
+# which takes postings.
+# Starts its own throwaway clusters on free ports (as root, the servers run as the postgres user).
+set -euo pipefail
+top=${ZOROVERE_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+source "$top/scripts/pg-lib.sh"
+source "$top/tests/ops/drill.sh"
+export PATH="$PG_BIN:$PATH"
+unset PGDATABASE PGSERVICE PGPASSWORD
+
+work=$(mktemp -d /tmp/zorovere-standby.XXXXXX)
+chmod 755 "$work"
+cleanup() {
+    for d in "$work"/data-*; do [[ -d "$d" ]] && pg_stop "$d"; done
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+pg_init "$work/data-primary"
+port_p=$(pg_free_port)
+pg_start "$work/data-primary" "$port_p"
+export PGHOST=127.0.0.1 PGUSER=postgres PGPORT=$port_p
+"$top/scripts/db-install" zorovere --demo >/dev/null
+receipt 125 100 >/dev/null
+
+port_s=$(pg_free_port)
+"$top/scripts/db-standby" create --data "$work/data-standby" \
+    --primary "host=127.0.0.1 port=$port_p user=postgres" --start "$port_s"
+check "the standby is in recovery" "t" "$(psql -X -qAt -p "$port_s" -d postgres -c 'select pg_is_in_recovery()')"
+
+# Postings on the primary reach the standby.
+receipt 250 200 >/dev/null
+issue 50 40 >/dev/null
+lsn=$(psql -X -qAt -d postgres -c "select pg_current_wal_lsn()")
+caught_up=no
+for ((i = 0; i < 300; i++)); do
+    if [[ "$(psql -X -qAt -p "$port_s" -d postgres -c "select pg_last_wal_replay_lsn() >= '$lsn'")" == "t" ]]; then
+        caught_up=yes
+        break
+    fi
+    sleep 0.1
+done
+check "the standby catches up" "yes" "$caught_up"
+check "the standby holds the primary's documents" "$(state "$port_p")" "$(state "$port_s")"
+PGPORT=$port_s "$top/scripts/db-verify" zorovere || failures=$((failures + 1))
+PGPORT=$port_s "$top/scripts/db-standby" status
+reports="select string_agg(concat_ws(':', tgl, kelompok, kg::numeric(18, 2)), ' ' order by tgl, kelompok)
+             from orvena_db3.fgrafik_gudang(current_date - 30, current_date);
+         select string_agg(concat_ws(':', tgl, kg::numeric(18, 2), pcs::numeric(18, 2)), ' ' order by tgl)
+             from orvena_db3.fgrafik_tahap('CELUP1', current_date - 30, current_date, '21');
+         select string_agg(concat_ws(':', kd_sub_lokasi, kd_item, kd_warna, (qty_in - qty_out)::numeric(18, 2)), ' '
+                           order by kd_sub_lokasi, kd_item, kd_warna, kd_transaksi, jns_lokasi)
+             from orvena_db3.fsaldo(current_date, '30');"
+on_primary=$(as_user operator -c "$reports")
+on_standby=$(PGPORT=$port_s as_user operator -c "$reports")
+[[ -n "$on_primary" ]] || failures=$((failures + 1))
+check "the reports that only read give the same figures on the standby" "$on_primary" "$on_standby"
+
+# Nothing is written on the standby.
+refused() { # the SQLSTATE of a statement an operator sends to the standby
+    PGPORT=$port_s PGPASSWORD=operator psql -X -q -h 127.0.0.1 -p "$port_s" -U operator -d zorovere \
+        -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -c "$1" 2>&1 | sed -n 's/^ERROR:  \([0-9A-Z]\{5\}\):.*/\1/p' | head -1
+}
+check "a document is refused on the standby" "25006" \
+    "$(refused "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div) values ('882', localtimestamp(0), '1', 'A', '310')")"
+check "a posting is refused on the standby" "25006" \
+    "$(refused "update orvena_db3.bukti4 set ispost = '1' where ispost = '0'")"
+check "a report fill (it writes rows) is refused on the standby" "25006" \
+    "$(refused "call orvena_db3.proc_temp_lookup_gw(current_date - 30, current_date)")"
+
+# Failover: both servers in one connection string; the one that takes writes answers.
+both="host=127.0.0.1,127.0.0.1 port=$port_s,$port_p dbname=zorovere user=postgres target_session_attrs=read-write"
+check "before the failover the string reaches the primary" "$port_p" "$(psql -X -qAt -d "$both" -c 'select inet_server_port()')"
+pg_stop "$work/data-primary"
+"$top/scripts/db-standby" promote --data "$work/data-standby"
+check "after the promotion the string reaches the new primary" "$port_s" \
+    "$(psql -X -qAt -d "$both" -c 'select inet_server_port()')"
+check "the new primary takes postings" "1" "$(PGPORT=$port_s; receipt 62.5 50 | grep -c '^882-')"
+PGPORT=$port_s "$top/scripts/db-verify" zorovere || failures=$((failures + 1))
+
+echo "standby drill: $failures failure(s)"
+[[ $failures -eq 0 ]]
