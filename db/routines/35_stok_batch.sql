@@ -102,70 +102,46 @@ create or replace function orvena_db3.trg_kartu_stok_batch()
 as $$
 declare
     v_gerak orvena_db3.stok_batch_bulan[];
+    v_baris orvena_db3.kartu_stok[];
+    v_arah  integer;
 begin
+    -- the rows written count in, the rows removed out
     if tg_op = 'INSERT' then
-        with m as (
-            select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
-                   date_trunc('month', x.tgl)::date as bulan, sum(m.kg) as kg, sum(m.pcs) as pcs,
-                   sum(m.kg_2018) as kg_2018, sum(m.pcs_2018) as pcs_2018
-            from baru x
-            cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
-                                                           x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
-                                                           x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                           x.qty_out2) m
-            where x.kd_lokasi in ('21', '22', '30')
-            group by 1, 2, 3, 4, 5, 6, 7),
-        t as (
-            insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch,
-                                                    kg, pcs, kg_2018, pcs_2018)
-            select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg), sum(m.pcs),
-                   sum(m.kg_2018), sum(m.pcs_2018)
-            from m
-            group by 1, 2, 3, 4, 5, 6
-            order by 1, 2, 3, 4, 5, 6
-            on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
-            set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
-                pcs_2018 = s.pcs_2018 + excluded.pcs_2018
-            returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
-        select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
-                              m.pcs_2018)::orvena_db3.stok_batch_bulan)
-        into v_gerak
-        from m
-        join t on t.jenis = m.jenis and t.kd_lokasi = m.kd_lokasi
-              and t.kd_sub_lokasi is not distinct from m.kd_sub_lokasi and t.kd_item is not distinct from m.kd_item
-              and t.kd_warna is not distinct from m.kd_warna and t.no_batch is not distinct from m.no_batch;
+        v_baris := array(select b from baru b where b.kd_lokasi in ('21', '22', '30'));
+        v_arah := 1;
     else
-        with m as (
-            select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
-                   date_trunc('month', x.tgl)::date as bulan, -sum(m.kg) as kg, -sum(m.pcs) as pcs,
-                   -sum(m.kg_2018) as kg_2018, -sum(m.pcs_2018) as pcs_2018
-            from lama x
-            cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
-                                                           x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
-                                                           x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                           x.qty_out2) m
-            where x.kd_lokasi in ('21', '22', '30')
-            group by 1, 2, 3, 4, 5, 6, 7),
-        t as (
-            insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch,
-                                                    kg, pcs, kg_2018, pcs_2018)
-            select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg), sum(m.pcs),
-                   sum(m.kg_2018), sum(m.pcs_2018)
-            from m
-            group by 1, 2, 3, 4, 5, 6
-            order by 1, 2, 3, 4, 5, 6
-            on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
-            set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
-                pcs_2018 = s.pcs_2018 + excluded.pcs_2018
-            returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
-        select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
-                              m.pcs_2018)::orvena_db3.stok_batch_bulan)
-        into v_gerak
-        from m
-        join t on t.jenis = m.jenis and t.kd_lokasi = m.kd_lokasi
-              and t.kd_sub_lokasi is not distinct from m.kd_sub_lokasi and t.kd_item is not distinct from m.kd_item
-              and t.kd_warna is not distinct from m.kd_warna and t.no_batch is not distinct from m.no_batch;
+        v_baris := array(select l from lama l where l.kd_lokasi in ('21', '22', '30'));
+        v_arah := -1;
     end if;
+    with m as (
+        select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
+               date_trunc('month', x.tgl)::date as bulan, v_arah * sum(m.kg) as kg, v_arah * sum(m.pcs) as pcs,
+               v_arah * sum(m.kg_2018) as kg_2018, v_arah * sum(m.pcs_2018) as pcs_2018
+        from unnest(v_baris) x
+        cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
+                                                       x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
+                                                       x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
+                                                       x.qty_out2) m
+        group by 1, 2, 3, 4, 5, 6, 7),
+    t as (
+        insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch,
+                                                kg, pcs, kg_2018, pcs_2018)
+        select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg), sum(m.pcs),
+               sum(m.kg_2018), sum(m.pcs_2018)
+        from m
+        group by 1, 2, 3, 4, 5, 6
+        order by 1, 2, 3, 4, 5, 6
+        on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
+        set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
+            pcs_2018 = s.pcs_2018 + excluded.pcs_2018
+        returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
+    select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
+                          m.pcs_2018)::orvena_db3.stok_batch_bulan)
+    into v_gerak
+    from m
+    join t on t.jenis = m.jenis and t.kd_lokasi = m.kd_lokasi
+          and t.kd_sub_lokasi is not distinct from m.kd_sub_lokasi and t.kd_item is not distinct from m.kd_item
+          and t.kd_warna is not distinct from m.kd_warna and t.no_batch is not distinct from m.no_batch;
     if v_gerak is not null then
         perform orvena_db3.stok_batch_bulan_terap(v_gerak);
     end if;
