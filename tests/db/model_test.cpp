@@ -2282,29 +2282,39 @@ void pickFromList(const Model &m, Action &a) {
     if (keys.empty())
         return;
     const BKey taken = keys.begin()->first;
+    const auto all = allMoves(m);
+    const auto fits = [&](const BKey &k, const Balance &v) {
+        return (k.kind == "GUDANG" || k.place == taken.place) && k.kind == taken.kind &&
+               k.item.substr(0, 3) == taken.item.substr(0, 3) && (checksKg(k.kind) ? v.first > 0 : true) &&
+               (checksPcs(k.kind) ? v.second >= 1 : true);
+    };
     std::vector<std::pair<BKey, Balance>> held;
-    for (const auto &[k, v] : balances(m, a.day, taken.kind))
-        if ((k.kind == "GUDANG" || k.place == taken.place) && k.item.substr(0, 3) == taken.item.substr(0, 3) &&
-            (checksKg(k.kind) ? v.first > 0 : true) && (checksPcs(k.kind) ? v.second >= 1 : true))
-            held.push_back({k, v});
+    // One time in two a key a document took from on a later day, picked on a day before that: the backdated
+    // posting the guards check against every later day.
+    if (any(0, 2) == 0) {
+        std::vector<const Move *> takes;
+        for (const auto &mv : all)
+            if (mv.key.kind == taken.kind && mv.kg + mv.pcs < 0 && mv.day > -60)
+                takes.push_back(&mv);
+        if (!takes.empty()) {
+            const Move &t = *takes[any(0, int(takes.size()))];
+            const int day = any(-60, t.day);
+            const auto v = balances(all, day, t.key.kind);
+            if (v.count(t.key) && fits(t.key, v.at(t.key))) {
+                a.day = day;
+                held.push_back({t.key, v.at(t.key)});
+            }
+        }
+    }
+    if (held.empty())
+        for (const auto &[k, v] : balances(all, a.day, taken.kind))
+            if (fits(k, v))
+                held.push_back({k, v});
     if (held.empty())
         return;
-    // One time in two a key later documents took from, if there is one: the backdated posting the guards
-    // check against every later day.
-    if (any(0, 2) == 0) {
-        std::set<BKey> later;
-        for (const auto &mv : allMoves(m))
-            if (mv.day > a.day && mv.kg + mv.pcs < 0)
-                later.insert(mv.key);
-        std::vector<std::pair<BKey, Balance>> taken;
-        std::copy_if(held.begin(), held.end(), std::back_inserter(taken),
-                     [&](const auto &kv) { return later.count(kv.first) > 0; });
-        if (!taken.empty())
-            held = taken;
-    }
     const auto &[k, v] = held[any(0, int(held.size()))];
     Line &l = a.line;
-    const double sign = l.kg < 0 || l.pcs < 0 ? -1 : 1;
+    const double signKg = l.kg < 0 ? -1 : 1, signPcs = l.pcs < 0 ? -1 : 1;
     if (k.kind[0] == 'J') {
         l.item = k.place;
         l.order = k.batch;
@@ -2328,8 +2338,8 @@ void pickFromList(const Model &m, Action &a) {
         l.pcs = k.kind[0] == 'J' ? r4(v.second * share / 4)
                                  : std::round((k.kind == "GUDANG" ? v.second * share / 4 : l.kg / kRatio));
     }
-    l.kg *= sign;
-    l.pcs *= sign;
+    l.kg *= signKg;
+    l.pcs *= signPcs;
 }
 
 Action generate(const Model &m) {
@@ -2615,37 +2625,49 @@ struct Step : rc::state::Command<Model, Sut> {
     void show(std::ostream &os) const override { describe(os, a); }
 };
 
-// What every sequence starts from beside the fixture: for each yarn grey yarn wound, handed over, dyed, handed
-// over and dried, a warehouse receipt, a jet-dyeing order received and partly dyed, all posted ten days before
-// the sequences' earliest day, so that the steps that take from a stage find something there.
+// What every sequence starts from beside the fixture: for each yarn, ten days before the sequences' earliest
+// day, grey yarn wound, handed over, dyed, handed over and dried, a warehouse receipt, a jet-dyeing order
+// received and partly dyed; five days before today a share of each taken on to the next stage or out. So the
+// steps that take from a stage find something there, and a step dated before those takings is a backdated
+// posting from the first step on.
 std::vector<Action> prelude() {
     std::vector<Action> out;
-    const auto add = [&](Kind kind, const std::string &code, const Line &l) {
+    const auto add = [&](Kind kind, const std::string &code, const Line &l, int day) {
         Action a;
         a.kind = kind;
         a.code = code;
         a.line = l;
-        a.day = -70;
+        a.day = day;
         a.now = true;
         out.push_back(a);
     };
     for (int b = 0; b < int(kBases.size()); ++b) {
-        add(Kind::Produce, "791", productionLine("791", "", b, b, "", 100, 80));
-        add(Kind::Produce, "794", productionLine("794", "", b, b, "", 60, 48));
-        add(Kind::Produce, "792", productionLine("792", "", b, b, "B1", 37.5, 30));
-        add(Kind::Produce, "795", productionLine("795", "", b, b, "B1", 25, 20));
-        add(Kind::Produce, "793", productionLine("793", "", b, b, "B1", 12.5, 10));
-        add(Kind::Receipt, "882", warehouseLine("882", b, b, 0, 200, 160));
+        add(Kind::Produce, "791", productionLine("791", "", b, b, "", 100, 80), -70);
+        add(Kind::Produce, "794", productionLine("794", "", b, b, "", 60, 48), -70);
+        add(Kind::Produce, "792", productionLine("792", "", b, b, "B1", 37.5, 30), -70);
+        add(Kind::Produce, "795", productionLine("795", "", b, b, "B1", 25, 20), -70);
+        add(Kind::Produce, "793", productionLine("793", "", b, b, "B1", 12.5, 10), -70);
+        add(Kind::Receipt, "882", warehouseLine("882", b, b, 0, 200, 160), -70);
         Line order;
         order.item = kConstructions[b];
         order.order = kOrders[b];
         order.kg = 100;
         order.pcs = 400;
-        add(Kind::Jet, "810", order);
+        add(Kind::Jet, "810", order, -70);
         order.colour = kColours[b];
         order.kg = 25;
         order.pcs = 100;
-        add(Kind::Jet, "811", order);
+        add(Kind::Jet, "811", order, -70);
+
+        add(Kind::Produce, "791", productionLine("791", "", b, b, "", 20, 16), -5);
+        add(Kind::Produce, "794", productionLine("794", "", b, b, "", 20, 16), -5);
+        add(Kind::Produce, "792", productionLine("792", "", b, b, "B1", 6.25, 5), -5);
+        add(Kind::Produce, "795", productionLine("795", "", b, b, "B1", 6.25, 5), -5);
+        add(Kind::Produce, "793", productionLine("793", "", b, b, "B1", 3.75, 3), -5);
+        add(Kind::Issue, "682", warehouseLine("682", b, b, 0, 50, 40), -5);
+        order.kg = 10;
+        order.pcs = 40;
+        add(Kind::Jet, "812", order, -5);
     }
     return out;
 }
