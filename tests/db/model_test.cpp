@@ -2627,9 +2627,9 @@ struct Step : rc::state::Command<Model, Sut> {
 
 // What every sequence starts from beside the fixture: for each yarn, ten days before the sequences' earliest
 // day, grey yarn wound, handed over, dyed, handed over and dried, a warehouse receipt, a jet-dyeing order
-// received and partly dyed; five days before today a share of each taken on to the next stage or out. So the
-// steps that take from a stage find something there, and a step dated before those takings is a backdated
-// posting from the first step on.
+// received and partly dyed; five days before today a share of each taken on to the next stage or out, and a
+// hand-over to the warehouse fetched by a receipt not yet posted. So the steps that take from a stage find
+// something there, and a step dated before those takings is a backdated posting from the first step on.
 std::vector<Action> prelude() {
     std::vector<Action> out;
     const auto add = [&](Kind kind, const std::string &code, const Line &l, int day) {
@@ -2669,6 +2669,12 @@ std::vector<Action> prelude() {
         order.pcs = 40;
         add(Kind::Jet, "812", order, -5);
     }
+    // a hand-over of dried yarn, fetched by a receipt that is not posted yet
+    add(Kind::Produce, "796", productionLine("796", "", 0, 0, "B1", 3.75, 3), -5);
+    Action receive;
+    receive.kind = Kind::Receive796;
+    receive.day = -4;
+    out.push_back(receive); // of the hand-over just before
     return out;
 }
 
@@ -2692,7 +2698,9 @@ public:
             if (sut.admin->scalar("select exists (select 1 from orvena_db3.kartu_stok where kd_sub_lokasi = $1)",
                                   {place}) == "t")
                 mStart.usedElsewhere.insert(place);
-        for (const Action &a : prelude()) {
+        for (Action a : prelude()) {
+            if (a.kind == Kind::Receive796)
+                a.doc = int(mStart.docs.size()) - 1;
             runAction(mStart, sut, a);
             applyAction(mStart, a);
         }
