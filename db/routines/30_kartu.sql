@@ -387,16 +387,35 @@ begin
 end
 $$;
 
+-- How a balance at the end of day p_tgl is read with the fewest rows of movements (days of the ledger or
+-- of a summary's day rows): 'T' the totals less the days
+-- after it, 'S' the month rows of the month before plus the month's days up to it, 'E' the month rows of its
+-- month less the month's days after it.
+create or replace function orvena_db3.saldo_cara(p_tgl date)
+    returns char
+    language sql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+    select case when p_tgl is null or current_date - p_tgl <= least(p_tgl - m.awal + 1, m.akhir - 1 - p_tgl) then 'T'
+                when p_tgl - m.awal + 1 <= m.akhir - 1 - p_tgl then 'S'
+                else 'E' end
+    from (select date_trunc('month', p_tgl)::date as awal,
+                 (date_trunc('month', p_tgl) + interval '1 month')::date as akhir) m
+$$;
+
 -- Balances at the end of day p_tgl of every summary key (of one stage when p_kd_lokasi is given): the
 -- cumulative in and out, kilograms and pieces, of the posted movements dated up to that day, per place,
 -- item, ledger side, transaction, correction kind and sign class, at the warehouse (stage 30) also per
 -- colour ('' stands for a missing place or item, and for the colour elsewhere). It covers every family but
 -- jet dyeing and returns what a sum over vkartu_stok / gd_stok restricted to "trunc(tgl) <= p_tgl" returns
 -- per such group, in a time that does not grow with the ledger's length:
---   a day in the stage's latest month of movements or later: the keys' totals less the movements after the
---   day (one range of the ledger);
---   an earlier day: each key's latest month row before the day's month plus the movements of that month up
---   to the day (one range of the ledger).
+--   a day in the stage's latest month of movements or later, or a day nearer today than its month's ends:
+--   the keys' totals less the movements after the day (one range of the ledger);
+--   an earlier day nearer its month's start: each key's latest month row before the day's month plus the
+--   movements of that month up to the day (one range of the ledger);
+--   an earlier day nearer its month's end: each key's latest month row up to the day's month less the
+--   movements of that month after the day.
 -- Give the stage: without it every stage's movements of the range are read.
 create or replace function orvena_db3.fsaldo(p_tgl date, p_kd_lokasi varchar default null)
     returns table (
@@ -420,6 +439,7 @@ declare
     v_akhir    timestamp := p_tgl + 1;
     v_terakhir timestamp;
     v_lokasi   varchar;
+    v_cara     char;
 begin
     if p_kd_lokasi is null then
         for v_lokasi in select distinct k.kd_lokasi from orvena_db3.stok_kunci k loop
@@ -429,7 +449,8 @@ begin
     end if;
 
     select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = p_kd_lokasi;
-    if v_terakhir is null or v_akhir > date_trunc('month', v_terakhir) then
+    v_cara := orvena_db3.saldo_cara(p_tgl);
+    if v_terakhir is null or v_akhir > date_trunc('month', v_terakhir) or v_cara = 'T' then
         return query
         select k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
                k.qty_in - coalesce(m.qty_in, 0), k.qty_out - coalesce(m.qty_out, 0),
@@ -439,6 +460,24 @@ begin
                           sum(x.qty_in2) as qty_in2, sum(x.qty_out2) as qty_out2
                    from orvena_db3.kartu_stok x
                    where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_akhir and x.ikunci is not null
+                   group by x.ikunci) m on m.ikunci = k.ikunci
+        where k.kd_lokasi = p_kd_lokasi;
+    elsif v_cara = 'E' then
+        return query
+        select k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.jns_lokasi, k.kd_transaksi, k.jns_koreksi,
+               coalesce(c.qty_in, 0) - coalesce(m.qty_in, 0), coalesce(c.qty_out, 0) - coalesce(m.qty_out, 0),
+               coalesce(c.qty_in2, 0) - coalesce(m.qty_in2, 0), coalesce(c.qty_out2, 0) - coalesce(m.qty_out2, 0)
+        from orvena_db3.stok_kunci k
+        left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
+                           from orvena_db3.stok_bulan b
+                           where b.ikunci = k.ikunci and b.bulan <= v_awal
+                           order by b.bulan desc
+                           limit 1) c on true
+        left join (select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out,
+                          sum(x.qty_in2) as qty_in2, sum(x.qty_out2) as qty_out2
+                   from orvena_db3.kartu_stok x
+                   where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_akhir and x.tgl < v_awal + interval '1 month'
+                     and x.ikunci is not null
                    group by x.ikunci) m on m.ikunci = k.ikunci
         where k.kd_lokasi = p_kd_lokasi;
     else
@@ -508,3 +547,7 @@ begin
     end if;
 end
 $$;
+
+-- Every reader of balances at a day chooses its way with it, with the caller's rights.
+grant execute on function orvena_db3.saldo_cara(date) to velmar_operator, velmar_laporan, velmar_ledger,
+    velmar_stok_gudang, velmar_stok_produksi, velmar_stok_batch;

@@ -44,9 +44,56 @@ as $$
             and p_kd_sub_lokasi2 is null) m
 $$;
 
+-- Brings the month rows (stok_batch_bulan) of the given batch keys in step with their movements (ibatch,
+-- month, kilograms and pieces, those dated from 2018), as stok_gudang_bulan_terap does for the warehouse;
+-- runs after the keys' total rows of stok_batch have been written, and so locked, in key order.
+create or replace function orvena_db3.stok_batch_bulan_terap(p_gerak orvena_db3.stok_batch_bulan[])
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_baru integer;
+begin
+    with g as (select distinct g.ibatch, g.bulan from unnest(p_gerak) g),
+         baru as (
+             insert into orvena_db3.stok_batch_bulan as b (ibatch, kd_lokasi, bulan, kg, pcs, kg_2018, pcs_2018)
+             select g.ibatch, k.kd_lokasi, g.bulan, coalesce(p.kg, 0), coalesce(p.pcs, 0), coalesce(p.kg_2018, 0),
+                    coalesce(p.pcs_2018, 0)
+             from g
+             join orvena_db3.stok_batch k on k.ibatch = g.ibatch
+             left join lateral (select p.kg, p.pcs, p.kg_2018, p.pcs_2018 from orvena_db3.stok_batch_bulan p
+                                where p.ibatch = g.ibatch and p.bulan < g.bulan
+                                order by p.bulan desc limit 1) p on true
+             order by 1, 2
+             on conflict (ibatch, bulan) do nothing
+             returning 1)
+    select count(*) into v_baru from baru;
+    if v_baru > 0 then
+        update orvena_db3.stok_batch_bulan b
+        set berikut = n.berikut
+        from (select r.ibatch, r.bulan, lead(r.bulan, 1, 'infinity') over (partition by r.ibatch order by r.bulan)
+                         as berikut
+              from orvena_db3.stok_batch_bulan r
+              where r.ibatch in (select g.ibatch from unnest(p_gerak) g)) n
+        where b.ibatch = n.ibatch and b.bulan = n.bulan and b.berikut <> n.berikut;
+    end if;
+    update orvena_db3.stok_batch_bulan b
+    set kg = b.kg + x.kg, pcs = b.pcs + x.pcs, kg_2018 = b.kg_2018 + x.kg_2018, pcs_2018 = b.pcs_2018 + x.pcs_2018
+    from (select r.ibatch, r.bulan, sum(g.kg) as kg, sum(g.pcs) as pcs, sum(g.kg_2018) as kg_2018,
+                 sum(g.pcs_2018) as pcs_2018
+          from unnest(p_gerak) g
+          join orvena_db3.stok_batch_bulan r on r.ibatch = g.ibatch and r.bulan >= g.bulan
+          group by 1, 2) x
+    where b.ibatch = x.ibatch and b.bulan = x.bulan
+      and (x.kg <> 0 or x.pcs <> 0 or x.kg_2018 <> 0 or x.pcs_2018 <> 0);
+end
+$$;
+
 -- Keeps the summary in step with the ledger rows written (posting) and removed (unposting) by a statement,
--- in that statement's transaction. Keys are written in key order, so postings sharing batches wait for
--- each other instead of deadlocking. Runs as the summary's own role, which may write the summary only.
+-- in that statement's transaction: the totals per key (stok_batch) and the month rows (stok_batch_bulan).
+-- Keys are written in key order, so postings sharing batches wait for each other instead of deadlocking.
+-- Runs as the summary's own role, which may write the summary only.
 create or replace function orvena_db3.trg_kartu_stok_batch()
     returns trigger
     language plpgsql
@@ -54,38 +101,49 @@ create or replace function orvena_db3.trg_kartu_stok_batch()
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_arah integer := case when tg_op = 'INSERT' then 1 else -1 end;
+    v_gerak orvena_db3.stok_batch_bulan[];
+    v_baris orvena_db3.kartu_stok[];
+    v_arah  integer;
 begin
+    -- the rows written count in, the rows removed out
     if tg_op = 'INSERT' then
-        insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg,
-                                                pcs, kg_2018, pcs_2018)
+        v_baris := array(select b from baru b where b.kd_lokasi in ('21', '22', '30'));
+        v_arah := 1;
+    else
+        v_baris := array(select l from lama l where l.kd_lokasi in ('21', '22', '30'));
+        v_arah := -1;
+    end if;
+    with m as (
+        select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
+               date_trunc('month', x.tgl)::date as bulan, v_arah * sum(m.kg) as kg, v_arah * sum(m.pcs) as pcs,
+               v_arah * sum(m.kg_2018) as kg_2018, v_arah * sum(m.pcs_2018) as pcs_2018
+        from unnest(v_baris) x
+        cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
+                                                       x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
+                                                       x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
+                                                       x.qty_out2) m
+        group by 1, 2, 3, 4, 5, 6, 7),
+    t as (
+        insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch,
+                                                kg, pcs, kg_2018, pcs_2018)
         select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg), sum(m.pcs),
                sum(m.kg_2018), sum(m.pcs_2018)
-        from baru x
-        cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi, x.kd_sub_lokasi,
-                                                       x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in,
-                                                       x.qty_out, x.qty_in2, x.qty_out2) m
-        where x.kd_lokasi in ('21', '22', '30')
+        from m
         group by 1, 2, 3, 4, 5, 6
         order by 1, 2, 3, 4, 5, 6
         on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
         set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
-            pcs_2018 = s.pcs_2018 + excluded.pcs_2018;
-    else
-        insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg,
-                                                pcs, kg_2018, pcs_2018)
-        select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, -sum(m.kg), -sum(m.pcs),
-               -sum(m.kg_2018), -sum(m.pcs_2018)
-        from lama x
-        cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi, x.kd_sub_lokasi,
-                                                       x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in,
-                                                       x.qty_out, x.qty_in2, x.qty_out2) m
-        where x.kd_lokasi in ('21', '22', '30')
-        group by 1, 2, 3, 4, 5, 6
-        order by 1, 2, 3, 4, 5, 6
-        on conflict (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch) do update
-        set kg = s.kg + excluded.kg, pcs = s.pcs + excluded.pcs, kg_2018 = s.kg_2018 + excluded.kg_2018,
-            pcs_2018 = s.pcs_2018 + excluded.pcs_2018;
+            pcs_2018 = s.pcs_2018 + excluded.pcs_2018
+        returning s.ibatch, s.jenis, s.kd_lokasi, s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch)
+    select array_agg(row (t.ibatch, t.kd_lokasi, m.bulan, 'infinity', m.kg, m.pcs, m.kg_2018,
+                          m.pcs_2018)::orvena_db3.stok_batch_bulan)
+    into v_gerak
+    from m
+    join t on t.jenis = m.jenis and t.kd_lokasi = m.kd_lokasi
+          and t.kd_sub_lokasi is not distinct from m.kd_sub_lokasi and t.kd_item is not distinct from m.kd_item
+          and t.kd_warna is not distinct from m.kd_warna and t.no_batch is not distinct from m.no_batch;
+    if v_gerak is not null then
+        perform orvena_db3.stok_batch_bulan_terap(v_gerak);
     end if;
     return null;
 end
@@ -104,9 +162,12 @@ create trigger kartu_stok_batch_hapus after delete on orvena_db3.kartu_stok
 -- p_kd_lokasi, summing the summary's kinds p_jenis ('{P}', '{P,G}' or '{K}'), at the places p_tempat
 -- (all when NULL), counting only movements dated from p_dari when given; rows whose kilograms and pieces
 -- are both 0 are left out. As a GROUP BY over the ledger, a missing place, colour or batch is a group of
--- its own. The batches holding stock now come from the summary, less the movements dated after the day
--- (one range of the stage's ledger); other stages than 21, 22 and 30, and a p_dari other than 1 January
--- 2018, are summed over the ledger.
+-- its own. Stages 21, 22 and 30 (p_dari NULL or 1 January 2018) are read from the summary, whichever way
+-- reads the fewest ledger rows (saldo_cara): the batches holding stock now less the stage's movements after
+-- a recent day, or the batches holding stock at the end of the month before (their month rows) plus the
+-- stage's movements of the day's month up to the day, or those at the end of the day's month less the
+-- month's movements after the day; so a document of five years ago costs what one of last week does. Other
+-- stages, and another p_dari, are summed over the ledger.
 create or replace function orvena_db3.fsaldo_batch(p_tgl date, p_kd_lokasi varchar, p_jenis varchar[],
                                                    p_tempat varchar[] default null, p_dari date default null)
     returns table (
@@ -120,9 +181,16 @@ create or replace function orvena_db3.fsaldo_batch(p_tgl date, p_kd_lokasi varch
     stable
     set jit = off
     set search_path = pg_catalog, pg_temp
+    set plan_cache_mode = force_custom_plan
 as $$
 declare
     v_batas timestamp := p_tgl + 1;
+    v_awal  date := date_trunc('month', p_tgl)::date;
+    v_akhir date := (date_trunc('month', p_tgl) + interval '1 month')::date;
+    v_cara  char := orvena_db3.saldo_cara(p_tgl);
+    v_2018  boolean := p_dari is not null;
+    v_dari  timestamp;
+    v_sampai timestamp;
 begin
     if p_kd_lokasi not in ('21', '22', '30') or (p_dari is not null and p_dari <> date '2018-01-01') then
         return query
@@ -136,32 +204,20 @@ begin
           and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))
         group by 1, 2, 3, 4
         having sum(m.kg) <> 0 or sum(m.pcs) <> 0;
-    elsif p_dari is null then
+    elsif v_cara = 'T' then
+        -- the batches holding stock now, less the movements after the day
+        v_dari := greatest(v_batas, p_dari);
         return query
         select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, sum(s.kg), sum(s.pcs)
         from (select b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.no_batch, b.kg, b.pcs
               from orvena_db3.stok_batch b
-              where b.jenis = any (p_jenis) and b.kd_lokasi = p_kd_lokasi
+              where not v_2018 and b.jenis = any (p_jenis) and b.kd_lokasi = p_kd_lokasi
                 and (p_tempat is null or b.kd_sub_lokasi = any (p_tempat))
                 and (b.kg <> 0 or b.pcs <> 0)
               union all
-              select m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, -m.kg, -m.pcs
-              from orvena_db3.kartu_stok x
-              cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
-                                                             x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
-                                                             x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                             x.qty_out2) m
-              where p_tgl is not null and x.kd_lokasi = p_kd_lokasi and x.tgl >= v_batas
-                and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))) s
-        group by 1, 2, 3, 4
-        having sum(s.kg) <> 0 or sum(s.pcs) <> 0;
-    else
-        v_batas := greatest(v_batas, p_dari);
-        return query
-        select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, sum(s.kg), sum(s.pcs)
-        from (select b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.no_batch, b.kg_2018 as kg, b.pcs_2018 as pcs
+              select b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.no_batch, b.kg_2018, b.pcs_2018
               from orvena_db3.stok_batch b
-              where b.jenis = any (p_jenis) and b.kd_lokasi = p_kd_lokasi
+              where v_2018 and b.jenis = any (p_jenis) and b.kd_lokasi = p_kd_lokasi
                 and (p_tempat is null or b.kd_sub_lokasi = any (p_tempat))
                 and (b.kg_2018 <> 0 or b.pcs_2018 <> 0)
               union all
@@ -171,7 +227,42 @@ begin
                                                              x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
                                                              x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
                                                              x.qty_out2) m
-              where p_tgl is not null and x.kd_lokasi = p_kd_lokasi and x.tgl >= v_batas
+              where p_tgl is not null and x.kd_lokasi = p_kd_lokasi and x.tgl >= v_dari
+                and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))) s
+        group by 1, 2, 3, 4
+        having sum(s.kg) <> 0 or sum(s.pcs) <> 0;
+    else
+        -- the month rows at the end of the month before ('S') or of the day's month ('E'), and the day's
+        -- month's movements up to the day (added) or after it (taken off)
+        if v_cara = 'S' then
+            v_dari := v_awal;
+            v_sampai := v_batas;
+        else
+            v_dari := v_batas;
+            v_sampai := v_akhir;
+        end if;
+        v_dari := greatest(v_dari, p_dari);
+        return query
+        select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, sum(s.kg), sum(s.pcs)
+        from (select k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.no_batch,
+                     case when v_2018 then b.kg_2018 else b.kg end as kg,
+                     case when v_2018 then b.pcs_2018 else b.pcs end as pcs
+              from orvena_db3.stok_batch_bulan b
+              join orvena_db3.stok_batch k on k.ibatch = b.ibatch
+              where daterange(b.bulan, b.berikut)
+                        @> case when v_cara = 'S' then (v_awal - interval '1 month')::date else v_awal end
+                and b.kd_lokasi = p_kd_lokasi and (b.kg <> 0 or b.pcs <> 0 or b.kg_2018 <> 0 or b.pcs_2018 <> 0)
+                and k.jenis = any (p_jenis) and k.kd_lokasi = p_kd_lokasi
+                and (p_tempat is null or k.kd_sub_lokasi = any (p_tempat))
+              union all
+              select m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
+                     case when v_cara = 'S' then m.kg else -m.kg end, case when v_cara = 'S' then m.pcs else -m.pcs end
+              from orvena_db3.kartu_stok x
+              cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
+                                                             x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
+                                                             x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
+                                                             x.qty_out2) m
+              where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_dari and x.tgl < v_sampai
                 and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))) s
         group by 1, 2, 3, 4
         having sum(s.kg) <> 0 or sum(s.pcs) <> 0;
@@ -322,7 +413,9 @@ $$;
 -- The summary is written by its trigger only, as its own role; the lists are the client's.
 alter function orvena_db3.trg_kartu_stok_batch() owner to velmar_stok_batch;
 grant usage on schema orvena_db3 to velmar_stok_batch;
-grant select, insert, update on orvena_db3.stok_batch to velmar_stok_batch;
+grant select, insert, update on orvena_db3.stok_batch, orvena_db3.stok_batch_bulan to velmar_stok_batch;
+revoke all on function orvena_db3.stok_batch_bulan_terap(orvena_db3.stok_batch_bulan[]) from public;
+grant execute on function orvena_db3.stok_batch_bulan_terap(orvena_db3.stok_batch_bulan[]) to velmar_stok_batch;
 grant execute on function orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar,
     varchar, varchar, varchar, numeric, numeric, numeric, numeric) to velmar_stok_batch;
 grant execute on function orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar,

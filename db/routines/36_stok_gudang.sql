@@ -32,6 +32,59 @@ as $$
         pcs_out = s.pcs_out + excluded.pcs_out;
 $$;
 
+-- Brings the month rows (stok_gudang_bulan) of the given keys in step with their movements: a month the key
+-- had no row for gets one holding the balance of the key's previous month row, the ranges of that key's
+-- rows are set again, and every row from the movement's month on gets the movement. Runs after
+-- stok_gudang_terap, which holds the keys' total rows locked, so two postings of one key take turns here too.
+create or replace function orvena_db3.stok_gudang_bulan_terap(p_gerak orvena_db3.stok_gudang_hari[])
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_baru integer;
+begin
+    with g as (select g.kd_item, g.kd_warna, g.kd_sub_lokasi, date_trunc('month', g.tgl)::date as bulan
+               from unnest(p_gerak) g
+               group by 1, 2, 3, 4),
+         baru as (
+             insert into orvena_db3.stok_gudang_bulan as b (kd_item, kd_warna, kd_sub_lokasi, bulan, kg, pcs)
+             select g.kd_item, g.kd_warna, g.kd_sub_lokasi, g.bulan, coalesce(p.kg, 0), coalesce(p.pcs, 0)
+             from g
+             left join lateral (select p.kg, p.pcs from orvena_db3.stok_gudang_bulan p
+                                where p.kd_item = g.kd_item and p.kd_warna = g.kd_warna
+                                  and p.kd_sub_lokasi = g.kd_sub_lokasi and p.bulan < g.bulan
+                                order by p.bulan desc limit 1) p on true
+             order by 1, 2, 3, 4
+             on conflict (kd_item, kd_warna, kd_sub_lokasi, bulan) do nothing
+             returning 1)
+    select count(*) into v_baru from baru;
+    if v_baru > 0 then
+        update orvena_db3.stok_gudang_bulan b
+        set berikut = n.berikut
+        from (select r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.bulan,
+                     lead(r.bulan, 1, 'infinity') over (partition by r.kd_item, r.kd_warna, r.kd_sub_lokasi
+                                                        order by r.bulan) as berikut
+              from orvena_db3.stok_gudang_bulan r
+              where (r.kd_item, r.kd_warna, r.kd_sub_lokasi) in (select g.kd_item, g.kd_warna, g.kd_sub_lokasi
+                                                                 from unnest(p_gerak) g)) n
+        where b.kd_item = n.kd_item and b.kd_warna = n.kd_warna and b.kd_sub_lokasi = n.kd_sub_lokasi
+          and b.bulan = n.bulan and b.berikut <> n.berikut;
+    end if;
+    update orvena_db3.stok_gudang_bulan b
+    set kg = b.kg + x.kg, pcs = b.pcs + x.pcs
+    from (select r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.bulan, sum(g.kg_in - g.kg_out) as kg,
+                 sum(g.pcs_in - g.pcs_out) as pcs
+          from unnest(p_gerak) g
+          join orvena_db3.stok_gudang_bulan r
+            on r.kd_item = g.kd_item and r.kd_warna = g.kd_warna and r.kd_sub_lokasi = g.kd_sub_lokasi
+           and r.bulan >= date_trunc('month', g.tgl)::date
+          group by 1, 2, 3, 4) x
+    where b.kd_item = x.kd_item and b.kd_warna = x.kd_warna and b.kd_sub_lokasi = x.kd_sub_lokasi
+      and b.bulan = x.bulan and (x.kg <> 0 or x.pcs <> 0);
+end
+$$;
+
 -- The lowest stock of one place, item and colour ('' for none) at the end of day p_tgl or of any later day,
 -- kilograms and pieces each at its own lowest, with the first day on which each is reached. The days after
 -- p_tgl on which the key moved are read, nothing before.
@@ -65,8 +118,11 @@ as $$
     cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
 $$;
 
--- Balances of the warehouse's stock places at the end of day p_tgl per place, item and colour ('' for none):
--- the totals less the days after p_tgl; keys whose kilograms and pieces are both nil are left out.
+-- Balances of the warehouse's stock places at the end of day p_tgl per place, item and colour ('' for none);
+-- keys whose kilograms and pieces are both nil are left out. Read from whichever is nearest to the day: the
+-- totals less the days after it (a recent day), the month rows of the month before plus the month's days up
+-- to the day, or the month rows of the day's month less its days after the day. Either way at most the
+-- keys holding stock and half a month of day rows are read, however far back the day lies.
 create or replace function orvena_db3.fsaldo_gudang(p_tgl date)
     returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
     language plpgsql
@@ -75,18 +131,42 @@ create or replace function orvena_db3.fsaldo_gudang(p_tgl date)
     -- planned with the day's value: the index on the day rows' date serves a recent day
     set plan_cache_mode = force_custom_plan
 as $$
+declare
+    v_awal  date := date_trunc('month', p_tgl)::date;
+    v_akhir date := (date_trunc('month', p_tgl) + interval '1 month')::date;
+    v_cara  char := orvena_db3.saldo_cara(p_tgl);
 begin
-    return query
-    select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, sum(x.kg), sum(x.pcs)
-    from (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.kg_in - g.kg_out as kg, g.pcs_in - g.pcs_out as pcs
-          from orvena_db3.stok_gudang g
-          where g.kg_in <> g.kg_out or g.pcs_in <> g.pcs_out
-          union all
-          select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.kg_out - h.kg_in, h.pcs_out - h.pcs_in
-          from orvena_db3.stok_gudang_hari h
-          where h.tgl > p_tgl) x
-    group by 1, 2, 3
-    having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+    if v_cara = 'T' then
+        return query
+        select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, sum(x.kg), sum(x.pcs)
+        from (select g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.kg_in - g.kg_out as kg, g.pcs_in - g.pcs_out as pcs
+              from orvena_db3.stok_gudang g
+              where g.kg_in <> g.kg_out or g.pcs_in <> g.pcs_out
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.kg_out - h.kg_in, h.pcs_out - h.pcs_in
+              from orvena_db3.stok_gudang_hari h
+              where h.tgl > p_tgl) x
+        group by 1, 2, 3
+        having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+    else
+        return query
+        select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, sum(x.kg), sum(x.pcs)
+        from (select b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.kg, b.pcs
+              from orvena_db3.stok_gudang_bulan b
+              where daterange(b.bulan, b.berikut)
+                        @> case when v_cara = 'S' then (v_awal - interval '1 month')::date else v_awal end
+                and (b.kg <> 0 or b.pcs <> 0)
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.kg_in - h.kg_out, h.pcs_in - h.pcs_out
+              from orvena_db3.stok_gudang_hari h
+              where v_cara = 'S' and h.tgl >= v_awal and h.tgl <= p_tgl
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.kg_out - h.kg_in, h.pcs_out - h.pcs_in
+              from orvena_db3.stok_gudang_hari h
+              where v_cara = 'E' and h.tgl > p_tgl and h.tgl < v_akhir) x
+        group by 1, 2, 3
+        having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+    end if;
 end
 $$;
 
@@ -143,6 +223,7 @@ begin
             return null;
         end if;
         perform orvena_db3.stok_gudang_terap(v_gerak);
+        perform orvena_db3.stok_gudang_bulan_terap(v_gerak);
         -- Every key the statement takes from, whatever the code, in the unit its rule checks (a rule '-' is an
         -- exception that is not checked), from the first day it takes on.
         for r in select x.kd_item, x.kd_warna, x.kd_sub_lokasi, min(x.tgl::date) as tgl,
@@ -194,6 +275,7 @@ begin
         return null;
     end if;
     perform orvena_db3.stok_gudang_terap(v_gerak);
+    perform orvena_db3.stok_gudang_bulan_terap(v_gerak);
     for r in select g.kd_item, g.kd_warna, g.kd_sub_lokasi, min(g.tgl) as tgl
              from unnest(v_gerak) g
              group by 1, 2, 3
@@ -224,11 +306,16 @@ create trigger kartu_stok_gudang_hapus after delete on orvena_db3.kartu_stok
 
 alter function orvena_db3.trg_kartu_stok_gudang() owner to velmar_stok_gudang;
 grant usage on schema orvena_db3 to velmar_stok_gudang;
-grant select, insert, update on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari to velmar_stok_gudang;
-grant select on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari to velmar_laporan, velmar_ledger;
+grant select, insert, update on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari, orvena_db3.stok_gudang_bulan
+    to velmar_stok_gudang;
+grant select on orvena_db3.stok_gudang, orvena_db3.stok_gudang_hari, orvena_db3.stok_gudang_bulan
+    to velmar_laporan, velmar_ledger;
 revoke all on function orvena_db3.stok_gudang_terap(orvena_db3.stok_gudang_hari[]) from public;
+revoke all on function orvena_db3.stok_gudang_bulan_terap(orvena_db3.stok_gudang_hari[]) from public;
 grant execute on function orvena_db3.stok_gudang_terap(orvena_db3.stok_gudang_hari[]),
+    orvena_db3.stok_gudang_bulan_terap(orvena_db3.stok_gudang_hari[]),
     orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date) to velmar_stok_gudang;
 grant execute on function orvena_db3.fstok_gudang_terendah(varchar, varchar, varchar, date),
-    orvena_db3.fsaldo_gudang(date), orvena_db3.fgerak_gudang(date, date) to velmar_operator, velmar_laporan,
+    orvena_db3.fsaldo_gudang(date), orvena_db3.fgerak_gudang(date, date)
+    to velmar_operator, velmar_laporan,
     velmar_ledger;

@@ -122,6 +122,65 @@ as $$
     set kg = h.kg + excluded.kg, pcs = h.pcs + excluded.pcs;
 $$;
 
+-- Brings the month rows (stok_produksi_bulan) of the given keys in step with their movements, as
+-- stok_gudang_bulan_terap does for the warehouse; runs after stok_produksi_terap, which holds the keys'
+-- total rows locked.
+create or replace function orvena_db3.stok_produksi_bulan_terap(p_gerak orvena_db3.stok_produksi_hari[])
+    returns void
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_baru integer;
+begin
+    with g as (select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch,
+                      date_trunc('month', g.tgl)::date as bulan
+               from unnest(p_gerak) g
+               group by 1, 2, 3, 4, 5, 6),
+         baru as (
+             insert into orvena_db3.stok_produksi_bulan as b (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch,
+                                                              bulan, kg, pcs)
+             select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch, g.bulan, coalesce(p.kg, 0),
+                    coalesce(p.pcs, 0)
+             from g
+             left join lateral (select p.kg, p.pcs from orvena_db3.stok_produksi_bulan p
+                                where p.jenis = g.jenis and p.kd_sub_lokasi = g.kd_sub_lokasi
+                                  and p.kd_item = g.kd_item and p.kd_warna = g.kd_warna
+                                  and p.no_batch = g.no_batch and p.bulan < g.bulan
+                                order by p.bulan desc limit 1) p on true
+             order by 1, 2, 3, 4, 5, 6
+             on conflict (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, bulan) do nothing
+             returning 1)
+    select count(*) into v_baru from baru;
+    if v_baru > 0 then
+        update orvena_db3.stok_produksi_bulan b
+        set berikut = n.berikut
+        from (select r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.bulan,
+                     lead(r.bulan, 1, 'infinity') over (partition by r.jenis, r.kd_sub_lokasi, r.kd_item,
+                                                                     r.kd_warna, r.no_batch
+                                                        order by r.bulan) as berikut
+              from orvena_db3.stok_produksi_bulan r
+              where (r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch)
+                    in (select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch from unnest(p_gerak) g)) n
+        where b.jenis = n.jenis and b.kd_sub_lokasi = n.kd_sub_lokasi and b.kd_item = n.kd_item
+          and b.kd_warna = n.kd_warna and b.no_batch = n.no_batch and b.bulan = n.bulan
+          and b.berikut <> n.berikut;
+    end if;
+    update orvena_db3.stok_produksi_bulan b
+    set kg = b.kg + x.kg, pcs = b.pcs + x.pcs
+    from (select r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.bulan, sum(g.kg) as kg,
+                 sum(g.pcs) as pcs
+          from unnest(p_gerak) g
+          join orvena_db3.stok_produksi_bulan r
+            on r.jenis = g.jenis and r.kd_sub_lokasi = g.kd_sub_lokasi and r.kd_item = g.kd_item
+           and r.kd_warna = g.kd_warna and r.no_batch = g.no_batch and r.bulan >= date_trunc('month', g.tgl)::date
+          group by 1, 2, 3, 4, 5, 6) x
+    where b.jenis = x.jenis and b.kd_sub_lokasi = x.kd_sub_lokasi and b.kd_item = x.kd_item
+      and b.kd_warna = x.kd_warna and b.no_batch = x.no_batch and b.bulan = x.bulan
+      and (x.kg <> 0 or x.pcs <> 0);
+end
+$$;
+
 -- The lowest balance of one key at the end of day p_tgl or of any later day, kilograms and pieces each at
 -- its own lowest, with the first day on which each is reached. Reads the key's total and its days after
 -- p_tgl, nothing before.
@@ -196,26 +255,56 @@ begin
 end
 $$;
 
--- Balances of the figures of one kind at the end of day p_tgl per key: the totals less the days after it;
--- keys whose kilograms and pieces are both nil are left out.
+-- Balances of the figures of one kind at the end of day p_tgl per key; keys whose kilograms and pieces are
+-- both nil are left out. Read as fsaldo_gudang reads the warehouse (saldo_cara): the totals less the days
+-- after a recent day, else the month rows of the month before or of the day's month and that month's days.
 create or replace function orvena_db3.fsaldo_produksi(p_tgl date, p_jenis varchar)
     returns table (kd_sub_lokasi varchar, kd_item varchar, kd_warna varchar, no_batch varchar, kg numeric,
                    pcs numeric)
-    language sql
+    language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
+    set plan_cache_mode = force_custom_plan
 as $$
-    select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, x.no_batch::varchar, sum(x.kg),
-           sum(x.pcs)
-    from (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, s.kg, s.pcs
-          from orvena_db3.stok_produksi s
-          where s.jenis = p_jenis and (s.kg <> 0 or s.pcs <> 0)
-          union all
-          select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.no_batch, -h.kg, -h.pcs
-          from orvena_db3.stok_produksi_hari h
-          where h.jenis = p_jenis and h.tgl > p_tgl) x
-    group by 1, 2, 3, 4
-    having sum(x.kg) <> 0 or sum(x.pcs) <> 0
+declare
+    v_awal  date := date_trunc('month', p_tgl)::date;
+    v_akhir date := (date_trunc('month', p_tgl) + interval '1 month')::date;
+    v_cara  char := orvena_db3.saldo_cara(p_tgl);
+begin
+    if v_cara = 'T' then
+        return query
+        select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, x.no_batch::varchar, sum(x.kg),
+               sum(x.pcs)
+        from (select s.kd_sub_lokasi, s.kd_item, s.kd_warna, s.no_batch, s.kg, s.pcs
+              from orvena_db3.stok_produksi s
+              where s.jenis = p_jenis and (s.kg <> 0 or s.pcs <> 0)
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.no_batch, -h.kg, -h.pcs
+              from orvena_db3.stok_produksi_hari h
+              where h.jenis = p_jenis and h.tgl > p_tgl) x
+        group by 1, 2, 3, 4
+        having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+    else
+        return query
+        select x.kd_sub_lokasi::varchar, x.kd_item::varchar, x.kd_warna::varchar, x.no_batch::varchar, sum(x.kg),
+               sum(x.pcs)
+        from (select b.kd_sub_lokasi, b.kd_item, b.kd_warna, b.no_batch, b.kg, b.pcs
+              from orvena_db3.stok_produksi_bulan b
+              where daterange(b.bulan, b.berikut)
+                        @> case when v_cara = 'S' then (v_awal - interval '1 month')::date else v_awal end
+                and (b.kg <> 0 or b.pcs <> 0) and b.jenis = p_jenis
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.no_batch, h.kg, h.pcs
+              from orvena_db3.stok_produksi_hari h
+              where v_cara = 'S' and h.jenis = p_jenis and h.tgl >= v_awal and h.tgl <= p_tgl
+              union all
+              select h.kd_sub_lokasi, h.kd_item, h.kd_warna, h.no_batch, -h.kg, -h.pcs
+              from orvena_db3.stok_produksi_hari h
+              where v_cara = 'E' and h.jenis = p_jenis and h.tgl > p_tgl and h.tgl < v_akhir) x
+        group by 1, 2, 3, 4
+        having sum(x.kg) <> 0 or sum(x.pcs) <> 0;
+    end if;
+end
 $$;
 
 -- The posted documents that took from a key between day p_dari and the end of day p_sampai, latest first
@@ -296,6 +385,7 @@ begin
         return null;
     end if;
     perform orvena_db3.stok_produksi_terap(v_gerak);
+    perform orvena_db3.stok_produksi_bulan_terap(v_gerak);
 
     -- the keys to check and the first day to check each from: for a posting every day on which the
     -- statement lowers the key, for an unposting the key's days when the statement lowers it on balance
@@ -383,11 +473,15 @@ create trigger kartu_stok_produksi_hapus after delete on orvena_db3.kartu_stok
 
 alter function orvena_db3.trg_kartu_stok_produksi() owner to velmar_stok_produksi;
 grant usage on schema orvena_db3 to velmar_stok_produksi;
-grant select, insert, update on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari to velmar_stok_produksi;
+grant select, insert, update on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari,
+    orvena_db3.stok_produksi_bulan to velmar_stok_produksi;
 grant select on orvena_db3.kartu_stok to velmar_stok_produksi;
-grant select on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari to velmar_laporan, velmar_ledger;
+grant select on orvena_db3.stok_produksi, orvena_db3.stok_produksi_hari, orvena_db3.stok_produksi_bulan
+    to velmar_laporan, velmar_ledger;
 revoke all on function orvena_db3.stok_produksi_terap(orvena_db3.stok_produksi_hari[]) from public;
+revoke all on function orvena_db3.stok_produksi_bulan_terap(orvena_db3.stok_produksi_hari[]) from public;
 grant execute on function orvena_db3.stok_produksi_terap(orvena_db3.stok_produksi_hari[]),
+    orvena_db3.stok_produksi_bulan_terap(orvena_db3.stok_produksi_hari[]),
     orvena_db3.fstok_produksi_pengambil(varchar, varchar, varchar, varchar, varchar, date, date)
     to velmar_stok_produksi;
 grant execute on function orvena_db3.stok_produksi_gerak(varchar, varchar, varchar, varchar, varchar, varchar,

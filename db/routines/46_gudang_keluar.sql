@@ -19,21 +19,26 @@ create or replace function orvena_db3.fstok_gudang_warna(p_tgl date, p_kd_item v
     stable
     set search_path = pg_catalog, pg_temp
 as $$
+declare
+    v_tgl date := coalesce(p_tgl, 'infinity');
 begin
-    select coalesce(sum(g.kg_in - g.kg_out), 0)
-               - coalesce((select sum(h.kg_in - h.kg_out) from orvena_db3.stok_gudang_hari h
-                           where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
-                             and (p_kd_sub_lokasi is null or h.kd_sub_lokasi = p_kd_sub_lokasi)
-                             and h.tgl > p_tgl), 0),
-           coalesce(sum(g.pcs_in - g.pcs_out), 0)
-               - coalesce((select sum(h.pcs_in - h.pcs_out) from orvena_db3.stok_gudang_hari h
-                           where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
-                             and (p_kd_sub_lokasi is null or h.kd_sub_lokasi = p_kd_sub_lokasi)
-                             and h.tgl > p_tgl), 0)
-    into kg, pcs
-    from orvena_db3.stok_gudang g
-    where g.kd_item = p_kd_item and g.kd_warna = coalesce(p_kd_warna, '')
-      and (p_kd_sub_lokasi is null or g.kd_sub_lokasi = p_kd_sub_lokasi);
+    -- per place: the key's latest month row before the day's month plus that month's days up to the day
+    select coalesce(sum(x.kg), 0), coalesce(sum(x.pcs), 0) into kg, pcs
+    from (select b.kg, b.pcs
+          from orvena_db3.stok_gudang g
+          cross join lateral (select b.kg, b.pcs from orvena_db3.stok_gudang_bulan b
+                              where b.kd_item = g.kd_item and b.kd_warna = g.kd_warna
+                                and b.kd_sub_lokasi = g.kd_sub_lokasi
+                                and b.bulan < date_trunc('month', v_tgl)::date
+                              order by b.bulan desc limit 1) b
+          where g.kd_item = p_kd_item and g.kd_warna = coalesce(p_kd_warna, '')
+            and (p_kd_sub_lokasi is null or g.kd_sub_lokasi = p_kd_sub_lokasi)
+          union all
+          select h.kg_in - h.kg_out, h.pcs_in - h.pcs_out
+          from orvena_db3.stok_gudang_hari h
+          where h.kd_item = p_kd_item and h.kd_warna = coalesce(p_kd_warna, '')
+            and (p_kd_sub_lokasi is null or h.kd_sub_lokasi = p_kd_sub_lokasi)
+            and h.tgl >= date_trunc('month', v_tgl)::date and h.tgl <= v_tgl) x;
     select kg + coalesce(sum(r.awal1), 0), pcs + coalesce(sum(r.awal2), 0) into kg, pcs
     from orvena_db3.vsa_co_gw_2023_all r
     where r.kd_item = p_kd_item and r.kd_warna = p_kd_warna;

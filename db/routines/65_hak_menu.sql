@@ -131,6 +131,27 @@ begin
 end
 $$;
 
+-- A dyeing order (a 687 warehouse header stored as an order) is changed, posted, deleted and given lines only
+-- with the input right of "Order Celup" (a hidden entry: with its "Tampil" right too); the 687 issue's own
+-- entry is not enough. Storing an order is checked where it is stored (bukti4_keluar).
+create or replace function orvena_db3.tolak_order_tanpa_hak(p_ibukti integer)
+    returns void
+    language plpgsql
+    stable
+    set search_path = pg_catalog
+as $$
+begin
+    -- The routines' owner roles read no rights (nor may they call the rights functions).
+    if not pg_catalog.pg_has_role(current_user, 'velmar_operator', 'MEMBER') then
+        return;
+    end if;
+    if exists (select 1 from orvena_db3.bukti4 h where h.ibukti = p_ibukti and h.order_celup)
+       and not orvena_db3.fhak_menu('OrderCelup1', 'INPUT') then
+        raise exception using errcode = '42501', message = 'Maaf, anda tidak punya hak input di Order Celup !';
+    end if;
+end
+$$;
+
 create or replace function orvena_db3.trg_dokumen_hak()
     returns trigger
     language plpgsql
@@ -139,6 +160,9 @@ as $$
 begin
     if tg_op in ('UPDATE', 'DELETE') then
         perform orvena_db3.tolak_tanpa_hak_input(old.kd_transaksi, 'transaksi ' || old.kd_transaksi);
+        if tg_table_name = 'bukti4' then
+            perform orvena_db3.tolak_order_tanpa_hak(old.ibukti);
+        end if;
     end if;
     if tg_op in ('INSERT', 'UPDATE') then
         if tg_op = 'INSERT' or new.kd_transaksi is distinct from old.kd_transaksi then
@@ -172,14 +196,18 @@ begin
     if tg_op in ('UPDATE', 'DELETE') then
         perform orvena_db3.tolak_tanpa_hak_input(v.kd, 'transaksi ' || v.kd)
         from (select h.kd_transaksi as kd from orvena_db3.%1$I h where h.ibukti = old.ibukti) v;
+        %3$s
     end if;
     if tg_op = 'INSERT' or (tg_op = 'UPDATE' and new.ibukti is distinct from old.ibukti) then
         perform orvena_db3.tolak_tanpa_hak_input(v.kd, 'transaksi ' || v.kd)
         from (select h.kd_transaksi as kd from orvena_db3.%1$I h where h.ibukti = new.ibukti) v;
+        %4$s
     end if;
     return case when tg_op = 'DELETE' then old else new end;
 end
-$b$$f$, f.kepala, f.baris);
+$b$$f$, f.kepala, f.baris,
+                       case when f.kepala = 'bukti4' then 'perform orvena_db3.tolak_order_tanpa_hak(old.ibukti);' else '' end,
+                       case when f.kepala = 'bukti4' then 'perform orvena_db3.tolak_order_tanpa_hak(new.ibukti);' else '' end);
         execute format('drop trigger if exists %1$s_hak on orvena_db3.%1$I', f.baris);
         execute format('create trigger %1$s_hak before insert or update or delete on orvena_db3.%1$I '
                        'for each row execute function orvena_db3.trg_%1$s_hak()', f.baris);
@@ -221,7 +249,10 @@ end
 $do$;
 
 grant execute on function orvena_db3.fhak_menu(varchar, varchar), orvena_db3.fhak_design_layout(text),
-    orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar) to velmar_operator;
+    orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar),
+    orvena_db3.tolak_order_tanpa_hak(integer) to velmar_operator;
 -- Posting and unposting write the headers' posted flag as the ledger's owner.
 grant execute on function orvena_db3.fhak_input_layar(varchar), orvena_db3.tolak_tanpa_hak_input(varchar, varchar)
     to velmar_ledger;
+-- The routines' owners that write warehouse headers and lines pass the dyeing orders' check.
+grant execute on function orvena_db3.tolak_order_tanpa_hak(integer) to velmar_ledger, velmar_nomor, velmar_terima;

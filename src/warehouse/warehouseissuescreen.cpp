@@ -619,9 +619,10 @@ void WarehouseIssueScreen::refreshBrowseLabels() {
         mTotalLabel->setText(QStringLiteral("Total : ") + formatNumber(kg, KgTotal) + QStringLiteral(" Kg,   ") +
                              formatNumber(pcs, IssueFooter) + QStringLiteral(" Pcs"));
         const QVariant recipes = session().connection().scalar(
+            // the period as a range of the header's date, so the index on code and date reads the period only
             QStringLiteral("select count(resep) as jml_resep from (select distinct no_bukti as resep "
-                           "from orvena_db3.vvalidasikeluarbbfrm4 where tanggal::date >= $1 and tanggal::date <= $2 "
-                           "and kd_transaksi = $3) x"),
+                           "from orvena_db3.vvalidasikeluarbbfrm4 where tanggal >= $1::date "
+                           "and tanggal < $2::date + 1 and kd_transaksi = $3) x"),
             {vTglAwal()->pickedDate(), vTglAkhir()->pickedDate(), transactionCode()},
             QStringLiteral("recipes of the period"));
         mRecipeLabel->setText(recipes.toString() + QStringLiteral("  Resep"));

@@ -418,3 +418,267 @@ TEST_F(StockListsTest, CorrectionListOffersStockPlacesOnly) {
             << stage;
     }
 }
+
+// Balances at any date read from the month rows: the warehouse's stock, the batches' stock of every kind and
+// stage, and the production stages' figures equal their sums over the ledger at the end of every day from
+// nine months back to today, after documents spread over several months, documents dated months behind
+// later ones, and documents unposted months after their day; and the month rows themselves equal what the
+// ledger gives per key and month.
+namespace {
+
+const char *kAnyDateDifferences = R"(
+create function pg_temp.selisih(p_tgl date) returns table (apa text, kunci text, ledger numeric, ringkas numeric)
+    language sql as $$
+    with gudang_l as (select kd_sub_lokasi, kd_item, coalesce(kd_warna, '') as kd_warna, sum(qty_in - qty_out) as kg,
+                             sum(qty_in2 - qty_out2) as pcs
+                      from orvena_db3.kartu_stok
+                      where sumber <> 'J' and kd_lokasi = '30' and jns_lokasi = 'LOKASI' and tgl < p_tgl + 1
+                      group by 1, 2, 3
+                      having sum(qty_in - qty_out) <> 0 or sum(qty_in2 - qty_out2) <> 0),
+         gudang as (select 'gudang' as apa, coalesce(l.kd_sub_lokasi, g.kd_sub_lokasi) || ' ' ||
+                           coalesce(l.kd_item, g.kd_item) || ' ' || coalesce(l.kd_warna, g.kd_warna) as kunci,
+                           l.kg + l.pcs / 1000 as ledger, g.kg + g.pcs / 1000 as ringkas
+                    from gudang_l l
+                    full join orvena_db3.fsaldo_gudang(p_tgl) g
+                      on g.kd_sub_lokasi = l.kd_sub_lokasi and g.kd_item = l.kd_item and g.kd_warna = l.kd_warna
+                    where l.kg is distinct from g.kg or l.pcs is distinct from g.pcs),
+         warna as (select 'gudang warna' as apa, k.kd_item || ' ' || k.kd_warna as kunci,
+                          sum(k.kg) as ledger, w.kg as ringkas
+                   from gudang_l k
+                   cross join lateral orvena_db3.fstok_gudang_warna(p_tgl, k.kd_item, k.kd_warna, null) w
+                   where k.kd_item not in (select r.kd_item from orvena_db3.vsa_co_gw_2023_all r)
+                   group by k.kd_item, k.kd_warna, w.kg
+                   having sum(k.kg) <> w.kg),
+         batch_l as (select t.tahap, t.jenis, t.dari, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch,
+                            sum(m.kg) as kg, sum(m.pcs) as pcs
+                     from (values ('21', '{P,G}'::varchar[], null::date), ('22', '{P,G}', null), ('30', '{P,G}', null),
+                                  ('21', '{P}', date '2018-01-01'), ('22', '{K}', null)) t(tahap, jenis, dari)
+                     join orvena_db3.kartu_stok x on x.kd_lokasi = t.tahap and x.tgl < p_tgl + 1
+                                                 and (t.dari is null or x.tgl >= t.dari)
+                     cross join lateral (
+                         select case when x.sumber in ('P', 'M') then 'P' else 'G' end as jenis, x.kd_sub_lokasi,
+                                x.kd_item, x.qty_in - x.qty_out as kg, x.qty_in2 - x.qty_out2 as pcs
+                         union all
+                         select 'K', null, substr(x.kd_item, 4, 5), x.qty_in, x.qty_in2
+                         where x.kd_transaksi = '795' and x.kd_sub_lokasi = '22-10000' and x.kd_sub_lokasi2 = '21-00000'
+                         union all
+                         select 'K', null, substr(x.kd_item, 4, 5), -x.qty_in, -x.qty_in2
+                         where x.kd_transaksi = '793' and x.kd_sub_lokasi = '22-00000' and x.kd_sub_lokasi2 is null) g
+                     cross join lateral (select g.kd_sub_lokasi, g.kd_item, x.kd_warna, x.no_batch, g.kg, g.pcs) m
+                     where x.sumber <> 'J' and g.jenis = any (t.jenis)
+                     group by 1, 2, 3, 4, 5, 6, 7
+                     having sum(m.kg) <> 0 or sum(m.pcs) <> 0),
+         batch_s as (select t.tahap, t.jenis, t.dari, s.*
+                     from (select distinct b.tahap, b.jenis, b.dari from batch_l b
+                           union select '21', '{P,G}'::varchar[], null::date union select '22', '{P,G}', null
+                           union select '30', '{P,G}', null union select '21', '{P}', date '2018-01-01'
+                           union select '22', '{K}', null) t
+                     cross join lateral orvena_db3.fsaldo_batch(p_tgl, t.tahap, t.jenis, null, t.dari) s),
+         batch as (select concat_ws(' ', 'batch', coalesce(l.tahap, s.tahap), coalesce(l.jenis, s.jenis)::text,
+                                    coalesce(l.dari, s.dari)::text) as apa,
+                          concat_ws(' ', coalesce(l.kd_sub_lokasi, s.kd_sub_lokasi), coalesce(l.kd_item, s.kd_item),
+                                    coalesce(l.kd_warna, s.kd_warna), coalesce(l.no_batch, s.no_batch)) as kunci,
+                          l.kg + l.pcs / 1000, s.kg + s.pcs / 1000
+                   from batch_l l
+                   full join batch_s s
+                     on s.tahap = l.tahap and s.jenis = l.jenis and s.dari is not distinct from l.dari
+                    and s.kd_sub_lokasi is not distinct from l.kd_sub_lokasi and s.kd_item is not distinct from l.kd_item
+                    and s.kd_warna is not distinct from l.kd_warna and s.no_batch is not distinct from l.no_batch
+                   where l.kg is distinct from s.kg or l.pcs is distinct from s.pcs),
+         produksi_l as (select m.jenis, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, sum(m.kg) as kg,
+                               sum(m.pcs) as pcs
+                        from orvena_db3.kartu_stok x
+                        cross join lateral orvena_db3.stok_produksi_gerak(x.sumber, x.kd_transaksi, x.jns_koreksi,
+                            x.kd_lokasi, x.jns_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
+                            x.no_batch, x.qty_in, x.qty_out, x.qty_in2, x.qty_out2) m
+                        where x.tgl < p_tgl + 1 and x.kd_lokasi in ('10', '21', '22')
+                        group by 1, 2, 3, 4, 5
+                        having sum(m.kg) <> 0 or sum(m.pcs) <> 0),
+         produksi_s as (select j.jenis, s.*
+                        from unnest('{A,C,G,K,L}'::varchar[]) j(jenis)
+                        cross join lateral orvena_db3.fsaldo_produksi(p_tgl, j.jenis) s),
+         produksi as (select 'produksi ' || coalesce(l.jenis, s.jenis),
+                             concat_ws(' ', coalesce(l.kd_sub_lokasi, s.kd_sub_lokasi), coalesce(l.kd_item, s.kd_item),
+                                       coalesce(l.kd_warna, s.kd_warna), coalesce(l.no_batch, s.no_batch)),
+                             l.kg + l.pcs / 1000, s.kg + s.pcs / 1000
+                      from produksi_l l
+                      full join produksi_s s
+                        on s.jenis = l.jenis and s.kd_sub_lokasi = l.kd_sub_lokasi and s.kd_item = l.kd_item
+                       and s.kd_warna = l.kd_warna and s.no_batch = l.no_batch
+                      where l.kg is distinct from s.kg or l.pcs is distinct from s.pcs)
+    select * from gudang union all select * from warna union all select * from batch union all select * from produksi
+$$;
+)";
+
+const char *kAnyDateMonthRows = R"(
+-- The month rows as the ledger gives them: per key and month moved, the balance at the month's end and the
+-- key's next month moved. Rows of months whose movements cancel out may stay (an unposted document's month):
+-- their balance must still be the ledger's, and the range must reach the next month row.
+create function pg_temp.selisih_bulan() returns table (apa text, kunci text)
+    language sql as $$
+    with g as (select kd_item, kd_warna, kd_sub_lokasi, bulan, berikut, kg, pcs,
+                      lead(bulan, 1, 'infinity') over (partition by kd_item, kd_warna, kd_sub_lokasi
+                                                       order by bulan) as lanjut
+               from orvena_db3.stok_gudang_bulan)
+    select 'gudang bulan', concat_ws(' ', g.kd_item, g.kd_warna, g.kd_sub_lokasi, g.bulan)
+    from g
+    cross join lateral (select coalesce(sum(x.qty_in - x.qty_out), 0) as kg, coalesce(sum(x.qty_in2 - x.qty_out2), 0) as pcs
+                        from orvena_db3.kartu_stok x
+                        where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI'
+                          and x.kd_item = g.kd_item and coalesce(x.kd_warna, '') = g.kd_warna
+                          and x.kd_sub_lokasi = g.kd_sub_lokasi
+                          and x.tgl < (g.bulan + interval '1 month')) l
+    where g.kg <> l.kg or g.pcs <> l.pcs or g.berikut <> g.lanjut
+    union all
+    select 'produksi bulan', concat_ws(' ', p.jenis, p.kd_sub_lokasi, p.kd_item, p.kd_warna, p.no_batch, p.bulan)
+    from (select p.*, lead(p.bulan, 1, 'infinity') over (partition by p.jenis, p.kd_sub_lokasi, p.kd_item, p.kd_warna,
+                                                                      p.no_batch order by p.bulan) as lanjut,
+                 (select coalesce(sum(h.kg), 0) from orvena_db3.stok_produksi_hari h
+                  where h.jenis = p.jenis and h.kd_sub_lokasi = p.kd_sub_lokasi and h.kd_item = p.kd_item
+                    and h.kd_warna = p.kd_warna and h.no_batch = p.no_batch
+                    and h.tgl < p.bulan + interval '1 month') as kg_hari
+          from orvena_db3.stok_produksi_bulan p) p
+    where p.kg <> p.kg_hari or p.berikut <> p.lanjut
+    union all
+    select 'batch bulan', concat_ws(' ', k.jenis, k.kd_lokasi, k.kd_sub_lokasi, k.kd_item, k.kd_warna, k.no_batch,
+                                    b.bulan)
+    from (select b.*, lead(b.bulan, 1, 'infinity') over (partition by b.ibatch order by b.bulan) as lanjut
+          from orvena_db3.stok_batch_bulan b) b
+    join orvena_db3.stok_batch k on k.ibatch = b.ibatch
+    where b.berikut <> b.lanjut
+       or (b.kg, b.pcs, b.kg_2018) <> (
+              select coalesce(sum(m.kg), 0), coalesce(sum(m.pcs), 0), coalesce(sum(m.kg_2018), 0)
+              from orvena_db3.kartu_stok x
+              cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
+                  x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
+                  x.qty_in2, x.qty_out2) m
+              where x.kd_lokasi = k.kd_lokasi and x.tgl < b.bulan + interval '1 month'
+                and x.kd_warna is not distinct from k.kd_warna and x.no_batch is not distinct from k.no_batch
+                and m.jenis = k.jenis and m.kd_sub_lokasi is not distinct from k.kd_sub_lokasi
+                and m.kd_item is not distinct from k.kd_item)
+$$;
+)";
+
+// Posts a dyeing lot of softcone item 10.<base> wound and handed over on `wound` days back, dyed in colour and
+// batch on `dyed` days back; handed to drying on `handed` days back and dried the same day when not null.
+const char *kAnyDateLot = R"(
+create function pg_temp.lot(p_dasar text, p_warna text, p_batch text, p_wound int, p_dyed int, p_handed int)
+    returns text[] language plpgsql as $$
+declare
+    v_nota text[] := '{}';
+    h integer;
+begin
+    h := pg_temp.dok('791', current_date - p_wound + time '06:00', true, null, jsonb_build_array(jsonb_build_object(
+        'kd_item', '10.' || p_dasar, 'kd_sub_lokasi', '10-00000', 'qty1', 10, 'qty2', 8)));
+    v_nota := v_nota || (select no_nota::text from orvena_db3.bukti where ibukti = h);
+    h := pg_temp.dok('794', current_date - p_wound + time '07:00', true, null, jsonb_build_array(jsonb_build_object(
+        'kd_item', '10.' || p_dasar, 'kd_sub_lokasi', '10-00000', 'kd_sub_lokasi2', '21-10000', 'qty2', 10, 'qty7', 8)));
+    v_nota := v_nota || (select no_nota::text from orvena_db3.bukti where ibukti = h);
+    h := pg_temp.dok('792', current_date - p_dyed + time '08:00', true, null, jsonb_build_array(jsonb_build_object(
+        'kd_item', '21.' || p_dasar, 'kd_sub_lokasi', '21-00000', 'kd_warna', p_warna, 'no_batch', p_batch,
+        'qty1', 10, 'qty2', 8)));
+    v_nota := v_nota || (select no_nota::text from orvena_db3.bukti where ibukti = h);
+    if p_handed is not null then
+        h := pg_temp.dok('795', current_date - p_handed + time '09:00', true, null, jsonb_build_array(jsonb_build_object(
+            'kd_item', '21.' || p_dasar, 'kd_sub_lokasi', '21-00000', 'kd_sub_lokasi2', '22-10000', 'kd_warna', p_warna,
+            'no_batch', p_batch, 'qty1', 10, 'qty2', 7.5, 'qty6', 8, 'qty7', 6)));
+        v_nota := v_nota || (select no_nota::text from orvena_db3.bukti where ibukti = h);
+        h := pg_temp.dok('793', current_date - p_handed + time '10:00', true, null, jsonb_build_array(jsonb_build_object(
+            'kd_item', '22.' || p_dasar, 'kd_sub_lokasi', '22-00000', 'kd_warna', p_warna, 'no_batch', p_batch,
+            'qty1', 5, 'qty2', 4)));
+        v_nota := v_nota || (select no_nota::text from orvena_db3.bukti where ibukti = h);
+    end if;
+    return v_nota;
+end
+$$;
+)";
+
+const char *kAnyDateStore = R"(
+-- A warehouse receipt (882) or issue (682) of 30.<base> in a colour at a stock place, `days` back; the number.
+create function pg_temp.gudang(p_kode text, p_dasar text, p_warna text, p_tempat text, p_days int, p_kg numeric,
+                               p_pcs numeric)
+    returns text language plpgsql as $$
+declare
+    h integer;
+begin
+    insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status)
+    values (p_kode, current_date - p_days + time '11:00', '0', 'E', '220', case when p_kode = '882' then 'IN' else 'OUT' end)
+    returning ibukti into h;
+    if p_kode = '882' then
+        insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6, rasio)
+        values (h, '30.' || p_dasar, p_tempat, p_warna, p_kg, p_pcs, 1.25);
+    else
+        insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, qty3, qty8, rasio)
+        values (h, '30.' || p_dasar, '30-10000', p_tempat, p_warna, p_kg, p_pcs, 1.25);
+    end if;
+    update orvena_db3.bukti4 set ispost = '1' where ibukti = h;
+    return (select no_nota from orvena_db3.bukti4 where ibukti = h);
+end
+$$;
+)";
+
+class AnyDateBalances : public ::testing::Test {
+protected:
+    AnyDateBalances() : db("test_db_any_date"), s(db.conninfo()) {
+        db.exec("update orvena_db3.tutup_buku set transaksi = null, buku = null");
+        s.exec(kDocumentFunction);
+        s.exec(kAnyDateDifferences);
+        s.exec(kAnyDateMonthRows);
+        s.exec(kAnyDateLot);
+        s.exec(kAnyDateStore);
+        s.exec("insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, qty) "
+               "select 'BON-AD' || g.kd_barang, current_date - 400 + time '06:00', 'H', 'A', g.kd_barang, 100000 "
+               "from orvena_db3.vitem_bon_grey g where g.kd_item in ('10.14601', '10.14602', '10.14603')");
+    }
+
+    // Every day from 280 days back to tomorrow: the rows where a balance differs from the ledger's.
+    void expectLedgerOnEveryDay(const std::string &when) {
+        const auto differ = s.rows("select d::date, x.* from generate_series(current_date - 280, current_date + 1, "
+                                   "interval '1 day') d cross join lateral pg_temp.selisih(d::date) x "
+                                   "union all select null, x.*, null, null from pg_temp.selisih_bulan() x limit 20");
+        std::string shown;
+        for (const auto &row : differ) {
+            for (const auto &value : row)
+                shown += value + " | ";
+            shown += "\n";
+        }
+        EXPECT_TRUE(differ.empty()) << when << ":\n" << shown;
+    }
+
+    TestDatabase db;
+    PgSession s;
+};
+
+} // namespace
+
+TEST_F(AnyDateBalances, MonthRowsFollowBackdatedPostingsAndUnpostings) {
+    // Lots and warehouse movements spread over nine months, in date order.
+    s.exec("select pg_temp.lot('14601', 'A01', 'AD-1', 260, 255, 200)");
+    s.exec("select pg_temp.gudang('882', '14601', 'A01', '30-00000', 250, 50, 40)");
+    s.exec("select pg_temp.gudang('882', '14602', 'A01', '30-00001', 240, 30, 24)");
+    s.exec("select pg_temp.gudang('682', '14601', 'A01', '30-00000', 100, 30, 24)");
+    s.exec("select pg_temp.lot('14602', 'C03', 'AD-2', 60, 58, 20)");
+    s.exec("select pg_temp.lot('14603', 'A01', 'AD-3', 15, 14, null)");
+    expectLedgerOnEveryDay("in date order");
+
+    // Dated months behind the later ones: a receipt, a lot dyed and handed over, an issue.
+    const std::string receipt = s.scalar("select pg_temp.gudang('882', '14601', 'A01', '30-00000', 180, 20, 16)");
+    const std::string backLot = s.scalar("select pg_temp.lot('14603', 'C03', 'AD-4', 175, 170, 150)::text");
+    s.exec("select pg_temp.gudang('682', '14602', 'A01', '30-00001', 130, 10, 8)");
+    expectLedgerOnEveryDay("after backdated postings");
+
+    // Unposted months after their day: the backdated receipt, the backdated lot (latest document first),
+    // and the drying of the first lot.
+    s.exec("call orvena_db3.unpost($1)", {receipt});
+    s.exec("do $$ declare n text; begin foreach n in array (select array_agg(x order by o desc) from unnest(" +
+           std::string("'") + backLot +
+           "'::text[]) with ordinality u(x, o)) loop call orvena_db3.unpost(n); end loop; end $$");
+    s.exec("call orvena_db3.unpost($1)", {s.scalar("select no_nota from orvena_db3.bukti where kd_transaksi = '793' "
+                                                   "and tgl::date = current_date - 200")});
+    expectLedgerOnEveryDay("after unpostings");
+
+    // Posted again later, into months that now hold rows of nothing but cancelled movements.
+    s.exec("select pg_temp.gudang('882', '14601', 'A01', '30-00000', 185, 7, 5)");
+    s.exec("select pg_temp.lot('14603', 'C03', 'AD-5', 178, 171, 160)");
+    expectLedgerOnEveryDay("after posting again");
+}

@@ -170,6 +170,38 @@ TEST(MenuRights, AHiddenEntryWithoutItsShowRightIsClosedAtTheServer) {
     EXPECT_EQ(posting->sqlstate, "42501");
     EXPECT_EQ(super.scalar("select ispost from orvena_db3.bukti2 where ibukti = $1", {std::to_string(stored)}),
               "0");
+    // An order an administrator stored is neither changed, given lines, posted nor deleted by the operator
+    // without "Tampil" of Order Celup, though the operator may write 687 issues.
+    admin.exec("update orvena_db3.vuser_menu b set hak_tampil = '0' from orvena_db3.menu_tipe_detail a "
+               "where a.imenu = b.imenu and b.vuser = 'operator' and a.nama_component = 'OrderCelup1'");
+    const std::string order = admin.scalar(
+        "insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, no_resep, order_celup) "
+        "values ('687', '2027-03-04 08:00', '1', 'A', '310', 'ORDER', true) returning ibukti");
+    const std::string line = admin.scalar(
+        "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, qty3, qty8) "
+        "values ($1, '30.14601', 'A01', '30-00000', 10, 8) returning ibukti_detail",
+        {order});
+    for (const std::string &sql :
+         {"update orvena_db3.bukti4 set keterangan = 'x' where ibukti = " + order,
+          "update orvena_db3.bukti4 set ispost = '1' where ibukti = " + order,
+          "update orvena_db3.bukti_detail4 set qty3 = 99 where ibukti_detail = " + line,
+          "insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, qty3, qty8) values (" +
+              order + ", '30.14602', 'A01', '30-00000', 1, 1)",
+          "delete from orvena_db3.bukti_detail4 where ibukti = " + order,
+          "delete from orvena_db3.bukti4 where ibukti = " + order}) {
+        SCOPED_TRACE(sql);
+        const auto failure = op.attempt(sql);
+        ASSERT_TRUE(failure) << "the operator wrote an order without the Tampil right";
+        EXPECT_EQ(failure->sqlstate, "42501");
+        EXPECT_EQ(failure->message, "Maaf, anda tidak punya hak input di Order Celup !");
+    }
+    EXPECT_EQ(super.scalar("select count(*) || ispost from orvena_db3.bukti4 b "
+                           "join orvena_db3.bukti_detail4 d using (ibukti) where b.ibukti = " + order +
+                           " group by ispost"),
+              "10");
+    EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div) "
+                            "values ('687', '2027-03-04 08:00', '1', 'A', '310')"));
+
     // The standard menu's entries need no "Tampil": the operator's dyeing results go on.
     EXPECT_FALSE(op.attempt("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                             "values ('792', '2027-03-02', '1', 'A', '312')"));
