@@ -2460,19 +2460,19 @@ Action generate(const Model &m) {
         break;
     case Kind::Unpost:
     case Kind::Request:
-        // One time in three a hand-over an open receipt has fetched: that receipt may then not be posted.
-        if (any(0, 3) == 0 && std::any_of(m.docs.begin(), m.docs.end(), [](const Doc &r) {
-                return r.code == "881" && r.state == State::Open && r.source >= 0;
-            }))
-            a.doc = anyDoc([&](const Doc &d) {
-                return d.state == State::Posted && d.code == "796" &&
-                       std::any_of(m.docs.begin(), m.docs.end(), [&](const Doc &r) {
-                           return r.code == "881" && r.state == State::Open && &m.docs[std::max(r.source, 0)] == &d &&
-                                  r.source >= 0;
-                       });
-            });
-        else
-            a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
+        // One time in three a posted hand-over an open receipt has fetched: that receipt may then not be posted.
+        if (any(0, 3) == 0) {
+            std::vector<int> fetched;
+            for (const auto &r : m.docs)
+                if (r.code == "881" && r.state == State::Open && r.source >= 0 &&
+                    m.docs[r.source].state == State::Posted)
+                    fetched.push_back(r.source);
+            if (!fetched.empty()) {
+                a.doc = oneOf(fetched);
+                break;
+            }
+        }
+        a.doc = anyDoc([](const Doc &d) { return d.state != State::Deleted && d.numbered; });
         break;
     case Kind::Release:
         RC_PRE((!m.requests.empty()));
