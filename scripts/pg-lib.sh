@@ -51,8 +51,13 @@ HBA
 pg_start() {
     local data=$1 port=$2
     shift 2
-    pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data $*" start >/dev/null
+    if ! pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
+        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data $*" start >/dev/null; then
+        # Why it did not start is in the server's own log: show its end where the caller's errors go.
+        echo "the server in $data did not start on port $port; the end of its log:" >&2
+        tail -n 15 "$data/server.log" >&2 || true
+        return 1
+    fi
 }
 
 pg_stop() {

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -137,23 +138,37 @@ protected:
 class ServerPair {
 public:
     ServerPair() {
-        const QString out = bash(QStringLiteral(
-            "base=$(mktemp -d /tmp/zorovere-failover.XXXXXX) && chmod 755 \"$base\" && "
-            "pg_init \"$base/primary\" && p=$(pg_free_port) && pg_start \"$base/primary\" \"$p\" && "
-            "PGHOST=127.0.0.1 PGPORT=$p PGUSER=postgres \"$ZOROVERE_SOURCE_DIR/scripts/db-install\" zorovere --demo "
-            ">/dev/null && s=$(pg_free_port) && \"$ZOROVERE_SOURCE_DIR/scripts/db-standby\" create "
-            "--data \"$base/standby\" --primary \"host=127.0.0.1 port=$p user=postgres\" --start \"$s\" >/dev/null "
-            "&& echo \"$base $p $s\""));
-        const QStringList parts = out.trimmed().split(QLatin1Char(' '));
-        if (parts.size() == 3) {
-            mBase = parts[0];
-            primaryPort = parts[1];
-            standbyPort = parts[2];
+        // A free port may be taken by another program between its choice and the server's start: a second
+        // try, with new ports, tells that apart from a server that cannot start (whose log is then shown).
+        for (int attempt = 0; attempt < 2 && mBase.isEmpty(); ++attempt) {
+            const QString base = bash(QStringLiteral("base=$(mktemp -d /tmp/zorovere-failover.XXXXXX) && "
+                                                     "chmod 755 \"$base\" && echo \"$base\""))
+                                     .trimmed();
+            if (base.isEmpty())
+                return;
+            const QString out = bash(
+                QStringLiteral(
+                    "unset PGDATABASE PGSERVICE PGPASSWORD PGOPTIONS; base='%1' && pg_init \"$base/primary\" && "
+                    "p=$(pg_free_port) && pg_start \"$base/primary\" \"$p\" && "
+                    "PGHOST=127.0.0.1 PGPORT=$p PGUSER=postgres \"$ZOROVERE_SOURCE_DIR/scripts/db-install\" "
+                    "zorovere --demo >/dev/null && s=$(pg_free_port) && "
+                    "\"$ZOROVERE_SOURCE_DIR/scripts/db-standby\" create --data \"$base/standby\" "
+                    "--primary \"host=127.0.0.1 port=$p user=postgres\" --start \"$s\" >/dev/null && echo \"$p $s\"")
+                    .arg(base),
+                attempt == 0 ? Quiet : Loud);
+            const QStringList parts = out.trimmed().split(QLatin1Char(' '));
+            if (parts.size() == 2) {
+                mBase = base;
+                primaryPort = parts[0];
+                standbyPort = parts[1];
+            } else {
+                stopAndRemove(base);
+            }
         }
     }
     ~ServerPair() {
         if (!mBase.isEmpty())
-            bash(QStringLiteral("pg_stop '%1/primary'; pg_stop '%1/standby'; rm -rf '%1'").arg(mBase));
+            stopAndRemove(mBase);
     }
     ServerPair(const ServerPair &) = delete;
     ServerPair &operator=(const ServerPair &) = delete;
@@ -177,13 +192,21 @@ public:
     QString standbyPort;
 
 private:
-    static QString bash(const QString &script) {
+    enum Failure { Loud, Quiet };
+    static void stopAndRemove(const QString &base) {
+        bash(QStringLiteral("pg_stop '%1/primary'; pg_stop '%1/standby'; rm -rf '%1'").arg(base));
+    }
+    static QString bash(const QString &script, Failure failure = Loud) {
         QProcess process;
         process.start(QStringLiteral("bash"),
                       {QStringLiteral("-c"),
                        QStringLiteral("source \"$ZOROVERE_SOURCE_DIR/scripts/pg-lib.sh\" && ") + script});
         if (!process.waitForFinished(300000) || process.exitCode() != 0) {
-            ADD_FAILURE() << script.toStdString() << ": " << process.readAllStandardError().toStdString();
+            const std::string message = script.toStdString() + ": " + process.readAllStandardError().toStdString();
+            if (failure == Loud)
+                ADD_FAILURE() << message;
+            else
+                std::cerr << "first try failed, trying again: " << message << '\n';
             return {};
         }
         return QString::fromUtf8(process.readAllStandardOutput());
