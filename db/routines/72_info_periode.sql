@@ -1,6 +1,8 @@
--- The fills of the period information screens (db/PERIOD_INFO.md says which transaction codes and correction
--- kinds make each column). Every fill stores its rows under the calling session's number (fsesi), replacing
--- that session's previous rows, and reads the stock through the summary: the opening from fsaldo (or
+-- The period information screens' reports (db/PERIOD_INFO.md says which transaction codes and correction
+-- kinds make each column). Each is a set-returning function that only reads (finfo_*): the screens read it
+-- directly, so a report costs the same with one session or forty and runs on a read-only standby. The fill
+-- procedures stay as thin wrappers that store a function's rows under the calling session's number (fsesi)
+-- for whoever reads the report views. A report reads the stock through the summary: the opening from fsaldo (or
 -- fsaldo_batch per colour and batch) at the end of the day before the start, the period's columns from the
 -- ledger rows of the stage between the start and the end of the end date (one range of the index by stage
 -- and date). So a fill's time follows the items and one period's movements, not the years of history.
@@ -225,20 +227,21 @@ end
 $$;
 
 -- Softcone results stock per softcone item (stage 10, stock places).
-create or replace procedure orvena_db3.proc_temp_mutasi_softcone1(vsysdate date, vsysdate2 date)
+create or replace function orvena_db3.finfo_soft1(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, nama_item varchar, awal numeric, awal2 numeric, in_hasil_kg numeric,
+                   in_hasil_pcs numeric, in_retur_kg numeric, in_retur_pcs numeric, in_repro_kg numeric,
+                   in_repro_pcs numeric, in_koreksi_kg numeric, in_koreksi_pcs numeric, out_st_kg numeric,
+                   out_st_pcs numeric, out_proses_kg numeric, out_proses_pcs numeric, out_koreksi_kg numeric,
+                   out_koreksi_pcs numeric)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
-declare
-    v_sesi bigint := orvena_db3.fsesi();
+#variable_conflict use_column
 begin
-    delete from orvena_db3.vmutasisoft1_isi where sesi = v_sesi;
-    insert into orvena_db3.vmutasisoft1_isi (sesi, kd_item, nama_item, awal, awal2, in_hasil_kg, in_hasil_pcs,
-                                             in_retur_kg, in_retur_pcs, in_repro_kg, in_repro_pcs, in_koreksi_kg,
-                                             in_koreksi_pcs, out_st_kg, out_st_pcs, out_proses_kg, out_proses_pcs,
-                                             out_koreksi_kg, out_koreksi_pcs)
+    return query
     with awal as (select s.kd_item, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
                   from orvena_db3.fsaldo(vsysdate - 1, '10') s
                   where s.jns_lokasi = 'LOKASI'
@@ -250,7 +253,7 @@ begin
                    where k.kd_lokasi = '10' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
                    group by k.kd_item, m.kolom)
-    select v_sesi, a.kd_item, a.nama_item, coalesce(w.kg, 0), coalesce(w.pcs, 0),
+    select a.kd_item::varchar, a.nama_item::varchar, coalesce(w.kg, 0), coalesce(w.pcs, 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_hasil'), 0),
            coalesce(sum(g.pcs) filter (where g.kolom = 'in_hasil'), 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_retur'), 0),
@@ -270,6 +273,23 @@ begin
     left join gerak g on g.kd_item = a.kd_item
     where a.kd_jns_item = '10'
     group by a.kd_item, a.nama_item, w.kg, w.pcs;
+end
+$$;
+
+create or replace procedure orvena_db3.proc_temp_mutasi_softcone1(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.vmutasisoft1_isi where sesi = v_sesi;
+    insert into orvena_db3.vmutasisoft1_isi (sesi, kd_item, nama_item, awal, awal2, in_hasil_kg, in_hasil_pcs,
+                                             in_retur_kg, in_retur_pcs, in_repro_kg, in_repro_pcs, in_koreksi_kg,
+                                             in_koreksi_pcs, out_st_kg, out_st_pcs, out_proses_kg, out_proses_pcs,
+                                             out_koreksi_kg, out_koreksi_pcs)
+    select v_sesi, f.* from orvena_db3.finfo_soft1(vsysdate, vsysdate2) f;
 end
 $$;
 
@@ -559,6 +579,7 @@ alter table orvena_db3.vinfomutasicelup_isi alter column sesi set default orvena
 
 -- Owners and rights.
 alter function orvena_db3.finfo_soft0(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_soft1(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone1(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_pengering0(date, date) owner to velmar_laporan;
@@ -576,7 +597,8 @@ grant execute on function orvena_db3.finfo_kolom_soft0(varchar, varchar, varchar
     orvena_db3.finfo_kolom_celup(boolean, varchar, varchar, numeric, numeric, numeric, numeric),
     orvena_db3.finfo_celup(date, date, varchar, varchar, integer, boolean)
     to velmar_laporan, velmar_operator;
-grant execute on function orvena_db3.finfo_soft0(date, date) to velmar_laporan, velmar_operator;
+grant execute on function orvena_db3.finfo_soft0(date, date), orvena_db3.finfo_soft1(date, date)
+    to velmar_laporan, velmar_operator;
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
     orvena_db3.fsesi() to velmar_operator;
 grant execute on procedure orvena_db3.proc_temp_mutasi_softcone0(date, date),

@@ -69,6 +69,9 @@ struct PeriodInfoScreen::ViewState {
     std::unique_ptr<Dataset> result;
     BrowseList *list = nullptr;
     QString filterClause; // "where not (...)"; the substitution's only non-empty value
+    // The parameters of the last refresh (the dates and the member's own), bound at every read of the rows
+    // (refresh, sorting, filter, search) so that they all show the period that was refreshed.
+    QVariantMap params;
 };
 
 PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
@@ -389,6 +392,8 @@ void PeriodInfoScreen::buildView(int index) {
     result.setObjectName(QStringLiteral("QView%1").arg(index));
     // The table name is the member's constant; the filter and order are the frame's own texts.
     result.setSql(QStringLiteral("select * from ") + view.table + QStringLiteral(" t :vfilter :vorder"));
+    result.setParam(QStringLiteral("tgl_awal"), QVariant());
+    result.setParam(QStringLiteral("tgl_akhir"), QVariant());
     state->filterClause = filterClause(index);
     result.allowSubstitution(kFilter, {QString(), state->filterClause});
     result.setSubstitution(kFilter, QString());
@@ -442,8 +447,25 @@ void PeriodInfoScreen::buildView(int index) {
     for (const PeriodInfoFooter &footer : view.footers)
         footers.append({footer.field, {}, footer.format});
     state->list->setFooterSums(footers);
-    // Refresh and sorting run the fill first; a refused or failed fill keeps what is on show.
+    // Refresh and sorting run the fill first; a refused or failed fill keeps what is on show. A view read
+    // straight from a set-returning function is computed by the read itself, which therefore runs as a long
+    // fill too (progress box, "Batal") and keeps the last rows on show when it fails or is stopped.
     state->list->canRefresh = [this] { return fillCurrent(); };
+    ViewState *kept = state.get();
+    state->list->bindParameters = [kept](Dataset &rows) {
+        for (auto it = kept->params.cbegin(); it != kept->params.cend(); ++it)
+            rows.setParam(it.key(), it.value());
+    };
+    state->list->runQuery = [this](const std::function<void()> &open) {
+        try {
+            runLongFill([&open](Connection &) { open(); });
+        } catch (const DbError &error) {
+            if (!error.isConnectionLost() && isCancelled(error))
+                throw Abort();
+            throw;
+        }
+    };
+    state->list->setKeepsRowsOnFailure(true);
     connect(state->list, &BrowseList::rowActivated, this,
             [this] { runGuarded([this] { BtnKartuStokClick(); }); });
     connect(state->list, &BrowseList::refreshed, this, &PeriodInfoScreen::refreshed);
@@ -680,6 +702,13 @@ bool PeriodInfoScreen::fillCurrent() {
     if (mDeclaration.beforeRefresh && !mDeclaration.beforeRefresh(*this))
         return false;
     const PeriodInfoView &view = mDeclaration.views.at(mCurrentView);
+    QVariantMap params{{QStringLiteral("tgl_awal"), startDate()}, {QStringLiteral("tgl_akhir"), endDate()}};
+    if (view.params) {
+        const QVariantMap more = view.params(*this);
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            params.insert(it.key(), it.value());
+    }
+    mViews.at(mCurrentView)->params = params;
     if (!view.fill)
         return true;
     try {
@@ -809,12 +838,22 @@ bool PeriodInfoScreen::setSortText(int view, const QString &text) {
     Dataset &rows = result(view);
     try {
         if (!rows.isOpen()) {
-            // The columns are known from the table itself before the first fill.
-            const QueryResult columns = mSession.connection().exec(
-                QStringLiteral("select * from ") + mDeclaration.views.at(view).table + QStringLiteral(" t limit 0"));
-            for (const ResultColumn &column : columns.columns)
-                if (!rows.findField(column.name))
-                    rows.defineField(column.name, FieldType::Text);
+            // The columns are known from the table itself before the first fill (under "limit 0" a
+            // set-returning function is described, not run).
+            Dataset probe(mSession.connection());
+            probe.setSql(QStringLiteral("select * from ") + mDeclaration.views.at(view).table +
+                         QStringLiteral(" t limit 0"));
+            for (const QString &name : {QStringLiteral("tgl_awal"), QStringLiteral("tgl_akhir")})
+                probe.setParam(name, QVariant());
+            if (const PeriodInfoView &declared = mDeclaration.views.at(view); declared.params) {
+                const QVariantMap more = declared.params(*this);
+                for (auto it = more.cbegin(); it != more.cend(); ++it)
+                    probe.setParam(it.key(), QVariant());
+            }
+            probe.open();
+            for (const QString &name : probe.fieldNames())
+                if (!rows.findField(name))
+                    rows.defineField(name, FieldType::Text);
         }
         const QString clause = sortText(view, text);
         rows.allowSubstitution(kOrder, {clause});

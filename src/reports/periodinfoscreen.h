@@ -51,10 +51,10 @@ struct ReportData;
 //
 //   PeriodInfoView view;
 //   view.name = "Dalam Proses";                          // caption in "Jenis WIP" ("" for a single view)
-//   view.table = "orvena_db3.vmutasisoft0";              // the session's report rows, read with
-//                                                        //   select * from <table> :vfilter :vorder
-//   view.fill = PeriodInfoScreen::procedureFill("orvena_db3.proc_temp_mutasi_softcone0");
-//                                                        // or any callable(screen, connection)
+//   view.table = "orvena_db3.finfo_soft0(:tgl_awal, :tgl_akhir)";   // the report, a function that only
+//                                                        //   reads, read as select * from <table> :vfilter
+//                                                        //   :vorder with the refreshed dates bound
+//   view.params = [](PeriodInfoScreen &s) { ... };       // the member's own :parameters, if any
 //   view.columns = {{"KD_ITEM", 10, "KODE"}, {"AWAL", 10, "KG", true, "AWAL"}, ...};
 //   view.closings = {{"AKHIR", {"AWAL", "IN_BON_KG", ...}, {"OUT_HASIL_KG", ...}}};   // computed per row
 //   view.footers = {{"AWAL", "#,0.00;-#,0.00;-"}, ...};  // totals under their columns (closings included)
@@ -71,11 +71,12 @@ struct ReportData;
 // The member's own controls go into filterPanel() (after declare()); its own rules are the hooks of the
 // declaration (beforeRefresh, stockCard, printParameters) or overrides of the virtual functions below.
 //
-// Refresh: the input-hours rule and the date check when the member asks for them; then the fill of the
-// chosen view runs (the window keeps painting; after a short delay a progress box offers "Batal", which
-// cancels the server statement); then the result is read once with the sort clause, the closing columns are
-// computed per row, and the totals go into the footer. A failing or cancelled fill shows the database's
-// message (nothing for "Batal") and leaves the previous result on show.
+// Refresh: the input-hours rule and the date check when the member asks for them; then the chosen view is
+// read with the sort clause (the window keeps painting; after a short delay a progress box offers "Batal",
+// which cancels the server statement), the closing columns are computed per row, and the totals go into the
+// footer. A failing or cancelled read shows the database's message (nothing for "Batal") and leaves the
+// previous result on show. Sorting, the row filter and search read the report again for the refreshed
+// period; a view with a `fill` (a report view over rows a procedure stores first) runs the fill before.
 //
 // A click on a column title sorts by it and refreshes again; a closing column is refused with "Maaf, tidak
 // bisa Urut menurut kolom <FIELD> !". The row filter hides, while its check box is ticked, the rows whose
@@ -149,8 +150,14 @@ struct PeriodInfoTrace {
 // One view of a period information screen: the report rows it reads, how they are filled, and how they show.
 struct PeriodInfoView {
     QString name;  // caption in "Jenis WIP"; "" when the screen has one view
-    QString table; // schema-qualified report view, read as select * from <table>
-    // Fills the report rows for the screen's dates; throws DbError (or Abort) on failure.
+    // What the rows are read from, as select * from <table>: a set-returning function of the period that
+    // only reads, "orvena_db3.finfo_soft1(:tgl_awal, :tgl_akhir)" (the screen's dates of the refresh, and
+    // the member's `params`), or a schema-qualified report view that `fill` fills first.
+    QString table;
+    // The member's own named parameters of `table`, taken at each refresh (bound as given).
+    std::function<QVariantMap(PeriodInfoScreen &screen)> params;
+    // Fills the report rows of a view for the screen's dates; throws DbError (or Abort) on failure. Unset for
+    // a table that computes its rows when read.
     std::function<void(PeriodInfoScreen &screen, Connection &connection)> fill;
     QVector<GridColumn> columns;
     QVector<PeriodInfoClosing> closings;

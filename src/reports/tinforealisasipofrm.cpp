@@ -35,8 +35,7 @@ TInfoRealisasiPOFrm::TInfoRealisasiPOFrm(DocumentSession &session, QWidget *pare
 
     PeriodInfoView a0;
     a0.name = QStringLiteral("Dalam Proses");
-    a0.table = QStringLiteral("orvena_db3.vmutasisoft0");
-    a0.fill = procedureFill(QStringLiteral("orvena_db3.proc_temp_mutasi_softcone0"));
+    a0.table = QStringLiteral("orvena_db3.finfo_soft0(:tgl_awal, :tgl_akhir)");
     a0.columns = {{QStringLiteral("KD_ITEM"), 10, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 20, QStringLiteral("NAMA ITEM"), true}};
     pair(a0, "AWAL", "KG", "AWAL2", "BALL", "AWAL", Kg2, Kg4);
@@ -72,8 +71,7 @@ TInfoRealisasiPOFrm::TInfoRealisasiPOFrm(DocumentSession &session, QWidget *pare
 
     PeriodInfoView a1;
     a1.name = QStringLiteral("Hasil Proses");
-    a1.table = QStringLiteral("orvena_db3.vmutasisoft1");
-    a1.fill = procedureFill(QStringLiteral("orvena_db3.proc_temp_mutasi_softcone1"));
+    a1.table = QStringLiteral("orvena_db3.finfo_soft1(:tgl_awal, :tgl_akhir)");
     a1.columns = {{QStringLiteral("KD_ITEM"), 15, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 30, QStringLiteral("NAMA ITEM"), true}};
     pair(a1, "AWAL", "KG", "AWAL2", "PCS", "AWAL", Kg4, Pcs);

@@ -130,18 +130,28 @@ bool BrowseList::refresh() {
 
 bool BrowseList::open(bool recount) {
     bool loaded = false;
+    // A dataset replaces its rows only once the query has answered, so without the close the rows of the
+    // last load stay on show when this one fails.
+    const auto failed = [this] {
+        if (!mKeepsRowsOnFailure)
+            mDataset->close();
+    };
     try {
-        mDataset->close();
+        if (!mKeepsRowsOnFailure)
+            mDataset->close();
         if (bindParameters)
             bindParameters(*mDataset);
-        mDataset->open();
+        if (runQuery)
+            runQuery([this] { mDataset->open(); });
+        else
+            mDataset->open();
         mDataset->first();
         loaded = true;
     } catch (const DbError &error) {
-        mDataset->close();
+        failed();
         showError(error);
     } catch (const Abort &refusal) {
-        mDataset->close();
+        failed();
         showError(refusal);
     }
     if (recount || !loaded)

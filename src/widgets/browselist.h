@@ -81,6 +81,11 @@ public:
     std::function<void(Dataset &list)> bindParameters;
     // Runs after every move in the list, once the banner shows the row.
     std::function<void()> afterScroll;
+    // Runs the list's query (`open`), e.g. as a long read with a progress box; it may throw DbError, or Abort
+    // with an empty message for a load the user stopped (nothing is shown).
+    std::function<void(const std::function<void()> &open)> runQuery;
+    // A load that fails or is stopped leaves the rows of the last load on show (off: the list is closed).
+    void setKeepsRowsOnFailure(bool on) { mKeepsRowsOnFailure = on; }
 
     // "Oke": loads the list. False when refused or when the database failed (the list is then closed).
     bool refresh();
@@ -133,6 +138,7 @@ private:
     Dataset *mDataset = nullptr;
     QString mOrderVariable;
     QString mSortClause;
+    bool mKeepsRowsOnFailure = false;
     QVector<BrowseFooter> mFooters;
     QHash<QString, double> mSums;
     QString mSearchClearsFooter;

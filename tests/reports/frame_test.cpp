@@ -36,15 +36,29 @@ public:
                         {QStringLiteral("AKHIR"), QStringLiteral("#,0.00;-#,0.00;-")}};
         view.filter = {{QStringLiteral("AWAL"), QStringLiteral("IN_HASIL_KG")}, PeriodInfoFilter::Test::ExactZero};
         view.exportTitle = QStringLiteral("CONTOH");
+        // The same rows read straight from the report function, with two parameters of the member's own that
+        // let the test slow the read down or make it fail.
+        PeriodInfoView read = view;
+        read.name = QStringLiteral("Dibaca");
+        read.table = QStringLiteral("(select f.* from orvena_db3.finfo_soft1(:tgl_awal, :tgl_akhir) f "
+                                    "where pg_sleep(:tidur) is not null and 1 / :pembagi = 1)");
+        read.fill = nullptr;
+        read.params = [](PeriodInfoScreen &) {
+            return QVariantMap{{QStringLiteral("tidur"), sleepSeconds}, {QStringLiteral("pembagi"), divisor}};
+        };
+        view.name = QStringLiteral("Diisi");
         PeriodInfoDeclaration d;
         d.componentName = QStringLiteral("SampleFrm");
-        d.views = {view};
+        d.views = {view, read};
         declare(d);
         setWindowTitle(QStringLiteral("Contoh"));
         setHeaderText(QStringLiteral("Contoh"));
     }
     // Run before the fill's procedure on the same connection.
     static inline QString extraStatement;
+    // The read view's own parameters.
+    static inline int sleepSeconds = 0;
+    static inline int divisor = 1;
 };
 
 class FrameTest : public PeriodTest {
@@ -62,6 +76,8 @@ protected:
     }
     void TearDown() override {
         SampleFrm::extraStatement.clear();
+        SampleFrm::sleepSeconds = 0;
+        SampleFrm::divisor = 1;
         PeriodInfoScreen::progressDelayMs = 700;
         PeriodTest::TearDown();
     }
@@ -163,6 +179,57 @@ TEST_F(FrameTest, AFailedOrCancelledFillKeepsWhatIsOnShow) {
     // The connection serves the next refresh.
     SampleFrm::extraStatement.clear();
     EXPECT_TRUE(sample->BtnRefreshClick());
+}
+
+// A view read straight from its report function: the read is the fill, so a failing read tells why and a
+// slow one can be stopped, and both leave the last rows on show. Sorting, the row filter and search read the
+// report again for the period of the last refresh, not for dates typed since.
+TEST_F(FrameTest, AReadViewKeepsWhatIsOnShowAndReadsTheRefreshedPeriod) {
+    sample->setCurrentView(1);
+    click(*sample, "BtnRefresh");
+    const QStringList march = items();
+    ASSERT_GE(march.size(), 2);
+    const QString marchTotal = sample->grid(1)->footer(QStringLiteral("AWAL"));
+
+    sample->setPeriod(QDate(2025, 2, 1), QDate(2025, 2, 28));
+    SampleFrm::divisor = 0;
+    click(*sample, "BtnRefresh");
+    EXPECT_EQ(prompt.lastText().left(16), QStringLiteral("division by zero"));
+    EXPECT_EQ(items(), march);
+    EXPECT_EQ(sample->grid(1)->footer(QStringLiteral("AWAL")), marchTotal);
+
+    SampleFrm::divisor = 1;
+    SampleFrm::sleepSeconds = 30;
+    PeriodInfoScreen::progressDelayMs = 50;
+    ScriptedPrompt shown;
+    bool sawBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QProgressDialog *>(sample->progressBox())) {
+            sawBox = true;
+            QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+        }
+    });
+    poll.start(20);
+    EXPECT_FALSE(sample->BtnRefreshClick());
+    poll.stop();
+    EXPECT_TRUE(sawBox);
+    EXPECT_TRUE(shown.texts().isEmpty()) << shown.texts().join(" | ").toStdString();
+    EXPECT_EQ(items(), march);
+
+    // A refresh of March again, then other dates typed without a refresh: the row filter reads March.
+    const std::string stored = database->scalar("select count(*) from orvena_db3.vmutasisoft1_isi");
+    SampleFrm::sleepSeconds = 0;
+    sample->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    click(*sample, "BtnRefresh");
+    sample->setPeriod(QDate(2024, 1, 1), QDate(2024, 1, 31));
+    sample->filterBox()->click(); // off: March's rows without movement show too
+    EXPECT_GT(items().size(), march.size());
+    sample->filterBox()->click();
+    EXPECT_EQ(items(), march);
+    EXPECT_EQ(sample->grid(1)->footer(QStringLiteral("AWAL")), marchTotal);
+    // Nothing of the reads was stored.
+    EXPECT_EQ(database->scalar("select count(*) from orvena_db3.vmutasisoft1_isi"), stored);
 }
 
 TEST_F(FrameTest, ExportSaysWhetherItWrote) {
