@@ -55,7 +55,7 @@ bool ensureOpen(Dataset *dataset) {
             dataset->open();
         return true;
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }
@@ -66,7 +66,7 @@ bool reopen(Dataset *dataset) {
         dataset->open();
         return true;
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }

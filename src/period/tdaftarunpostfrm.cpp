@@ -109,7 +109,7 @@ void TDaftarUnpostFrm::FormShow() {
     try {
         mLog->open();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     BtnTambahClick();
 }
@@ -151,7 +151,7 @@ bool TDaftarUnpostFrm::BtnUnPostClick() {
         if (const auto *refusal = dynamic_cast<const Abort *>(&error))
             showMessage(refusal->message(), Prompt::Icon::Warning);
         else if (const auto *db = dynamic_cast<const DbError *>(&error))
-            showMessage(db->userText(), Prompt::Icon::Error);
+            showDatabaseError(*db);
         else
             showMessage(QString::fromLocal8Bit(error.what()), Prompt::Icon::Error);
         // The log shows what the database kept.

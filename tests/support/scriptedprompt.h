@@ -30,6 +30,7 @@ public:
         QString caption; // input boxes only
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::YesNo; // questions only
+        QString detail;                   // messages only: what lies under the box's "Detail"
     };
 
     ScriptedPrompt();
@@ -54,12 +55,15 @@ public:
     QStringList texts() const;
     QStringList messages() const;
     QStringList questions() const;
+    // The details of the messages shown, in order ("" for a message without one).
+    QStringList details() const;
     // The last text shown, "" when nothing was.
     QString lastText() const;
     // Forgets the texts shown so far (the queue stays).
     void clearShown() { mShown.clear(); }
 
     void message(const QString &text, Icon icon = Icon::Information) override;
+    void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error) override;
     Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &label,
                                  const QString &initial) override;
@@ -75,4 +79,5 @@ private:
     QVector<Reply> mQueue;
     QVector<Shown> mShown;
     bool mAllowUnused = false;
+    void record(Shown item);
 };
