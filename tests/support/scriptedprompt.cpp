@@ -60,6 +60,8 @@ void ScriptedPrompt::detailedMessage(const QString &text, const QString &detail,
 
 void ScriptedPrompt::record(Shown item) {
     mShown.append(item);
+    if (mObserver)
+        mObserver(mShown.last());
 }
 
 QStringList ScriptedPrompt::details() const {

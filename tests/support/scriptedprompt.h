@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The prompt service for tests: answers questions and input boxes from a queue filled beforehand, in order,
@@ -59,6 +60,9 @@ public:
     QStringList details() const;
     // The last text shown, "" when nothing was.
     QString lastText() const;
+    // Calls `observer` with everything shown at the moment it is shown, while the box would be up: a test
+    // reads the windows behind a message as the user sees them then. An empty function stops it.
+    void setObserver(std::function<void(const Shown &)> observer) { mObserver = std::move(observer); }
     // Forgets the texts shown so far (the queue stays).
     void clearShown() { mShown.clear(); }
 
@@ -79,5 +83,6 @@ private:
     QVector<Reply> mQueue;
     QVector<Shown> mShown;
     bool mAllowUnused = false;
+    std::function<void(const Shown &)> mObserver;
     void record(Shown item);
 };
