@@ -6,6 +6,7 @@
 // The restart runs pg_ctl on the cluster of ZOROVERE_PGDATA (scripts/pg-throwaway exports it); against
 // another server the session's backends are terminated instead. Either way the suite runs alone (CTest
 // RUN_SERIAL), so no other suite loses its connections.
+#include "app/halamanawalpage.h"
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "core/connection.h"
@@ -23,6 +24,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -458,6 +462,70 @@ TEST_F(Recovery, AServerThatIsDownSaysSoInOneLineWithItsWordsUnderDetail) {
     QTest::mouseClick(screen->button(QStringLiteral("BtnOk")), Qt::LeftButton);
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen->QBrowse().isOpen());
+}
+
+// The start page while the server is down: F5 (from a child window) says so on the page, without a message
+// box, keeps the last figures and says how old they are, minute by minute; with the server back the next F5
+// shows new figures.
+TEST_F(Recovery, TheStartPageSaysTheServerIsDownAndHowOldItsFiguresAre) {
+    if (qEnvironmentVariableIsEmpty("ZOROVERE_PGDATA"))
+        GTEST_SKIP() << "needs the cluster of ZOROVERE_PGDATA to stop";
+    start(QStringLiteral("supervisor"));
+    HalamanAwalPage *page = window->startPage();
+    ASSERT_TRUE(page);
+    auto settlePage = [page] {
+        if (!page->isRefreshing())
+            return true;
+        QSignalSpy spy(page, &HalamanAwalPage::refreshed);
+        return spy.wait(30000);
+    };
+    ASSERT_TRUE(settlePage());
+    QDateTime now(QDate(2026, 12, 14), QTime(8, 0, 5));
+    page->setClock([&now] { return now; });
+    auto *edit = new QLineEdit;
+    window->mdiArea()->addSubWindow(edit)->show();
+    QApplication::setActiveWindow(window.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F5);
+    ASSERT_TRUE(settlePage());
+    ASSERT_EQ(page->statusLabel()->text(), QStringLiteral("Diperbarui 14/12/2026 08:00:05"));
+    const QStringList tiles = [page] {
+        QStringList texts;
+        for (QPushButton *tile : page->tiles())
+            texts << tile->text();
+        return texts;
+    }();
+    ASSERT_FALSE(tiles.isEmpty());
+
+    pgctl(QStringLiteral("stop"));
+    now = now.addSecs(17 * 60);
+    QTest::keyClick(edit, Qt::Key_F5);
+    const bool failed = settlePage();
+    const QString down = page->statusLabel()->text();
+    now = now.addSecs(60);
+    // the age goes on without a refresh
+    if (auto *age = page->findChild<QTimer *>(QStringLiteral("AgeTimer"))) {
+        age->setInterval(10);
+        QTest::qWait(100);
+    }
+    const QString later = page->statusLabel()->text();
+    pgctl(QStringLiteral("start"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(down, QStringLiteral("Gagal memuat data: Koneksi ke database terputus ...\n"
+                                   "Data diperbarui 14/12/2026 08:00:05 (17 menit yang lalu)"));
+    EXPECT_EQ(later, QStringLiteral("Gagal memuat data: Koneksi ke database terputus ...\n"
+                                    "Data diperbarui 14/12/2026 08:00:05 (18 menit yang lalu)"));
+    QStringList kept;
+    for (QPushButton *tile : page->tiles())
+        kept << tile->text();
+    EXPECT_EQ(kept, tiles);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+
+    now = now.addSecs(60);
+    QTest::keyClick(edit, Qt::Key_F5);
+    ASSERT_TRUE(settlePage());
+    EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("Diperbarui 14/12/2026 08:19:05"));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartDeletesItAndCloses) {
