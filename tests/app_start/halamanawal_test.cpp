@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QSignalSpy>
@@ -413,8 +414,9 @@ TEST_F(StartPage, F5RefreshesFromAnywhereInTheMainWindow) {
     ASSERT_TRUE(settle(page));
 }
 
-// Every tile shows its whole text at the usual window sizes: long lines (a place, an item, a colour and a
-// batch below nothing, in bold) wrap within the tile, and the tile is as tall as they need.
+// Every tile shows its whole text at the usual window sizes, with the page as wide as it opens and as
+// narrow as the user can drag it: long lines (a place, an item, a colour and a batch below nothing, in bold)
+// wrap within the tile, and the tile is as tall as they need.
 TEST_F(StartPage, EveryTileShowsItsWholeText) {
     db->exec("insert into orvena_db3.stok_produksi (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg, pcs) "
              "values ('L', '21-00000', '21.14601', 'ZZ8', 'B-UJI-PANJANG-2026-12-0001', 1234567.89, -2345),"
@@ -427,6 +429,10 @@ TEST_F(StartPage, EveryTileShowsItsWholeText) {
                               QSize(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         frm.resize(size);
+        for (int narrow = 0; narrow < 2; ++narrow) {
+        SCOPED_TRACE(narrow ? "narrowest" : "as laid out");
+        if (narrow)
+            frm.resizeDocks({frm.startDock()}, {0}, Qt::Horizontal);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         for (QPushButton *tile : page.tiles()) {
@@ -442,7 +448,16 @@ TEST_F(StartPage, EveryTileShowsItsWholeText) {
                                                       Qt::AlignLeft | Qt::TextWordWrap, tile->text());
             EXPECT_LE(needed.height(), area.height()) << tile->text().toStdString() << " in " << area.width()
                                                       << "x" << area.height();
+            // and the tile's text is within the page's width (the page scrolls up and down only)
+            QScrollArea *scroll = nullptr;
+            for (QWidget *up = tile->parentWidget(); up && !scroll; up = up->parentWidget())
+                scroll = qobject_cast<QScrollArea *>(up);
+            ASSERT_TRUE(scroll);
+            const QRect shown(tile->mapTo(scroll->viewport(), area.topLeft()), area.size());
+            EXPECT_GE(shown.left(), 0);
+            EXPECT_LE(shown.right(), scroll->viewport()->width()) << "cut at the page's edge";
             EXPECT_GT(tile->width(), 0);
+        }
         }
     }
     // the alarm is bold: what was measured is the face it is drawn in
