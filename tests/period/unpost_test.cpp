@@ -85,7 +85,19 @@ TEST_F(UnpostTest, FiledRequestReleasedBySupervisorUnpostsTheDocumentAndIsFinal)
     ASSERT_TRUE(clerkExecution->QMaster().locate("no_tiket", ticket.toInt()));
     RecordView *refused = clerkExecution->BtnUnpostClick();
     ASSERT_TRUE(refused);
+    // While the refusal is up, the list shows the request as it is stored, not as released.
+    QString listedStatus;
+    prompt.setObserver([&](const ScriptedPrompt::Shown &) {
+        const Dataset &list = clerkExecution->QMaster();
+        const int row = list.currentRow();
+        QAbstractItemModel *model = clerkExecution->wwDBGrid1()->view()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString().compare(QLatin1String("status"), Qt::CaseInsensitive) == 0)
+                listedStatus = model->index(row, column).data().toString();
+    });
     click(saveButton(refused));
+    prompt.setObserver({});
+    EXPECT_EQ(listedStatus, "BARU");
     EXPECT_TRUE(prompt.lastText().startsWith("Maaf, anda tidak berhak melakukan ini !"))
         << prompt.lastText().toStdString();
     refused->reject();
