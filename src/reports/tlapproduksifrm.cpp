@@ -19,9 +19,11 @@ const QString FooterKg = QStringLiteral("0.00,0;(0.00,0);-");
 const QString FooterPcs = QStringLiteral("0,0;(0,0);-");
 const QString Bales = QStringLiteral("#,0.0000;(#,0.0000);-");
 
-const QString ListedRows = QStringLiteral(
-    "(select * from orvena_db3.lap_produksi where qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or "
-    "qty6 <> 0 or qty7 <> 0 or qty8 <> 0 ORDER BY NAMA_ITEM)");
+// The report (the columns of lap_produksi, by name) and the yarns Format 1 lists.
+const QString Report = QStringLiteral("orvena_db3.flap_produksi(:tgl_awal, :tgl_akhir)");
+const QString Listed = QStringLiteral(
+    "qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or qty6 <> 0 or qty7 <> 0 or qty8 <> 0");
+const QVector<LapScreen::ReportTotal> BaleTotals{{QStringLiteral("qty1"), QStringLiteral("qty1")}};
 
 LapReports::SoftconeBales balesOf(Dataset &row) {
     return LapReports::softconeBales(row.field(QStringLiteral("qty1")).asFloat(),
@@ -84,8 +86,8 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     setWindowTitle(QStringLiteral("Laporan Produksi Dept Dyeing"));
 
     PeriodInfoView production;
-    production.table = ListedRows;
-    production.fill = orderedFill(QStringLiteral("orvena_db3.proc_lap_produksi"));
+    production.table = reportRead(Report, Listed);
+    production.fill = orderedRead();
     production.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     const struct {
         const char *kg, *pcs, *group;
@@ -107,7 +109,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     production.chart = productionChart(false);
 
     PeriodInfoView bales;
-    bales.table = ListedRows;
+    bales.table = reportRead(Report, Listed, BaleTotals);
     bales.fill = production.fill;
     bales.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true},
                      {QStringLiteral("QTY1"), 15, QStringLiteral("Kg"), true},
@@ -152,7 +154,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
         rows.setParam(QStringLiteral("pawal"), startDate());
         rows.setParam(QStringLiteral("pakhir"), endDate());
     };
-    setTableTotals(1, QStringLiteral("select sum(qty1) as qty1 from orvena_db3.lap_produksi"), Bales);
+    setTableTotals(1, Report, BaleTotals, Bales);
     for (int view : {0, 1})
         connect(list(view), &BrowseList::refreshed, this,
                 [this, view] { runGuarded([this, view] { readSiblingPage(view); }); });
@@ -172,6 +174,7 @@ void TLapProduksiFrm::readSiblingPage(int view) {
         return;
     BrowseList *other = list(1 - view);
     mReadingSibling = true;
+    shareReadPeriod(view, 1 - view);
     const auto fill = other->canRefresh;
     other->canRefresh = nullptr;
     other->refresh();

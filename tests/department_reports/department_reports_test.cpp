@@ -316,7 +316,7 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
 }
 
 // The warehouse issue report: refused inside the input hours with the fixed "Jam 11" message whatever the
-// window's end; outside them each destination and their sum under "TOTAL"; a failing fill keeps the rows
+// window's end; outside them each destination and their sum under "TOTAL"; a failing read keeps the rows
 // on show; an export that cannot be written says "Simpan Gagal !".
 TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
     LapScreen *screen = openEntry("LapKeluarGWFrm", "Laporan Pengeluaran Gudang Warna");
@@ -342,11 +342,11 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         EXPECT_EQ(footer(*screen, c.field), c.footer) << c.field;
     }
 
-    // The database refuses the fill: its message, and the rows stay.
-    database->exec("revoke execute on procedure orvena_db3.proc_lap_keluargw(date, date) from velmar_operator");
+    // The database refuses the report: its message, and the rows stay.
+    database->exec("revoke execute on function orvena_db3.flap_keluargw(date, date) from velmar_operator");
     prompt.clearShown();
     clickOk(*screen);
-    database->exec("grant execute on procedure orvena_db3.proc_lap_keluargw(date, date) to velmar_operator");
+    database->exec("grant execute on function orvena_db3.flap_keluargw(date, date) to velmar_operator");
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_TRUE(prompt.messages().first().contains("permission denied")) << prompt.messages().first().toStdString();
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});
