@@ -1,9 +1,12 @@
--- Report and work rows per session. A fill procedure stores its rows under the calling session's number
--- (fsesi), replacing that session's previous rows; the report's view shows the rows of the calling session
--- only (fsesi_aktif). So a fill and the select after it on the same connection see exactly that fill, and
--- two sessions never see each other's rows. A session's number lives in the session setting
--- zorovere.sesi_laporan and is valid only for the server process that took it; rows of sessions that have
--- ended are removed when any session takes a new number.
+-- Report and work rows per session. A report the client reads is best a function that only reads, read
+-- directly (flookup_gw below, the department's reports in 74_laporan_dept.sql): it costs the same for any
+-- number of sessions and runs on a read-only standby; its fill stays as a wrapper for whoever reads the
+-- report table. A fill procedure stores its rows under the calling session's number (fsesi), replacing that
+-- session's previous rows; the report's view shows the rows of the calling session only (fsesi_aktif). So a
+-- fill and the select after it on the same connection see exactly that fill, and two sessions never see
+-- each other's rows. A session's number lives in the session setting zorovere.sesi_laporan and is valid only
+-- for the server process that took it; rows of sessions that have ended are removed when any session takes
+-- a new number.
 
 -- The calling session's report number, taken on first use.
 create or replace function orvena_db3.fsesi()

@@ -1,11 +1,20 @@
 -- The department's monthly reports: production per yarn, stock movements per construction of the softcone
 -- stage, the dyeing stage and the coloured-yarn warehouse, and the warehouse's issues per destination.
--- Each fill stores its rows for the calling session (70_laporan.sql), replacing that session's previous
--- rows of the same table. A construction is a yarn through the stages: the base number of its item codes
--- ("21.14601" and "10.14601" are the construction 14601 at the dyeing stage), named after the stage's own
--- item. Period figures are the ledger rows dated from the first day 00:00 to the end of the last day;
--- openings come from the summary (fsaldo) at the end of the day before, so a fill reads one period of
--- movements and never the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
+-- Each report is a set-returning function that only reads (flap_produksi, flap_mut_stok_p1 for the three
+-- stages, flap_keluargw): stable, security definer of the report owner, never calling fsesi nor writing.
+-- The screens read them directly, so a report costs the same with one session or forty and runs on a
+-- read-only standby. A function returns its report table's columns in the table's order, sorted as the
+-- screens list them (by name, then by base number); a screen reads it "with ordinality" and keeps that
+-- order, and takes its totals over all rows from the same read (sum ... over ()). The fills (proc_lap_*,
+-- lap_mut_stok_p1_isi_ulang) stay as thin wrappers that store a function's rows for the calling session
+-- (70_laporan.sql), replacing that session's previous rows of the same table, for whoever reads the report
+-- views (lap_produksi, lap_mut_stok_p1, lap_keluargw); the report functions must keep the order and types
+-- of those tables' columns (numeric(18, 4) figures) for the wrappers' "select v_sesi, f.*".
+-- A construction is a yarn through the stages: the base number of its item codes ("21.14601" and
+-- "10.14601" are the construction 14601 at the dyeing stage), named after the stage's own item. Period
+-- figures are the ledger rows dated from the first day 00:00 to the end of the last day; openings come from
+-- the summary (fsaldo) at the end of the day before, so a report reads one period of movements and never
+-- the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
 
 -- A correction kind without its "_IN"/"_OUT" suffix and with blanks for underscores.
 create or replace function orvena_db3.flap_jenis(p_jns_koreksi varchar)

@@ -235,8 +235,8 @@ TEST_F(ReadOnlyTest, EveryReportPageAndTheStockListReadTheSameOnAReadOnlySession
     // The issue to preparation: a clerk on a line of today's new issue opens the stock list with F2. On the
     // read-only session it lists the same stock of the day.
     DocumentScreen *issue = openPengeluaranPCSFrm(QStringLiteral("KePersiapan1"), QStringLiteral("681"),
-                                                  QStringLiteral("681. Ke Persiapan"), {QStringLiteral("30"),
-                                                                                        QStringLiteral("30")});
+                                                  QStringLiteral("681. Ke Persiapan"),
+                                                  {QStringLiteral("30"), QStringLiteral("30")});
     screens.append(issue);
     ASSERT_TRUE(issue);
     issue->resize(1280, 720);

@@ -54,7 +54,8 @@ protected:
     // The sum of `column` over the whole report of the days `from` to `to`, listed or not.
     double tableTotal(const QString &column, const QDate &from, const QDate &to) {
         const QueryResult result = connection->exec(
-            QStringLiteral("select coalesce(sum(%1), 0) from orvena_db3.flap_produksi($1, $2)").arg(column), {from, to});
+            QStringLiteral("select coalesce(sum(%1), 0) from orvena_db3.flap_produksi($1, $2)").arg(column),
+            {from, to});
         return result.rows.at(0).at(0).toDouble();
     }
     // The fields of the selected rows of the grid on show.
