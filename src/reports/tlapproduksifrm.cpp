@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -156,8 +157,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     };
     setTableTotals(1, Report, BaleTotals, Bales);
     for (int view : {0, 1})
-        connect(list(view), &BrowseList::refreshed, this,
-                [this, view] { runGuarded([this, view] { readSiblingPage(view); }); });
+        connect(list(view), &BrowseList::refreshed, this, [this, view] { pageRefreshed(view); });
     declarePages({{QStringLiteral("Format 1"), {0, 1}, {QStringLiteral("Lap Produksi"), QStringLiteral("BOP Softcone")}},
                   {QStringLiteral("Format 2"), {2}, {}, true}},
                  QStringLiteral("&Print"), QStringLiteral("&Print2"));
@@ -167,19 +167,26 @@ void TLapProduksiFrm::viewChosen(int view) {
     LapScreen::viewChosen(view);
     for (const char *name : {"BtnPrintHarian", "BtnPrintBulanan"})
         button(QString::fromLatin1(name))->setVisible(view != 2);
+    if (view < 2 && mBehind[view])
+        readBehindPage(view);
 }
 
-void TLapProduksiFrm::readSiblingPage(int view) {
-    if (mReadingSibling)
+void TLapProduksiFrm::pageRefreshed(int view) {
+    if (mReadingBehind)
         return;
-    BrowseList *other = list(1 - view);
-    mReadingSibling = true;
+    mBehind[view] = false;
+    mBehind[1 - view] = true;
     shareReadPeriod(view, 1 - view);
-    const auto fill = other->canRefresh;
-    other->canRefresh = nullptr;
-    other->refresh();
-    other->canRefresh = fill;
-    mReadingSibling = false;
+}
+
+void TLapProduksiFrm::readBehindPage(int view) {
+    mBehind[view] = false;
+    BrowseList *page = list(view);
+    const QScopedValueRollback<bool> reading(mReadingBehind, true);
+    const auto fill = page->canRefresh;
+    page->canRefresh = nullptr;
+    page->refresh();
+    page->canRefresh = fill;
 }
 
 PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes) {

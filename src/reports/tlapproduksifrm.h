@@ -16,10 +16,12 @@ protected:
     void viewChosen(int view) override;
 
 private:
-    // Reads the other inner page of "Format 1" again, for the same period, after one was refreshed (one
-    // report, two pages).
-    void readSiblingPage(int view);
-    bool mReadingSibling = false;
+    // The inner pages of "Format 1" show one report: a refresh of one leaves the other behind, to be read for
+    // the same period when it is shown (not before, so that a refresh reads the report once).
+    void pageRefreshed(int view);
+    void readBehindPage(int view);
+    bool mBehind[2] = {false, false};
+    bool mReadingBehind = false;
 };
 
 PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes);

@@ -202,7 +202,8 @@ protected:
 
 // Format 1: a yarn with reprocessing only is neither listed nor in the footer; the bale figures of 362.88 kg
 // at yarn count 30 are 2 bales, 9,216 and 18,432 metres; the list keeps its order when a stored title is
-// clicked, and a computed title is refused; both prints carry the month, the period and the figures.
+// clicked, and a computed title is refused; both prints carry the month, the period and the figures; the
+// two inner pages show the period last refreshed on either.
 TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
     LapScreen *screen = openEntry("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
     ASSERT_TRUE(screen);
@@ -254,6 +255,24 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
                                  "HASIL MESIN PENGERING", "HASIL DEPT DYEING", "Serah Terima", "Ke Gudang Warna", "TOTAL", "462.88",
                                  "Dibuat Oleh,"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+
+    // OK on one inner page is the other's too, for the period refreshed: February (nothing produced) on "BOP
+    // Softcone", then March typed without OK, and "Lap Produksi" shows February; its OK reads March for both.
+    prompt.clearShown();
+    typeStart(*screen, "01/02/2020");
+    clickOk(*screen);
+    EXPECT_TRUE(cells(*screen, "NAMA_ITEM").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTY1"), "-");
+    typeStart(*screen, "01/03/2020");
+    clickTab(screen->innerPageBar(), "Lap Produksi");
+    EXPECT_TRUE(cells(*screen, "NAMA_ITEM").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTY1"), "-");
+    clickOk(*screen);
+    EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
+    clickTab(screen->innerPageBar(), "BOP Softcone");
+    EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
+    EXPECT_EQ(footer(*screen, "QTY1"), "462.8800");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 // Format 2 lists the results per process, day and item for dates of its own, set to the server's day when
