@@ -297,7 +297,7 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat2) {
 }
 
 // The softcone page leaves out the construction with 0.4 kg opening and no movement but counts it in the
-// "AWAL" total; the CELUP page fills the same table for the dyeing stage; each row adds up.
+// "AWAL" total, also when it lists nothing; the CELUP page reads the dyeing stage; each row adds up.
 TEST_F(DepartmentReportsTest, StockMovementReportPages) {
     LapScreen *screen = openEntry("LaporanMutasiStokDeptDyeing1", "Laporan Mutasi Stok Dept Dyeing");
     ASSERT_TRUE(screen);
@@ -332,6 +332,18 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
              {"QTY1M", "250.00"}, {"QTY1K", "10.00"}, {"QTY2K", "20.00"}, {"QTY3K", "30.00"}, {"QTY5K", "40.00"},
              {"QTYAKHIR", "150.00"}})
         EXPECT_EQ(cells(*warehouse, field), QStringList{value}) << field;
+
+    // The softcone page after 15104's 0.4 kg came in and before anything else: nothing listed, and the totals
+    // still count it.
+    clickTab(screen->pageBar(), "Laporan Mutasi Stok SOFTCONE");
+    prompt.clearShown();
+    typeStart(*screen, "11/02/2020");
+    clickOk(*screen);
+    EXPECT_TRUE(cells(*screen, "NAMA_KONSTRUKSI").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTYAWAL"), "0.40");
+    EXPECT_EQ(footer(*screen, "QTY1M"), "-");
+    EXPECT_EQ(footer(*screen, "QTYAKHIR"), "0.40");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 // The warehouse issue report: refused inside the input hours with the fixed "Jam 11" message whatever the
