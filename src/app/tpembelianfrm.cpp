@@ -540,9 +540,12 @@ void TPembelianFrm::applyStartPage() {
         mStartDock->hide();
         return;
     }
-    // The page reads on a connection of its own, as the logged-on user.
-    mStartPage->start(
-        Connection::buildConninfo(mSession.logonUsername, mSession.logonPassword, mSession.logonDatabase));
+    // The page reads on a connection of its own, as the logged-on user, from the report server when there
+    // is one.
+    mStartPage->start(!mSession.reportConninfo().isEmpty()
+                          ? mSession.reportConninfo()
+                          : Connection::buildConninfo(mSession.logonUsername, mSession.logonPassword,
+                                                      mSession.logonDatabase));
     mStartDock->show();
 }
 
