@@ -7,7 +7,6 @@ namespace LapMutStokPages {
 PeriodInfoView view(const PageSpec &page) {
     PeriodInfoView v;
     v.table = LapScreen::reportRead(source(page), page.listCondition, totals(page));
-    v.fill = LapScreen::orderedRead();
     v.columns = {{QStringLiteral("NAMA_KONSTRUKSI"), 25, page.constructionTitle, true},
                  {QStringLiteral("SATUAN"), 7, QStringLiteral("SATUAN"), true},
                  {QStringLiteral("QTYAWAL"), 15, QStringLiteral("AWAL"), true}};

@@ -40,14 +40,6 @@ QString totalColumn(const QString &field) {
 
 LapScreen::LapScreen(DocumentSession &session, QWidget *parent) : PeriodInfoScreen(session, parent) {}
 
-std::function<void(PeriodInfoScreen &, Connection &)> LapScreen::orderedRead() {
-    return [](PeriodInfoScreen &screen, Connection &) {
-        keepOwnOrder(screen);
-        if (auto *lap = qobject_cast<LapScreen *>(&screen))
-            lap->mReadPeriods.insert(screen.currentView(), {screen.startDate(), screen.endDate()});
-    };
-}
-
 QString LapScreen::reportRead(const QString &source, const QString &condition, const QVector<ReportTotal> &totals) {
     // "with ordinality" numbers the rows in the order the function returns them: the order of the page.
     QString columns = QStringLiteral("r.*");
@@ -110,9 +102,16 @@ void LapScreen::declarePages(const QVector<Page> &pages, const QString &firstPri
     for (int view = 0; view < declaration().views.size(); ++view) {
         connect(list(view), &BrowseList::refreshed, this,
                 [this, view] { runGuarded([this, view] { writeTableTotals(view); }); });
-        // Every read of a page, its own refresh or one following another page's, binds the period of the
-        // page's rows.
+        // A refresh (OK, or a title clicked) reads the page in its own order for the dates on show; every
+        // read of a page, its own refresh or one following another page's, binds the period of that refresh.
         BrowseList *rows = list(view);
+        rows->canRefresh = [this, view, refresh = rows->canRefresh] {
+            if (refresh && !refresh())
+                return false;
+            keepOwnOrder(*this);
+            mReadPeriods.insert(view, {startDate(), endDate()});
+            return true;
+        };
         rows->bindParameters = [this, view, bind = rows->bindParameters](Dataset &dataset) {
             if (bind)
                 bind(dataset);
@@ -188,14 +187,14 @@ void LapScreen::writeTableTotals(int view) {
         QStringList columns;
         for (const ReportTotal &total : it->totals)
             columns << QStringLiteral("sum(%1) as %2").arg(total.expression, totalColumn(total.field));
-        Dataset whole(session().connection());
+        Dataset whole(rows.connection());
         whole.setSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
                      it->source + QStringLiteral(" r"));
         whole.setParam(kStart, QVariant());
         whole.setParam(kEnd, QVariant());
         bindReadPeriod(view, whole);
         try {
-            runLongFill([&whole](Connection &) { whole.open(); });
+            runLongFill([&whole](Connection &) { whole.open(); }, &rows.connection());
         } catch (const DbError &error) {
             if (error.isConnectionLost())
                 throw;

@@ -13,8 +13,9 @@ class QTabBar;
 //  - the refresh button reads "OK"; there is no search mode, no row filter box and no stock card;
 //  - the frame's views are the report's pages, chosen on a tab bar above the grid (a second bar for pages
 //    inside a page); a page may keep dates of its own;
-//  - a page reads its report straight from a function of the period that only reads (reportRead), so a
-//    report runs on a read-only server and costs the same however many sessions read it;
+//  - a page reads its report straight from a function of the period that only reads (reportRead, no
+//    `fill`), on the report server when there is one: a report runs on a read-only standby and costs the
+//    same however many sessions read it;
 //  - each page's rows are read in the order the report gives them: a click on a stored column's title reads
 //    again in that order, on a computed column it shows "Maaf, tidak bisa Urut menurut kolom ..." ;
 //  - totals may come from the whole report rather than from the rows listed (rows the list leaves out still
@@ -31,10 +32,6 @@ public:
     QTabBar *innerPageBar() const { return mInnerPages; }
     // Chooses a page as a click on its tab does.
     void choosePage(int page, int innerPage = 0);
-
-    // The `fill` of a page read straight from its table: it writes nothing, makes the read keep the page's
-    // own order and takes the refreshed period as the one of the page's rows (see reportRead).
-    static std::function<void(PeriodInfoScreen &, Connection &)> orderedRead();
 
     // A total of a page over the whole report: the footer of `field` is the sum of `expression` (over the
     // report's columns).
@@ -90,7 +87,7 @@ private:
     QTabBar *mPages = nullptr;
     QTabBar *mInnerPages = nullptr;
     QHash<int, TableTotals> mTableTotals;
-    // Per view, the period its rows were last read for (:tgl_awal, :tgl_akhir).
+    // Per view, the period of its last refresh, which its reads bind (:tgl_awal, :tgl_akhir).
     QHash<int, QPair<QDate, QDate>> mReadPeriods;
     // The dates of the pages without dates of their own while a page with its own dates is on show.
     QDate mSharedStart;

@@ -17,7 +17,6 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
     PeriodInfoView issues;
     // The report: the columns of lap_keluargw, by name.
     const QString report = QStringLiteral("orvena_db3.flap_keluargw(:tgl_awal, :tgl_akhir)");
-    issues.fill = orderedRead();
     issues.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     QHash<QString, QString> pictures;
     const struct {

@@ -88,7 +88,6 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
 
     PeriodInfoView production;
     production.table = reportRead(Report, Listed);
-    production.fill = orderedRead();
     production.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     const struct {
         const char *kg, *pcs, *group;
@@ -111,7 +110,6 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
 
     PeriodInfoView bales;
     bales.table = reportRead(Report, Listed, BaleTotals);
-    bales.fill = production.fill;
     bales.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true},
                      {QStringLiteral("QTY1"), 15, QStringLiteral("Kg"), true},
                      {QStringLiteral("sc_bale"), 10, QStringLiteral("Ball"), true},
@@ -133,7 +131,6 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     PeriodInfoView daily;
     daily.table = QStringLiteral("(select * from orvena_db3.vlap_prod_dyeing where tgl between :pawal and :pakhir "
                                  "order by proses, tgl, item)");
-    daily.fill = orderedRead();
     daily.columns = {{QStringLiteral("TGL"), 18, QStringLiteral("TGL"), true},
                      {QStringLiteral("ITEM"), 32, QStringLiteral("ITEM"), true},
                      {QStringLiteral("PROSES"), 15, QStringLiteral("PROSES"), true},
@@ -183,10 +180,10 @@ void TLapProduksiFrm::readBehindPage(int view) {
     mBehind[view] = false;
     BrowseList *page = list(view);
     const QScopedValueRollback<bool> reading(mReadingBehind, true);
-    const auto fill = page->canRefresh;
+    const auto refresh = page->canRefresh;
     page->canRefresh = nullptr;
     page->refresh();
-    page->canRefresh = fill;
+    page->canRefresh = refresh;
 }
 
 PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes) {
