@@ -29,13 +29,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 // The department's reports and the stock list of the issue to preparation only read, so they work on a
 // server that takes no writes (a standby): over the demo department's four weeks of documents, each page of
 // each report and the stock list give, on a session whose transactions are read-only, what they give on a
 // writable one, without a message. A report that still stored its rows before reading them would be refused
-// there.
+// there. The session has a report server of its own (a second connection, read-only along with the
+// session's), which the report pages read.
 class ReadOnlyTest : public LoggedOnTest<> {
 public:
     static void SetUpTestSuite() {
@@ -53,6 +55,9 @@ public:
 protected:
     void SetUp() override {
         logOn(database->conninfoAs("operator", "operator"));
+        reportServer = std::make_unique<Connection>();
+        reportServer->open(QString::fromStdString(database->conninfoAs("operator", "operator")));
+        session->setReportConnection(reportServer.get());
         registerReportsScreens(registry);
     }
     void TearDown() override {
@@ -69,24 +74,28 @@ protected:
             delete screen.data();
         }
         logOff();
+        reportServer.reset();
     }
 
-    // Makes the session's later transactions read-only (or writable again), as on a standby, and checks that
-    // it took: the next statement runs read-only and a fill that stores rows is refused.
+    // Makes the later transactions of the session and its report server read-only (or writable again), as on
+    // a standby, and checks that it took: the next statement runs read-only and a fill that stores rows is
+    // refused.
     void setReadOnly(bool on) {
-        if (!connection)
-            return;
-        connection->exec(on ? QStringLiteral("set session characteristics as transaction read only")
-                            : QStringLiteral("set session characteristics as transaction read write"));
-        ASSERT_EQ(connection->scalar(QStringLiteral("show transaction_read_only")).toString(),
-                  on ? QStringLiteral("on") : QStringLiteral("off"));
-        if (!on)
-            return;
-        try {
-            connection->exec(QStringLiteral("call orvena_db3.proc_lap_produksi(current_date, current_date)"));
-            ADD_FAILURE() << "a fill that stores rows ran on the read-only session";
-        } catch (const DbError &error) {
-            EXPECT_EQ(error.sqlState(), QStringLiteral("25006")) << error.userText().toStdString();
+        for (Connection *link : {connection.get(), reportServer.get()}) {
+            if (!link)
+                continue;
+            link->exec(on ? QStringLiteral("set session characteristics as transaction read only")
+                          : QStringLiteral("set session characteristics as transaction read write"));
+            ASSERT_EQ(link->scalar(QStringLiteral("show transaction_read_only")).toString(),
+                      on ? QStringLiteral("on") : QStringLiteral("off"));
+            if (!on)
+                continue;
+            try {
+                link->exec(QStringLiteral("call orvena_db3.proc_lap_produksi(current_date, current_date)"));
+                ADD_FAILURE() << "a fill that stores rows ran on the read-only session";
+            } catch (const DbError &error) {
+                EXPECT_EQ(error.sqlState(), QStringLiteral("25006")) << error.userText().toStdString();
+            }
         }
     }
 
@@ -142,6 +151,7 @@ protected:
     }
 
     static inline TestDatabase *database = nullptr;
+    std::unique_ptr<Connection> reportServer;
     ScriptedPrompt prompt;
     ScreenRegistry registry;
     QVector<QPointer<QWidget>> screens;
@@ -194,7 +204,8 @@ TEST_F(ReadOnlyTest, EveryReportPageAndTheStockListReadTheSameOnAReadOnlySession
             typeDate(screen->dtpAwal(), start);
             typeDate(screen->dtpAkhir(), end);
             for (const Page &page : report.pages) {
-                const std::string key = start.toString(Qt::ISODate).toStdString() + " " + page.tab + " " + page.inner;
+                const std::string key =
+                    start.toString(Qt::ISODate).toStdString() + " " + page.tab + " " + page.inner;
                 if (*page.tab)
                     clickTab(screen->pageBar(), QLatin1String(page.tab));
                 if (*page.inner)
@@ -202,6 +213,8 @@ TEST_F(ReadOnlyTest, EveryReportPageAndTheStockListReadTheSameOnAReadOnlySession
                 seen[key + " chosen"] = shown(*screen);
                 click(screen->button(QStringLiteral("BtnRefresh")));
                 seen[key + " OK"] = shown(*screen);
+                EXPECT_EQ(&screen->currentResult().connection(), reportServer.get())
+                    << key << " not read on the report server";
                 for (const char *print : page.prints)
                     seen[key + " " + print] = QStringList{printed(screen->button(QLatin1String(print)))};
             }
@@ -252,7 +265,8 @@ TEST_F(ReadOnlyTest, EveryReportPageAndTheStockListReadTheSameOnAReadOnlySession
         QStringList rows;
         QTableView *grid = issue->wwDBGrid1()->view();
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, issue->wwDBGrid1()->columnOfField(QStringLiteral("kd_item"))));
+        grid->setCurrentIndex(
+            grid->model()->index(0, issue->wwDBGrid1()->columnOfField(QStringLiteral("kd_item"))));
         prompt.clearShown();
         QTest::keyClick(grid, Qt::Key_F2);
         QApplication::processEvents();
