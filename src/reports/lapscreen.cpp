@@ -27,8 +27,8 @@ const QString kStart = QStringLiteral("tgl_awal");
 const QString kEnd = QStringLiteral("tgl_akhir");
 
 // The page's rows are read in the order its query gives, whatever title was clicked.
-void keepOwnOrder(PeriodInfoScreen &screen) {
-    screen.currentResult().setOrderBy(kOrder, QString());
+void keepOwnOrder(Dataset &rows) {
+    rows.setOrderBy(kOrder, QString());
 }
 
 // The column of a read carrying the total of `field` (reportRead).
@@ -108,7 +108,7 @@ void LapScreen::declarePages(const QVector<Page> &pages, const QString &firstPri
         rows->canRefresh = [this, view, refresh = rows->canRefresh] {
             if (refresh && !refresh())
                 return false;
-            keepOwnOrder(*this);
+            keepOwnOrder(result(view));
             mReadPeriods.insert(view, {startDate(), endDate()});
             return true;
         };
