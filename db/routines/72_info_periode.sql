@@ -143,7 +143,7 @@ as $$
 $$;
 
 -- ---------------------------------------------------------------------------------------------------------
--- Fills
+-- Reports (and the fills that store them)
 -- ---------------------------------------------------------------------------------------------------------
 
 -- Grey yarn in process per softcone item with a conversion row: opening, issue notes, returns, corrections,
@@ -507,7 +507,7 @@ end
 $$;
 
 -- The rows of the dyeing report per colour (p_per_batch false) or per colour and batch, results at the stock
--- places of stage p_kd_jns_item, for the client's own fill:
+-- places of stage p_kd_jns_item, read by the screen through finfo_wip_celup and stored for the session by
 --     insert into orvena_db3.vinfomutasicelup select * from orvena_db3.finfo_celup_warna(...)
 -- The period ends one second before the end date's midnight: a movement stamped 23:59:59 on the end date is
 -- outside. Only item, colour (and batch) rows with an opening or a movement are given; the colour is the
@@ -627,7 +627,7 @@ begin
 end
 $$;
 
--- The client's fill of the dyeing report deletes the session's previous rows first.
+-- A store of the dyeing report through its view replaces the session's previous rows.
 create or replace function orvena_db3.trg_vinfomutasicelup_isi()
     returns trigger
     language plpgsql

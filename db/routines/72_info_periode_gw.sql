@@ -1,6 +1,11 @@
--- The fills of the coloured-yarn warehouse's period screens (db/PERIOD_INFO.md): stage 30, every one of its
--- stock places (ledger side LOKASI), per item and colour, openings from the warehouse's stock at the end of the
--- day before the start (fsaldo_gudang), the period from the ledger rows of the stage's stock places.
+-- The coloured-yarn warehouse's period reports (db/PERIOD_INFO.md): stage 30, every one of its stock places
+-- (ledger side LOKASI), per item and colour, openings from the warehouse's stock at the end of the day before
+-- the start (fsaldo_gudang), the period from the ledger rows of the stage's stock places. Each is a
+-- set-returning function that only reads (finfo_mutasigw_konstruksi, finfo_mutasigw_warna and the history of
+-- one of its rows finfo_mutasigw_riwayat, finfo_mutasigw): "Info Mutasi Stok" and "Info Mutasi Stok 2" read
+-- them directly, so a report costs the same with one session or forty and runs on a read-only standby. The fill
+-- procedures (and the insert through vinfomutasigw) stay as thin wrappers that store a function's rows under
+-- the calling session's number (fsesi) for whoever reads the report views.
 
 -- Openings of a stage's stock places at the end of day p_tgl per item and colour ('' for none): the
 -- warehouse from its own stock, any other stage from the ledger's summary.
@@ -328,7 +333,7 @@ end
 $$;
 
 -- "Info Mutasi Stok 2": per item (p_per_warna false) or per item and colour of kind p_kd_jns_item, the stage's
--- stock (side LOKASI) in kilograms and pieces, for the client's own fill
+-- stock (side LOKASI) in kilograms and pieces, read by the screen and stored for the session by
 --     insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(...)
 -- Per item every line of the end date counts; per colour the period ends one second before the end date's
 -- midnight. Only rows with an opening or a movement.
@@ -380,6 +385,7 @@ begin
 end
 $$;
 
+-- A store through the view replaces the session's previous rows.
 create or replace function orvena_db3.trg_vinfomutasigw_isi()
     returns trigger
     language plpgsql
