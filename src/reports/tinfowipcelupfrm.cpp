@@ -3,8 +3,6 @@
 #include "periodinfolayouts.h"
 #include "tkartustokbbfrm.h"
 
-#include "core/connection.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 
