@@ -12,6 +12,7 @@
 
 std::unique_ptr<DocumentSession> makeDocumentSession(TDMFrm &session, QMdiArea *frame) {
     auto documents = std::make_unique<DocumentSession>(session.connection());
+    documents->setReportConnection(session.reportConnection());
     documents->editBackground = session.vclGridEdit;
     documents->editText = session.vclGridEditFont;
     documents->readBackground = session.vclGridRead;

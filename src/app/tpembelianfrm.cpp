@@ -141,6 +141,9 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mMdi = new QMdiArea(central);
     mMdi->setObjectName(QStringLiteral("ClientArea"));
     mMdi->setBackground(QColor(0xAB, 0xAB, 0xAB));
+    // A closed window hands over to the one the user was in before it (the screen that opened a stock card),
+    // not to the next one opened.
+    mMdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -540,9 +543,12 @@ void TPembelianFrm::applyStartPage() {
         mStartDock->hide();
         return;
     }
-    // The page reads on a connection of its own, as the logged-on user.
-    mStartPage->start(
-        Connection::buildConninfo(mSession.logonUsername, mSession.logonPassword, mSession.logonDatabase));
+    // The page reads on a connection of its own, as the logged-on user, from the report server when there
+    // is one.
+    mStartPage->start(!mSession.reportConninfo().isEmpty()
+                          ? mSession.reportConninfo()
+                          : Connection::buildConninfo(mSession.logonUsername, mSession.logonPassword,
+                                                      mSession.logonDatabase));
     mStartDock->show();
 }
 

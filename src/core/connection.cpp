@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -255,6 +256,28 @@ bool isIdentifierStart(QChar c) {
 }
 bool isIdentifierChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+
+// The options of a parsed or used connection string that carry a value.
+QMap<QString, QString> conninfoValues(PQconninfoOption *options) {
+    QMap<QString, QString> values;
+    if (!options)
+        return values;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (o->val && *o->val)
+            values.insert(QString::fromLatin1(o->keyword), QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    return values;
+}
+
+// A host list's ports, one per host: libpq takes one port for all hosts or one each, "" for the default.
+QStringList portsPerHost(const QString &ports, qsizetype hosts) {
+    QStringList list = ports.split(QLatin1Char(','));
+    if (list.size() == hosts)
+        return list;
+    return QStringList(hosts, list.value(0));
 }
 
 } // namespace
@@ -648,6 +671,59 @@ QString Connection::buildConninfo(const QString &user, const QString &password, 
     add(QStringLiteral("user"), user);
     add(QStringLiteral("password"), password);
     return conninfo;
+}
+
+QString Connection::reportConninfo(const QString &reportServers) const {
+    if (reportServers.trimmed().isEmpty() || !d->conn)
+        return {};
+    char *error = nullptr;
+    QMap<QString, QString> report =
+        conninfoValues(PQconninfoParse(reportServers.trimmed().toUtf8().constData(), &error));
+    if (error) {
+        const QString message = QString::fromUtf8(error);
+        PQfreemem(error);
+        throw DbError(QStringLiteral("08001"), message.trimmed(), {}, {}, QStringLiteral("report server"));
+    }
+    QMap<QString, QString> options = conninfoValues(PQconninfo(d->conn));
+    // The central server's hosts as this session reached them, when it named none (socket, service).
+    QStringList centralHosts = options.value(QStringLiteral("host")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QString centralPorts = options.value(QStringLiteral("port"));
+    if (centralHosts.isEmpty()) {
+        centralHosts = {QString::fromUtf8(PQhost(d->conn))};
+        centralPorts = QString::fromUtf8(PQport(d->conn));
+    }
+    const QStringList reportHosts =
+        report.value(QStringLiteral("host")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList hosts = reportHosts;
+    QStringList ports = portsPerHost(report.value(QStringLiteral("port"), centralPorts), reportHosts.size());
+    const QStringList centralPortList = portsPerHost(centralPorts, centralHosts.size());
+    for (qsizetype i = 0; i < centralHosts.size(); ++i) {
+        hosts << centralHosts.at(i);
+        ports << centralPortList.at(i);
+    }
+    for (const char *key : {"host", "hostaddr", "port", "target_session_attrs", "service"})
+        options.remove(QString::fromLatin1(key));
+    report.remove(QStringLiteral("host"));
+    report.remove(QStringLiteral("hostaddr"));
+    report.remove(QStringLiteral("port"));
+    for (auto it = report.cbegin(); it != report.cend(); ++it)
+        options.insert(it.key(), it.value());
+    options.insert(QStringLiteral("host"), hosts.join(QLatin1Char(',')));
+    options.insert(QStringLiteral("port"), ports.join(QLatin1Char(',')));
+    // A standby first, the central server when no standby answers.
+    if (!options.contains(QStringLiteral("target_session_attrs")))
+        options.insert(QStringLiteral("target_session_attrs"), QStringLiteral("prefer-standby"));
+    // A report server that does not answer costs seconds, not the system's two minutes.
+    if (!options.contains(QStringLiteral("connect_timeout")))
+        options.insert(QStringLiteral("connect_timeout"), QStringLiteral("5"));
+    QStringList parts;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        parts << it.key() + QLatin1Char('=') + quoteConninfoValue(it.value());
+    return parts.join(QLatin1Char(' '));
+}
+
+bool Connection::isStandby() {
+    return scalar(QStringLiteral("select pg_is_in_recovery()"), {}, QStringLiteral("report server")).toBool();
 }
 
 void Connection::open(const QString &conninfo) {

@@ -67,6 +67,16 @@ public:
     // not already in it. Values are quoted for libpq.
     static QString buildConninfo(const QString &user, const QString &password, const QString &database);
 
+    // The connection string of the report server for this open session: the hosts of `reportServers` (a
+    // connection string naming the standby servers, e.g. "host=standby1 port=5432") tried first, then the
+    // central server's hosts as this session has them, with target_session_attrs=prefer-standby (libpq picks
+    // the first standby that answers, else the central server) and a connect timeout of 5 s unless given;
+    // database, user, password and the rest as this session's. "" when `reportServers` is empty. Throws
+    // DbError when it cannot be parsed.
+    QString reportConninfo(const QString &reportServers) const;
+    // Whether the server of this connection is a standby (read-only, in recovery).
+    bool isStandby();
+
     // Connects; throws DbError with the server's message (e.g. a wrong password) and stays closed.
     void open(const QString &conninfo);
     void close();

@@ -87,6 +87,28 @@ QString DocumentSession::userName() const
     return mConnection.userName();
 }
 
+QString DocumentSession::reportDataUpTo() const
+{
+    if (!mReportConnection)
+        return {};
+    // A standby that has replayed all it received is as current as its stream; otherwise its data reach up
+    // to the last transaction it replayed.
+    const QueryResult state = mReportConnection->exec(
+        QStringLiteral("select pg_is_in_recovery() as standby, localtimestamp as jam, "
+                       "case when pg_last_wal_receive_lsn() is not distinct from pg_last_wal_replay_lsn() "
+                       "and pg_last_wal_receive_lsn() is not null then localtimestamp "
+                       "else pg_last_xact_replay_timestamp()::timestamp end as data_sd"),
+        {}, QStringLiteral("report server"));
+    if (state.rowCount() == 0 || !state.value(QStringLiteral("standby")).toBool())
+        return {};
+    const QDateTime upTo = state.value(QStringLiteral("data_sd")).toDateTime();
+    if (!upTo.isValid())
+        return QStringLiteral("data s/d -");
+    const QDate today = state.value(QStringLiteral("jam")).toDateTime().date();
+    return QStringLiteral("data s/d ") + upTo.toString(upTo.date() == today ? QStringLiteral("HH:mm:ss")
+                                                                             : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 QString DocumentSession::printStamp() const
 {
     // The month is named in Indonesian here, not by the server's to_char, which knows only English.

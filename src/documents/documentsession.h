@@ -32,6 +32,13 @@ public:
     static DocumentSession *setCurrent(DocumentSession *session);
 
     Connection &connection() const { return mConnection; }
+    // Where reports that only read are read: the report server (a standby) when the application set one up,
+    // else the session's connection. Nothing that writes is ever sent there.
+    Connection &reportConnection() const { return mReportConnection ? *mReportConnection : mConnection; }
+    void setReportConnection(Connection *connection) { mReportConnection = connection; }
+    // How current the report server's data is: "data s/d 10:42:13" (the day too when it is not today) when
+    // the reports are read from a standby, "" when they are read from the central server. Throws DbError.
+    QString reportDataUpTo() const;
 
     // Rights of the logged-in user per menu item, read once from the rights tables into the same rows the
     // session data module keeps (QMenuUser) and looked up by the shell's one rule (lookupRights: a right is
@@ -82,6 +89,7 @@ public:
 
 private:
     Connection &mConnection;
+    Connection *mReportConnection = nullptr;
     std::unique_ptr<Dataset> mMenuUser;
     bool mRightsLoaded = false;
 };

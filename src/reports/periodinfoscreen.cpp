@@ -155,6 +155,11 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     mRowHeight->setValue(100);
     toolsLayout->addWidget(mRowHeight);
     toolsLayout->addStretch(1);
+    // Reports read from a standby say how current its data is.
+    mDataUpTo = new QLabel(filter);
+    mDataUpTo->setObjectName(QStringLiteral("LabelDataSd"));
+    mDataUpTo->hide();
+    toolsLayout->addWidget(mDataUpTo);
     bodyLayout->addWidget(filter);
 
     mResultRow = new QHBoxLayout;
@@ -305,7 +310,7 @@ void PeriodInfoScreen::loadChart() {
     }
     QVector<PeriodChartSeries> series;
     try {
-        series = chart.read(*this, mSession.connection(), start, end);
+        series = chart.read(*this, mSession.reportConnection(), start, end);
     } catch (const DbError &error) {
         if (error.isConnectionLost())
             throw;
@@ -387,7 +392,10 @@ QString PeriodInfoScreen::filterClause(int index) const {
 void PeriodInfoScreen::buildView(int index) {
     const PeriodInfoView &view = mDeclaration.views.at(index);
     auto state = std::make_unique<ViewState>();
-    state->result = std::make_unique<Dataset>(mSession.connection());
+    // A view over rows its fill stores is read on the fill's session; a report that only reads goes to the
+    // report server.
+    state->result =
+        std::make_unique<Dataset>(view.fill ? mSession.connection() : mSession.reportConnection());
     Dataset &result = *state->result;
     result.setObjectName(QStringLiteral("QView%1").arg(index));
     // The table name is the member's constant; the filter and order are the frame's own texts.
@@ -456,9 +464,9 @@ void PeriodInfoScreen::buildView(int index) {
         for (auto it = kept->params.cbegin(); it != kept->params.cend(); ++it)
             rows.setParam(it.key(), it.value());
     };
-    state->list->runQuery = [this](const std::function<void()> &open) {
+    state->list->runQuery = [this, kept](const std::function<void()> &open) {
         try {
-            runLongFill([&open](Connection &) { open(); });
+            runLongFill([&open](Connection &) { open(); }, &kept->result->connection());
         } catch (const DbError &error) {
             if (!error.isConnectionLost() && isCancelled(error))
                 throw Abort();
@@ -468,6 +476,19 @@ void PeriodInfoScreen::buildView(int index) {
     state->list->setKeepsRowsOnFailure(true);
     connect(state->list, &BrowseList::rowActivated, this,
             [this] { runGuarded([this] { BtnKartuStokClick(); }); });
+    connect(state->list, &BrowseList::refreshed, this, [this, kept] {
+        // How current the rows just read are, when they came from a standby.
+        QString upTo;
+        if (&kept->result->connection() == &mSession.reportConnection()) {
+            try {
+                upTo = mSession.reportDataUpTo();
+            } catch (const DbError &) {
+                // The rows are on show; only their age is unknown.
+            }
+        }
+        mDataUpTo->setText(upTo);
+        mDataUpTo->setVisible(!upTo.isEmpty());
+    });
     connect(state->list, &BrowseList::refreshed, this, &PeriodInfoScreen::refreshed);
     // Moving the navigator into the footer's button row, as the frame has it.
     mButtons->insertWidget(0, state->list->navigator());
@@ -730,8 +751,8 @@ bool PeriodInfoScreen::fillCurrent() {
     return true;
 }
 
-void PeriodInfoScreen::runLongFill(const std::function<void(Connection &)> &work) {
-    Connection &connection = mSession.connection();
+void PeriodInfoScreen::runLongFill(const std::function<void(Connection &)> &work, Connection *on) {
+    Connection &connection = on ? *on : mSession.connection();
     mFilling = true;
     QElapsedTimer clock;
     clock.start();

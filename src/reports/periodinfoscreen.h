@@ -303,9 +303,11 @@ public:
     // A fill that calls a procedure with the screen's start and end dates (and `more` after them).
     static std::function<void(PeriodInfoScreen &, Connection &)> procedureFill(const QString &procedure,
                                                                               const QVariantList &more = {});
-    // Runs `work` on the session's connection as a long fill: the window keeps painting, a progress box with
-    // "Batal" shows after `delayMs`; "Batal" cancels the statement (DbError 57014 reaches the caller).
-    void runLongFill(const std::function<void(Connection &)> &work);
+    // Runs `work` on the session's connection (or `on`) as a long fill: the window keeps painting, a progress
+    // box with "Batal" shows after `delayMs`; "Batal" cancels the statement (DbError 57014 reaches the caller).
+    void runLongFill(const std::function<void(Connection &)> &work, Connection *on = nullptr);
+    // "data s/d 10:42:13" while the reports are read from a standby (hidden otherwise), after each read.
+    QLabel *dataUpToLabel() const { return mDataUpTo; }
     // Delay before the progress box shows (tests shorten it).
     static int progressDelayMs;
     // The progress box while a fill runs (nullptr otherwise).
@@ -381,6 +383,7 @@ private:
     QCheckBox *mFilterBox = nullptr;
     QHBoxLayout *mMemberPanel = nullptr;
     QLabel *mFontLabel = nullptr;
+    QLabel *mDataUpTo = nullptr;
     QSpinBox *mRowHeight = nullptr;
     QStackedWidget *mStack = nullptr;
     QHBoxLayout *mButtons = nullptr;

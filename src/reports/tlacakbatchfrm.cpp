@@ -217,7 +217,7 @@ bool TLacakBatchFrm::BtnLacakClick() {
 }
 
 bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lineFamily) {
-    const QueryResult result = mSession.connection().exec(
+    const QueryResult result = mSession.reportConnection().exec(
         QStringLiteral("select * from orvena_db3.flacak_batch($1, $2, $3)"),
         {QString::fromLatin1(kKinds[static_cast<int>(start)]), value.trimmed(),
          lineFamily.isEmpty() ? QVariant() : QVariant(lineFamily)},

@@ -277,6 +277,7 @@ void TDMFrm::logon(const QString &user, const QString &password, const QString &
     logonPassword = password;
     logonDatabase = database;
     mConnectedDatabase = mConnection->databaseName();
+    openReportServer();
     try {
         OSAfterLogOn();
     } catch (const DbError &error) {
@@ -291,8 +292,28 @@ void TDMFrm::logoff() {
         return;
     for (Dataset *dataset : findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly))
         dataset->close();
+    mReportConnection.reset();
+    mReportConninfo.clear();
     mConnection->close();
     emit loggedOff();
+}
+
+void TDMFrm::openReportServer() {
+    mReportConnection.reset();
+    mReportConninfo.clear();
+    const QString servers = mIni->readString(QStringLiteral("Database"), QStringLiteral("Laporan")).trimmed();
+    if (servers.isEmpty())
+        return;
+    try {
+        auto reports = std::make_unique<Connection>();
+        const QString conninfo = mConnection->reportConninfo(servers);
+        reports->open(conninfo);
+        mReportConnection = std::move(reports);
+        mReportConninfo = conninfo;
+    } catch (const DbError &) {
+        // Neither a standby nor the central server answered a second session: the reports read through
+        // the logon's own session, as without a report server.
+    }
 }
 
 QString TDMFrm::logonDatabaseName() const {

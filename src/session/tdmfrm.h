@@ -53,6 +53,14 @@ public:
 
     // --- the session ---------------------------------------------------------------------------------------
     Connection &connection() { return *mConnection; }
+    // The report server's session, opened at logon when the configuration's "Database" section names report
+    // servers under "Laporan" (a connection string of the standby servers, e.g. "host=standby1"): libpq
+    // takes the first standby that answers, else the central server. nullptr when none is named or none
+    // answered at logon (the reports then read through connection()).
+    Connection *reportConnection() { return mReportConnection.get(); }
+    // The connection string the report server's session was opened with ("" without one): for readers that
+    // keep a connection of their own (the start page).
+    const QString &reportConninfo() const { return mReportConninfo; }
     bool isConnected() const;
     // Logon defaults: emptied user name and password, database "TVPROD".
     QString logonUsername;
@@ -184,7 +192,11 @@ private:
     void createDatasets();
     void reopen(Dataset *dataset);
 
+    void openReportServer();
+
     std::unique_ptr<Connection> mConnection;
+    std::unique_ptr<Connection> mReportConnection;
+    QString mReportConninfo;
     std::unique_ptr<IniFile> mIni;
     std::unique_ptr<IniFile> mLayoutIni;
     QString mApplicationFolder;

@@ -1,6 +1,7 @@
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "core/dataset.h"
+#include "reports/periodinfoscreen.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 #include "rights/screenregistry.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -305,6 +307,44 @@ TEST_F(ScreenWindows, ColourPageOfStockMovementsCloses) {
         QApplication::processEvents();
         EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
     }
+}
+
+// A stock card opened from a period screen: closing it brings back the screen that opened it, not the screen
+// opened last.
+TEST_F(ScreenWindows, ClosingAStockCardReturnsToTheScreenThatOpenedIt) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    QMdiSubWindow *other = openFromMenu(QStringLiteral("Divisi1"));
+    ASSERT_NE(other, nullptr);
+    QMdiSubWindow *opener = openFromMenu(QStringLiteral("InfoMutasiStok1"));
+    ASSERT_NE(opener, nullptr);
+    ASSERT_NE(other, opener);
+    QMdiSubWindow *third = openFromMenu(QStringLiteral("Divisi1"));
+    ASSERT_NE(third, nullptr);
+    // Back to the period screen through the Window menu, as a clerk does.
+    emit window->windowMenu()->aboutToShow();
+    for (QAction *action : window->windowMenu()->actions()) {
+        if (action->property("windowList").toBool() && action->text().startsWith(QStringLiteral("&2 ")))
+            action->trigger();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(window->mdiArea()->activeSubWindow(), opener);
+    auto *screen = qobject_cast<PeriodInfoScreen *>(opener->widget());
+    ASSERT_NE(screen, nullptr);
+    screen->setPeriod(QDate(2000, 1, 1), QDate::currentDate());
+    QTest::mouseClick(screen->button(QStringLiteral("BtnRefresh")), Qt::LeftButton);
+    ASSERT_GT(screen->currentResult().rowCount(), 0) << prompt.texts().join(" | ").toStdString();
+    QTest::mouseClick(screen->button(QStringLiteral("BtnKartuStok")), Qt::LeftButton);
+    QApplication::processEvents();
+    QMdiSubWindow *card = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card, opener);
+    ASSERT_NE(card, other);
+    ASSERT_NE(card, third);
+    card->close(); // the card's close box
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), opener);
 }
 
 // "Info Aplikasi dan Banner" closes with "&Tutup" and with Escape; a change not saved is discarded, a saved

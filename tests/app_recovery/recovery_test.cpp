@@ -11,6 +11,7 @@
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "documents/documentscreen.h"
+#include "reports/periodinfoscreen.h"
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "support/scriptedprompt.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -182,6 +186,19 @@ public:
                     .trimmed()
                     .isEmpty();
     }
+    // Stops the standby (a report server that goes away).
+    void stopStandby() { bash(QStringLiteral("pg_stop '%1/standby'").arg(mBase)); }
+    // Waits until the standby has replayed everything the primary wrote so far (at most 30 s).
+    bool standbyCaughtUp() const {
+        const QString lsn = scalar(primaryPort, QStringLiteral("select pg_current_wal_lsn()"));
+        for (int i = 0; i < 300; ++i) {
+            if (scalar(standbyPort, QStringLiteral("select pg_last_wal_replay_lsn() >= '%1'").arg(lsn)) ==
+                QLatin1String("t"))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
     // A query's first value on the server of `port`, as the superuser.
     QString scalar(const QString &port, const QString &sql) const {
         return bash(QStringLiteral("psql -X -qAt -h 127.0.0.1 -p %1 -U postgres -d zorovere -c \"%2\"").arg(port, sql))
@@ -250,6 +267,76 @@ TEST_F(Recovery, AfterAFailoverTheNextActionReachesThePromotedStandby) {
     // The program closes while its servers are still there.
     prompt.allowUnusedAnswers();
     prompt.answer(Prompt::Answer::Ok);
+    window->mdiArea()->closeAllSubWindows();
+    settle();
+    window.reset();
+    session.reset();
+}
+
+// The configuration names a report server. The period screens read there and say how current its data is;
+// what a clerk saves still goes to the central server. A change on the central server shows on the report
+// once the standby has it, and when the standby goes away the next refresh reads the central server, with no
+// message.
+TEST_F(Recovery, ReportsReadFromTheStandbyAndFromTheCentralServerWhenItIsGone) {
+    ServerPair servers;
+    ASSERT_TRUE(servers.isUp());
+    {
+        QFile ini(folder.filePath(QStringLiteral("zorovere.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Database]\r\nLaporan=host=127.0.0.1 port=%1\r\n").arg(servers.standbyPort).toUtf8());
+    }
+    start(QStringLiteral("operator"),
+          QStringLiteral("host=127.0.0.1 port=%1 dbname=zorovere").arg(servers.primaryPort));
+    const auto port = [](Connection &connection) {
+        return connection.scalar(QStringLiteral("select inet_server_port()")).toString();
+    };
+    EXPECT_EQ(port(session->connection()), servers.primaryPort);
+    ASSERT_TRUE(session->reportConnection());
+    EXPECT_EQ(port(*session->reportConnection()), servers.standbyPort);
+
+    auto *screen = qobject_cast<PeriodInfoScreen *>(openFromMenu(QStringLiteral("InfoMutasiHasilZiridaru1")));
+    ASSERT_TRUE(screen);
+    screen->setCurrentView(1);
+    screen->filterBox()->setChecked(false);
+    screen->setPeriod(QDate(2020, 1, 1), QDate::currentDate());
+    auto *refresh = screen->findChild<QPushButton *>(QStringLiteral("BtnRefresh"));
+    const auto names = [screen] {
+        QStringList list;
+        Dataset &rows = screen->currentResult();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            list << rows.valueAt(row, rows.field(QStringLiteral("nama_item")).index()).toString();
+        return list;
+    };
+    const QString onCentral = QStringLiteral(
+        "select string_agg(nama_item, '|' order by kd_item) from orvena_db3.finfo_soft1('2020-01-01', current_date)");
+    prompt.clearShown();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    ASSERT_FALSE(names().isEmpty());
+    EXPECT_EQ(names().join(QLatin1Char('|')), servers.scalar(servers.primaryPort, onCentral));
+    EXPECT_TRUE(screen->dataUpToLabel()->isVisible());
+    EXPECT_TRUE(screen->dataUpToLabel()->text().startsWith(QStringLiteral("data s/d ")))
+        << screen->dataUpToLabel()->text().toStdString();
+
+    // A change on the central server reaches the report once the standby has replayed it.
+    servers.scalar(servers.primaryPort,
+                   QStringLiteral("update orvena_db3.item set nama_item = 'BENANG BARU' where kd_item = "
+                                  "(select min(kd_item) from orvena_db3.vitemall where kd_jns_item = '10')"));
+    ASSERT_TRUE(servers.standbyCaughtUp());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(names().contains(QStringLiteral("BENANG BARU")));
+    EXPECT_EQ(names().join(QLatin1Char('|')), servers.scalar(servers.primaryPort, onCentral));
+
+    // The standby goes away: the next refresh reads the central server.
+    servers.stopStandby();
+    prompt.clearShown();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(names().join(QLatin1Char('|')), servers.scalar(servers.primaryPort, onCentral));
+    EXPECT_FALSE(screen->dataUpToLabel()->isVisible());
+    EXPECT_EQ(port(*session->reportConnection()), servers.primaryPort);
+
+    prompt.allowUnusedAnswers();
     window->mdiArea()->closeAllSubWindows();
     settle();
     window.reset();

@@ -3,9 +3,11 @@
 #include "support/qtprinters.h"
 #include "support/testdatabase.h"
 
+#include <QMap>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <cmath>
 
@@ -182,6 +184,60 @@ TEST_F(ConnectionTest, LostConnectionThrowsClass08AndTheNextCallReconnects) {
     EXPECT_THROW(mConnection.commit(), DbError);
     EXPECT_NE(mConnection.scalar("select pg_backend_pid()").toLongLong(), pid);
     EXPECT_TRUE(mConnection.isOpen());
+}
+
+// The report server's connection string: the named standby hosts first, then the central server as this
+// session reached it, each with its port; the session's database and user; libpq picks a standby when one
+// answers, else the central server. A host that does not answer is passed over.
+TEST_F(ConnectionTest, TheReportServersComeFirstThenTheCentralServer) {
+    const auto options = [](const QString &conninfo) {
+        QMap<QString, QString> values;
+        char *error = nullptr;
+        PQconninfoOption *parsed = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+        if (error)
+            PQfreemem(error);
+        for (PQconninfoOption *o = parsed; o && o->keyword; ++o)
+            if (o->val && *o->val)
+                values.insert(QString::fromLatin1(o->keyword), QString::fromUtf8(o->val));
+        PQconninfoFree(parsed);
+        return values;
+    };
+    EXPECT_EQ(mConnection.reportConninfo(QStringLiteral("  ")), QString());
+
+    struct Case {
+        const char *servers;
+        QStringList hosts; // the report hosts, before the central server's
+        QStringList ports;
+        const char *attrs;
+    };
+    const Case cases[] = {
+        {"host=standby1", {"standby1"}, {""}, "prefer-standby"},
+        {"host=s1,s2 port=5433", {"s1", "s2"}, {"5433", "5433"}, "prefer-standby"},
+        {"host=s1,s2 port=5433,5434 target_session_attrs=standby", {"s1", "s2"}, {"5433", "5434"}, "standby"},
+        {"postgresql://s1:6000/?connect_timeout=2", {"s1"}, {"6000"}, "prefer-standby"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.servers);
+        const QMap<QString, QString> got = options(mConnection.reportConninfo(QString::fromLatin1(c.servers)));
+        const QStringList hosts = got.value("host").split(',');
+        const QStringList ports = got.value("port").split(',');
+        ASSERT_EQ(hosts.size(), c.hosts.size() + 1);
+        EXPECT_EQ(hosts.mid(0, c.hosts.size()), c.hosts);
+        EXPECT_EQ(hosts.size(), ports.size());
+        for (qsizetype i = 0; i < c.ports.size(); ++i)
+            EXPECT_EQ(ports.at(i), c.ports.at(i).isEmpty() ? ports.last() : c.ports.at(i));
+        EXPECT_EQ(got.value("target_session_attrs"), QLatin1String(c.attrs));
+        EXPECT_EQ(got.value("dbname"), QString::fromStdString(sDatabase->name()));
+        EXPECT_EQ(got.value("user"), mConnection.userName());
+        EXPECT_FALSE(got.value("connect_timeout").isEmpty());
+    }
+    EXPECT_THROW(mConnection.reportConninfo(QStringLiteral("host=s1 tidak_ada=1")), DbError);
+
+    // A standby that does not answer: the report session reaches the central server.
+    Connection reports;
+    reports.open(mConnection.reportConninfo(QStringLiteral("host=127.0.0.1 port=1")));
+    EXPECT_EQ(reports.scalar("select current_database()").toString(), QString::fromStdString(sDatabase->name()));
+    EXPECT_FALSE(reports.isStandby());
 }
 
 TEST_F(ConnectionTest, WrongPasswordStaysClosed) {
