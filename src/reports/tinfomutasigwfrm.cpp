@@ -202,7 +202,7 @@ void TInfoMutasiGWFrm::applyPageRights(bool exportRight, bool designRight) {
 // ---------------------------------------------------------------------------------------------------------
 
 TInfoMutasiGWWarnaPage::TInfoMutasiGWWarnaPage(DocumentSession &session, QWidget *parent)
-    : PeriodInfoScreen(session, parent), mHistory(std::make_unique<Dataset>(session.connection())) {
+    : PeriodInfoScreen(session, parent), mHistory(std::make_unique<Dataset>(session.reportConnection())) {
     setWindowFlags(Qt::Widget);
     PeriodInfoView view;
     // Per construction and colour from the session's warehouse movements, always by construction.
@@ -244,7 +244,7 @@ TInfoMutasiGWWarnaPage::TInfoMutasiGWWarnaPage(DocumentSession &session, QWidget
     filterPanel()->addWidget(mShowHistory);
     mHistory->setObjectName(QStringLiteral("QRiwayat"));
     // The ledger lines of the row's item and colour (a row without a colour: the lines without one) in the
-    // period on show.
+    // period on show, read where the list is read (the report server, when there is one).
     mHistory->setSql(QStringLiteral("select * from orvena_db3.finfo_mutasigw_riwayat(:tgl_awal, :tgl_akhir, "
                                     ":pkd_item, :pkd_warna) t where t.keterangan NOT LIKE '%SALDO AWAL%' "
                                     "order by t.tgl, t.no_nota"));
