@@ -318,6 +318,13 @@ TEST_F(Recovery, ReportsReadFromTheStandbyAndFromTheCentralServerWhenItIsGone) {
     EXPECT_TRUE(screen->dataUpToLabel()->text().startsWith(QStringLiteral("data s/d ")))
         << screen->dataUpToLabel()->text().toStdString();
 
+    // What a clerk saves goes to the central server, also while the reports read the standby.
+    auto *document = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(port(document->QMaster().connection()), servers.primaryPort);
+    document->close();
+    settle();
+
     // A change on the central server reaches the report once the standby has replayed it.
     servers.scalar(servers.primaryPort,
                    QStringLiteral("update orvena_db3.item set nama_item = 'BENANG BARU' where kd_item = "
