@@ -671,6 +671,10 @@ Dataset &PeriodInfoScreen::result(int view) const {
     return *mViews.at(view)->result;
 }
 
+QVariantMap PeriodInfoScreen::readParameters(int view) const {
+    return mViews.at(view)->params;
+}
+
 bool PeriodInfoScreen::isSearchMode() const {
     return currentList()->isSearchMode();
 }

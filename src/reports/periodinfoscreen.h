@@ -259,6 +259,10 @@ public:
     DataGrid *grid(int view) const;
     Dataset &result(int view) const;
     Dataset &currentResult() const { return result(mCurrentView); }
+    // The named parameters the view's rows are read with: the dates of its last refresh (tgl_awal, tgl_akhir)
+    // and the member's own `params`; empty before the first refresh. A pane that reads more of the same
+    // report (a row's history) binds them too, so that it shows the period on show.
+    QVariantMap readParameters(int view) const;
     // The signature row of the report code (TTD1..TTD4, DIV1..DIV4, JAB1..JAB4, DOC_ISO).
     Dataset &QTransaksi() const { return *mTransaksi; }
     bool isSearchMode() const;
