@@ -45,7 +45,8 @@ struct ReportData;
 //   the member has two views, the row filter check box, "&Refresh", "Mode &Cari", "&Oke", "Spasi (%)" and the
 //   row-height spin box 100..400 step 100), the record banner, the grid of the chosen view with its footer
 //   totals, the navigator and the buttons "&Kartu Stok", "Design" (design right), "&Export" (export right),
-//   "&Print Harian", "&Print Bulanan", "&Close".
+//   "&Print Harian", "&Print Bulanan", "&Close". A print button that no view has a layout for, and "Design"
+//   when no view has one, are not shown.
 //
 // How a member declares itself (see the softcone screen for a complete one):
 //
@@ -384,6 +385,7 @@ private:
     QHBoxLayout *mMemberPanel = nullptr;
     QLabel *mFontLabel = nullptr;
     QLabel *mDataUpTo = nullptr;
+    bool mHasLayouts = true; // some view of the declaration has a print layout
     QSpinBox *mRowHeight = nullptr;
     QStackedWidget *mStack = nullptr;
     QHBoxLayout *mButtons = nullptr;

@@ -337,6 +337,35 @@ TEST_F(ScreenWindows, DocumentHeadersNameTheirDivision) {
     }
 }
 
+// A period screen offers a print, and "Design", only where a print layout stands behind it: the warehouse's
+// own period screens print nothing of their own, the production stages' screens do.
+TEST_F(ScreenWindows, PeriodScreensOfferOnlyThePrintsTheyHave) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    struct Case {
+        const char *entry;
+        bool daily, monthly, design;
+    };
+    const Case cases[] = {
+        {"InfoMutasiStok1", false, false, false},
+        {"InfoMutasiStok21", false, false, false},
+        {"InfoMutasiHasilZiridaru1", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        QMdiSubWindow *child = openFromMenu(QLatin1String(c.entry));
+        ASSERT_NE(child, nullptr);
+        auto *screen = qobject_cast<PeriodInfoScreen *>(child->widget());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnPrintHarian"))->isVisible(), c.daily);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnPrintBulanan"))->isVisible(), c.monthly);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnDesign"))->isVisible(), c.design);
+        child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 // A stock card opened from a period screen: closing it brings back the screen that opened it, not the screen
 // opened last.
 TEST_F(ScreenWindows, ClosingAStockCardReturnsToTheScreenThatOpenedIt) {
