@@ -231,6 +231,7 @@ TWIP_JetDyeingFrm::TWIP_JetDyeingFrm(DocumentSession &session, QWidget *parent)
     d.componentName = QStringLiteral("WIP_JetDyeingFrm");
     d.views = {view};
     d.filterInitiallyOn = false;
+    d.exportAlways = true;
     d.printParameters = [](PeriodInfoScreen &screen, report::ReportData &data) {
         data.parameters.insert(
             QStringLiteral("PERIODE_JD"),

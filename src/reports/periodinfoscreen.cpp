@@ -550,7 +550,7 @@ QString PeriodInfoScreen::headerText() const {
 }
 
 void PeriodInfoScreen::applyRights(bool exportRight, bool designRight) {
-    button(QStringLiteral("BtnExport"))->setVisible(exportRight);
+    button(QStringLiteral("BtnExport"))->setVisible(exportRight || mDeclaration.exportAlways);
     // "Design" edits the views' print layouts: none, nothing to design.
     button(QStringLiteral("BtnDesign"))->setVisible(designRight && mHasLayouts);
 }

@@ -196,6 +196,8 @@ struct PeriodInfoDeclaration {
     QString openingHeader = QStringLiteral("%1");
     // Grid font and row height kept per user under the window caption (off on the drying screen).
     bool keepsGridSettings = true;
+    // "&Export" shows whatever the user's export right (on WIP Jet Dyeing, whose export is not a right).
+    bool exportAlways = false;
     // "Spasi (%)" and the row-height box act (off on the drying screen).
     bool fontAndHeightActive = true;
     // More refusals before the fill (after the common ones); false stops without filling.
