@@ -21,8 +21,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -323,6 +325,28 @@ TEST_F(Recovery, ReportsReadFromTheStandbyAndFromTheCentralServerWhenItIsGone) {
     ASSERT_TRUE(document);
     EXPECT_EQ(port(document->QMaster().connection()), servers.primaryPort);
     document->close();
+    settle();
+
+    // Lacak Batch reads there too, and says so.
+    QWidget *trace = openFromMenu(QStringLiteral("LacakBatch1"));
+    ASSERT_TRUE(trace);
+    const QString nota = servers.scalar(
+        servers.primaryPort,
+        QStringLiteral("select min(no_nota) from orvena_db3.bukti where kd_transaksi = '792' and ispost = '1'"));
+    ASSERT_FALSE(nota.isEmpty());
+    auto *kind = trace->findChild<QComboBox *>();
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("No. Nota"), Qt::MatchContains));
+    auto *value = trace->findChild<QLineEdit *>();
+    ASSERT_TRUE(value);
+    value->setText(nota);
+    prompt.clearShown();
+    QTest::mouseClick(trace->findChild<QPushButton *>(QStringLiteral("BtnLacak")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    auto *traceUpTo = trace->findChild<QLabel *>(QStringLiteral("LabelDataSd"));
+    ASSERT_TRUE(traceUpTo);
+    EXPECT_TRUE(traceUpTo->text().startsWith(QStringLiteral("data s/d "))) << traceUpTo->text().toStdString();
+    trace->close();
     settle();
 
     // A change on the central server reaches the report once the standby has replayed it.
