@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/dberror.h"
 #include "core/formats.h"
+#include "documents/documentsession.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 
@@ -68,6 +69,8 @@ struct HalamanAwalPage::Job {
     Connection connection;
     QString conninfo;
     std::atomic_bool stopping = false;
+    // "data s/d ..." of the last figures read from a standby; "" from the central server.
+    QString dataUpTo;
 };
 
 HalamanAwalPage::HalamanAwalPage(QWidget *parent)
@@ -209,6 +212,8 @@ void HalamanAwalPage::refresh() {
                 row.sejak = result.value(QStringLiteral("sejak"), i).toDateTime();
                 rows << row;
             }
+            // Figures read from a standby say how current they are.
+            job->dataUpTo = DocumentSession::dataUpTo(job->connection);
         } catch (const DbError &e) {
             error = e.userText();
         } catch (const std::exception &e) {
@@ -239,7 +244,8 @@ void HalamanAwalPage::finished(quint64 generation, const QVector<HalamanAwalRow>
         rebuildTiles();
         mStatus->setStyleSheet(QString());
         mStatus->setText(QStringLiteral("Diperbarui ") +
-                         formatDateTime(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss")));
+                         formatDateTime(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss")) +
+                         (mJob->dataUpTo.isEmpty() ? QString() : QStringLiteral(", ") + mJob->dataUpTo));
     }
     emit refreshed();
 }

@@ -6,6 +6,7 @@
 // The restart runs pg_ctl on the cluster of ZOROVERE_PGDATA (scripts/pg-throwaway exports it); against
 // another server the session's backends are terminated instead. Either way the suite runs alone (CTest
 // RUN_SERIAL), so no other suite loses its connections.
+#include "app/halamanawalpage.h"
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "core/connection.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -326,6 +328,19 @@ TEST_F(Recovery, ReportsReadFromTheStandbyAndFromTheCentralServerWhenItIsGone) {
     EXPECT_EQ(port(document->QMaster().connection()), servers.primaryPort);
     document->close();
     settle();
+
+    // The start page, read on a standby (by a user who may see it), says how current its figures are.
+    {
+        HalamanAwalPage page;
+        QSignalSpy refreshed(&page, &HalamanAwalPage::refreshed);
+        page.start(Connection::buildConninfo(
+            QStringLiteral("admin"), QStringLiteral("admin"),
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=zorovere").arg(servers.standbyPort)));
+        ASSERT_TRUE(refreshed.wait(30000));
+        EXPECT_TRUE(page.statusLabel()->text().contains(QStringLiteral(", data s/d ")))
+            << page.statusLabel()->text().toStdString();
+        page.stop();
+    }
 
     // Lacak Batch reads there too, and says so.
     QWidget *trace = openFromMenu(QStringLiteral("LacakBatch1"));
