@@ -35,7 +35,8 @@ psql_q() { psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 psql_q -f "$top/bench/generate.sql" -f "$top/bench/benchmark.sql" -f "$top/bench/period_info.sql" -f "$top/bench/grafik_periode.sql" \
     -f "$top/bench/department_reports.sql" -f "$top/bench/jetdyeing.sql" \
     -f "$top/bench/warehouse_receipts.sql" -f "$top/bench/warehouse_issues.sql" -f "$top/bench/period.sql" \
-    -f "$top/bench/halaman_awal.sql" -f "$top/bench/lacak_batch.sql" -f "$top/bench/any_date.sql"
+    -f "$top/bench/halaman_awal.sql" -f "$top/bench/lacak_batch.sql" -f "$top/bench/any_date.sql" \
+    -f "$top/bench/sessions.sql"
 psql_q -c "call bench.masters(250, 60)"
 
 start=$(date -d "$(date +%Y-%m-01) - $years years" +%F)
@@ -60,6 +61,7 @@ $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, doc
     psql -X -P pager=off -c "select * from bench.jalankan_jet('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_periode('$day')"
     psql -X -P pager=off -c "select * from bench.halaman_awal('$day')"
+    psql -X -P pager=off -c "select * from bench.sesi_lain('$day', 20)"
     echo "-- stock places below zero (stock_check.sql):"
     psql -X -P pager=off -f "$top/bench/stock_check.sql"
 }

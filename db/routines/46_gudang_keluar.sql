@@ -237,11 +237,12 @@ begin
 end
 $$;
 
--- The stock list of the issue to preparation (681): the session's last fill of temp_lookup_gw
--- (proc_temp_lookup_gw) per stock place, item and colour, kilograms as the year's opening plus the movements
--- up to the day, pieces the kilograms divided by the ratio, rounded; filtered as above. A line takes its
--- kilograms from the place of the row picked.
-create or replace function orvena_db3.flist_stok_681(p_item varchar, p_warna varchar)
+-- The stock list of the issue to preparation (681) for the day p_tgl: the warehouse's stock of that day
+-- (flookup_gw; with p_tgl null the session's last fill of temp_lookup_gw by proc_temp_lookup_gw instead)
+-- per stock place, item and colour, kilograms as the year's opening plus the movements up to the day,
+-- pieces the kilograms divided by the ratio, rounded; filtered as above. A line takes its kilograms from
+-- the place of the row picked. For a day it only reads, so the list opens on a read-only server too.
+create or replace function orvena_db3.flist_stok_681(p_tgl date, p_item varchar, p_warna varchar)
     returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
                    rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
                    qty2 numeric, tgl_stok timestamp)
@@ -256,7 +257,15 @@ begin
            case when coalesce(b.rasio, 0) > 0 then round(a.stok_kg / b.rasio) else 0 end, a.tgl_stok::timestamp
     from (select substr(g.kd_item, 1, 8)::varchar as kd_item, g.kd_warna, g.kd_sub_lokasi, g.tgl_stok,
                  sum(g.awal_thn) + sum(g.awal_tgl) + sum(g.qty_in) - sum(g.qty_out) as stok_kg
-          from orvena_db3.temp_lookup_gw g
+          from (select t.kd_item, t.kd_warna, t.kd_sub_lokasi, t.tgl_stok, t.awal_thn, t.awal_tgl, t.qty_in,
+                       t.qty_out
+                from orvena_db3.temp_lookup_gw t
+                where p_tgl is null
+                union all
+                select f.kd_item, f.kd_warna, f.kd_sub_lokasi, f.tgl_stok, f.awal_thn, f.awal_tgl, f.qty_in,
+                       f.qty_out
+                from orvena_db3.flookup_gw(p_tgl, p_tgl) f
+                where p_tgl is not null) g
           group by 1, 2, 3, 4) a
     join orvena_db3.vitem_30_kel b on b.kd_item = a.kd_item
     left join orvena_db3.vi_warna_baru_2017 w on w.kd_warna = a.kd_warna
@@ -268,6 +277,20 @@ begin
 end
 $$;
 
+-- The same list over the session's last fill of temp_lookup_gw (proc_temp_lookup_gw).
+create or replace function orvena_db3.flist_stok_681(p_item varchar, p_warna varchar)
+    returns table (kd_sub_kel varchar, nama_item varchar, warna varchar, kd_item varchar, kd_warna varchar,
+                   rasio numeric, kd_satuan varchar, satuan varchar, kd_sub_lokasi varchar, qty numeric,
+                   qty2 numeric, tgl_stok timestamp)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    return query select l.* from orvena_db3.flist_stok_681(null::date, p_item, p_warna) l;
+end
+$$;
+
 grant execute on function orvena_db3.flist_stok_keluar(date, varchar, varchar, varchar, varchar),
-    orvena_db3.flist_stok_order(date, varchar, varchar, varchar), orvena_db3.flist_stok_681(varchar, varchar)
-    to velmar_operator;
+    orvena_db3.flist_stok_order(date, varchar, varchar, varchar), orvena_db3.flist_stok_681(varchar, varchar),
+    orvena_db3.flist_stok_681(date, varchar, varchar) to velmar_operator;

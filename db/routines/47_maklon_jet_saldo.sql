@@ -141,28 +141,31 @@ $$;
 revoke all on function orvena_db3.fgerak_jet(date) from public;
 grant execute on function orvena_db3.fgerak_jet(date) to velmar_laporan;
 
--- Fills the jet-dyeing work in process of the calling session for the days p_awal to p_akhir (both whole
--- days), one row per construction: opening stock at the start of p_awal, received (810), reprocessed (813
+-- The jet-dyeing work in process for the days p_awal to p_akhir (both whole days), one row per construction,
+-- as "Info WIP Jet Dyeing" reads it: opening stock at the start of p_awal, received (810), reprocessed (813
 -- "PROSES ULANG"), sent out (812), incoming (other 813) and outgoing (814) corrections, the dyed results
 -- (811, in qty11/qty12) and the closing stock = opening + received + incoming corrections - sent out -
--- outgoing corrections. A line counted in "POTONG" goes into the pieces column of each pair, any other unit
--- into the metres column. Reprocessing moves cloth the line holds already: it is not part of the stock.
--- The opening and the movements are fgerak_jet's, so the chart of the screen counts as the fill does; the
--- opening is read from the totals less the movements from p_awal on, so a recent period costs the same
--- whatever the length of the history.
-create or replace procedure orvena_db3.proc_wip_jetdyeing(p_awal date, p_akhir date)
+-- outgoing corrections; qty13 to qty15 are nil. A line counted in "POTONG" goes into the pieces column of
+-- each pair, any other unit into the metres column. Reprocessing moves cloth the line holds already: it is
+-- not part of the stock. The opening and the movements are fgerak_jet's, so the chart of the screen counts
+-- as the report does; the opening is read from the totals less the movements from p_awal on, so a recent
+-- period costs the same whatever the length of the history.
+create or replace function orvena_db3.finfo_wip_jetdyeing(p_awal date, p_akhir date)
+    returns table (kd_konstruksi varchar, nama_konstruksi varchar, qty_awl numeric, qty_awl2 numeric,
+                   qty1 numeric, qty2 numeric, qty3 numeric, qty4 numeric, qty5 numeric, qty6 numeric,
+                   qty7 numeric, qty8 numeric, qty9 numeric, qty10 numeric, qty11 numeric, qty12 numeric,
+                   qty13 numeric, qty14 numeric, qty15 numeric, qty_akhir numeric, qty_akhir2 numeric,
+                   rasio2 numeric, satuan varchar)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
 as $$
+#variable_conflict use_column
 declare
-    v_sesi bigint := orvena_db3.fsesi();
     v_akhir timestamp := p_akhir + interval '1 day' - interval '1 second';
 begin
-    delete from orvena_db3.wip_jetdyeing_isi where sesi = v_sesi;
-    insert into orvena_db3.wip_jetdyeing_isi (sesi, kd_konstruksi, nama_konstruksi, qty_awl, qty_awl2, qty1, qty2,
-                                              qty3, qty4, qty5, qty6, qty7, qty8, qty9, qty10, qty11, qty12,
-                                              qty_akhir, qty_akhir2, rasio2, satuan)
+    return query
     with gerak as materialized (
         select * from orvena_db3.fgerak_jet(p_awal)),
     awal as (
@@ -211,12 +214,32 @@ begin
                coalesce(n.hasil1, 0) as hasil1, coalesce(n.hasil2, 0) as hasil2, k.rasio, k.satuan
         from orvena_db3.konstruksi_jetdyeing k
         full join angka n on n.kd_konstruksi = k.kd_konstruksi)
-    select v_sesi, b.kd_konstruksi, b.nama_konstruksi, b.awal1, b.awal2, b.masuk1, b.masuk2, b.ulang1, b.ulang2,
-           b.keluar1, b.keluar2, b.kmasuk1, b.kmasuk2, b.kkeluar1, b.kkeluar2, b.hasil1, b.hasil2,
+    select b.kd_konstruksi::varchar, b.nama_konstruksi::varchar, b.awal1, b.awal2, b.masuk1, b.masuk2, b.ulang1,
+           b.ulang2, b.keluar1, b.keluar2, b.kmasuk1, b.kmasuk2, b.kkeluar1, b.kkeluar2, b.hasil1, b.hasil2,
+           0::numeric, 0::numeric, 0::numeric,
            b.awal1 + b.masuk1 + b.kmasuk1 - b.keluar1 - b.kkeluar1,
-           b.awal2 + b.masuk2 + b.kmasuk2 - b.keluar2 - b.kkeluar2, b.rasio, b.satuan
+           b.awal2 + b.masuk2 + b.kmasuk2 - b.keluar2 - b.kkeluar2, b.rasio::numeric, b.satuan::varchar
     from baris b;
+end
+$$;
+
+-- The work in process stored under the calling session's number for whoever reads orvena_db3.wip_jetdyeing.
+create or replace procedure orvena_db3.proc_wip_jetdyeing(p_awal date, p_akhir date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.wip_jetdyeing_isi where sesi = v_sesi;
+    insert into orvena_db3.wip_jetdyeing_isi (sesi, kd_konstruksi, nama_konstruksi, qty_awl, qty_awl2, qty1, qty2,
+                                              qty3, qty4, qty5, qty6, qty7, qty8, qty9, qty10, qty11, qty12, qty13,
+                                              qty14, qty15, qty_akhir, qty_akhir2, rasio2, satuan)
+    select v_sesi, f.* from orvena_db3.finfo_wip_jetdyeing(p_awal, p_akhir) f;
 end
 $$;
 grant execute on procedure orvena_db3.proc_wip_jetdyeing(date, date) to velmar_operator;
 alter procedure orvena_db3.proc_wip_jetdyeing(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_wip_jetdyeing(date, date) owner to velmar_laporan;
+grant execute on function orvena_db3.finfo_wip_jetdyeing(date, date) to velmar_operator;

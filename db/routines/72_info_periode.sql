@@ -143,7 +143,7 @@ as $$
 $$;
 
 -- ---------------------------------------------------------------------------------------------------------
--- Fills
+-- Reports (and the fills that store them)
 -- ---------------------------------------------------------------------------------------------------------
 
 -- Grey yarn in process per softcone item with a conversion row: opening, issue notes, returns, corrections,
@@ -294,19 +294,19 @@ end
 $$;
 
 -- Drying supply per dyed item (stage 22, side PROSES).
-create or replace procedure orvena_db3.proc_temp_mutasi_pengering0(vsysdate date, vsysdate2 date)
+create or replace function orvena_db3.finfo_kering0(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, nama_item varchar, awal_kg numeric, awal_pcs numeric, in_st_kg numeric,
+                   in_st_pcs numeric, in_repro_kg numeric, in_repro_pcs numeric, out_hp_kg numeric,
+                   out_hp_pcs numeric, out_koreksi_kg numeric, out_koreksi_pcs numeric)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
-declare
-    v_sesi bigint := orvena_db3.fsesi();
+#variable_conflict use_column
 begin
-    delete from orvena_db3.vmutasikering0_isi where sesi = v_sesi;
-    insert into orvena_db3.vmutasikering0_isi (sesi, kd_item, nama_item, awal_kg, awal_pcs, in_st_kg, in_st_pcs,
-                                               in_repro_kg, in_repro_pcs, out_hp_kg, out_hp_pcs, out_koreksi_kg,
-                                               out_koreksi_pcs)
+    return query
     with awal as (select s.kd_item, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
                   from orvena_db3.fsaldo(vsysdate - 1, '22') s
                   where s.jns_lokasi = 'PROSES'
@@ -318,7 +318,7 @@ begin
                    where k.kd_lokasi = '22' and k.jns_lokasi = 'PROSES' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
                    group by k.kd_item, m.kolom)
-    select v_sesi, a.kd_item, a.nama_item, coalesce(w.kg, 0), coalesce(w.pcs, 0),
+    select a.kd_item::varchar, a.nama_item::varchar, coalesce(w.kg, 0), coalesce(w.pcs, 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_st'), 0),
            coalesce(sum(g.pcs) filter (where g.kolom = 'in_st'), 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_repro'), 0),
@@ -335,20 +335,37 @@ begin
 end
 $$;
 
--- Dried yarn per dried item (stage 22, stock places).
-create or replace procedure orvena_db3.proc_temp_mutasi_pengering1(vsysdate date, vsysdate2 date)
+create or replace procedure orvena_db3.proc_temp_mutasi_pengering0(vsysdate date, vsysdate2 date)
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
-    set jit = off
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();
 begin
-    delete from orvena_db3.vmutasikering1_isi where sesi = v_sesi;
-    insert into orvena_db3.vmutasikering1_isi (sesi, kd_item, nama_item, awal_kg, awal_pcs, in_hp_kg, in_hp_pcs,
-                                               in_koreksi_kg, in_koreksi_pcs, out_st_kg, out_st_pcs, out_repro_kg,
-                                               out_repro_pcs, out_koreksi_kg, out_koreksi_pcs)
+    delete from orvena_db3.vmutasikering0_isi where sesi = v_sesi;
+    insert into orvena_db3.vmutasikering0_isi (sesi, kd_item, nama_item, awal_kg, awal_pcs, in_st_kg, in_st_pcs,
+                                               in_repro_kg, in_repro_pcs, out_hp_kg, out_hp_pcs, out_koreksi_kg,
+                                               out_koreksi_pcs)
+    select v_sesi, f.* from orvena_db3.finfo_kering0(vsysdate, vsysdate2) f;
+end
+$$;
+
+-- Dried yarn per dried item (stage 22, stock places).
+create or replace function orvena_db3.finfo_kering1(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, nama_item varchar, awal_kg numeric, awal_pcs numeric, in_hp_kg numeric,
+                   in_hp_pcs numeric, in_koreksi_kg numeric, in_koreksi_pcs numeric, out_st_kg numeric,
+                   out_st_pcs numeric, out_repro_kg numeric, out_repro_pcs numeric, out_koreksi_kg numeric,
+                   out_koreksi_pcs numeric)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    return query
     with awal as (select s.kd_item, sum(s.qty_in - s.qty_out) as kg, sum(s.qty_in2 - s.qty_out2) as pcs
                   from orvena_db3.fsaldo(vsysdate - 1, '22') s
                   where s.jns_lokasi = 'LOKASI'
@@ -360,7 +377,7 @@ begin
                    where k.kd_lokasi = '22' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
                      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1
                    group by k.kd_item, m.kolom)
-    select v_sesi, a.kd_item, a.nama_item, coalesce(w.kg, 0), coalesce(w.pcs, 0),
+    select a.kd_item::varchar, a.nama_item::varchar, coalesce(w.kg, 0), coalesce(w.pcs, 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_hp'), 0),
            coalesce(sum(g.pcs) filter (where g.kolom = 'in_hp'), 0),
            coalesce(sum(g.kg) filter (where g.kolom = 'in_koreksi'), 0),
@@ -376,6 +393,22 @@ begin
     left join gerak g on g.kd_item = a.kd_item
     where a.kd_jns_item = '22'
     group by a.kd_item, a.nama_item, w.kg, w.pcs;
+end
+$$;
+
+create or replace procedure orvena_db3.proc_temp_mutasi_pengering1(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.vmutasikering1_isi where sesi = v_sesi;
+    insert into orvena_db3.vmutasikering1_isi (sesi, kd_item, nama_item, awal_kg, awal_pcs, in_hp_kg, in_hp_pcs,
+                                               in_koreksi_kg, in_koreksi_pcs, out_st_kg, out_st_pcs, out_repro_kg,
+                                               out_repro_pcs, out_koreksi_kg, out_koreksi_pcs)
+    select v_sesi, f.* from orvena_db3.finfo_kering1(vsysdate, vsysdate2) f;
 end
 $$;
 
@@ -474,7 +507,7 @@ end
 $$;
 
 -- The rows of the dyeing report per colour (p_per_batch false) or per colour and batch, results at the stock
--- places of stage p_kd_jns_item, for the client's own fill:
+-- places of stage p_kd_jns_item, read by the screen through finfo_wip_celup and stored for the session by
 --     insert into orvena_db3.vinfomutasicelup select * from orvena_db3.finfo_celup_warna(...)
 -- The period ends one second before the end date's midnight: a movement stamped 23:59:59 on the end date is
 -- outside. Only item, colour (and batch) rows with an opening or a movement are given; the colour is the
@@ -560,7 +593,41 @@ begin
 end
 $$;
 
--- The client's fill of the dyeing report deletes the session's previous rows first.
+-- "Info WIP Celup" as the screen reads it, one view at a time (p_tampilan): 'DALAM PROSES' the supply of
+-- stage p_kd_jns_item per softcone item (as proc_celup2 with kind '10'), 'PER KONSTRUKSI' the results per
+-- item (as proc_celup), 'PER WARNA' and 'PER BATCH' the results per colour, or per colour and batch
+-- (finfo_celup_warna). Anything else is refused.
+create or replace function orvena_db3.finfo_wip_celup(vsysdate date, vsysdate2 date, p_kd_jns_item varchar,
+                                                      p_rasio integer, p_tampilan varchar)
+    returns table (kd_item varchar, kd_jns_item varchar, nama_item varchar, kd_satuan varchar, satuan varchar,
+                   awal1 numeric, awal2 numeric, koreksi1 numeric, koreksi2 numeric, masuk1 numeric,
+                   masuk2 numeric, repro1 numeric, repro2 numeric, masuk3 numeric, masuk4 numeric,
+                   keluar1 numeric, keluar2 numeric, keluar3 numeric, keluar4 numeric, kd_sub_kel varchar,
+                   warna varchar, no_batch varchar, keluar5 numeric, keluar6 numeric)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+begin
+    case p_tampilan
+        when 'DALAM PROSES' then
+            return query select * from orvena_db3.finfo_celup(vsysdate, vsysdate2, p_kd_jns_item, '10', p_rasio, true);
+        when 'PER KONSTRUKSI' then
+            return query select * from orvena_db3.finfo_celup(vsysdate, vsysdate2, p_kd_jns_item, p_kd_jns_item,
+                                                              p_rasio, false);
+        when 'PER WARNA', 'PER BATCH' then
+            return query select * from orvena_db3.finfo_celup_warna(vsysdate, vsysdate2, p_kd_jns_item, p_rasio,
+                                                                    p_tampilan = 'PER BATCH');
+        else
+            raise exception using errcode = '22023',
+                message = 'Tampilan ' || coalesce(p_tampilan, '') || ' tidak dikenal !';
+    end case;
+end
+$$;
+
+-- A store of the dyeing report through its view replaces the session's previous rows.
 create or replace function orvena_db3.trg_vinfomutasicelup_isi()
     returns trigger
     language plpgsql
@@ -580,6 +647,9 @@ alter table orvena_db3.vinfomutasicelup_isi alter column sesi set default orvena
 -- Owners and rights.
 alter function orvena_db3.finfo_soft0(date, date) owner to velmar_laporan;
 alter function orvena_db3.finfo_soft1(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_kering0(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_kering1(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_wip_celup(date, date, varchar, integer, varchar) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone0(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_softcone1(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_pengering0(date, date) owner to velmar_laporan;
@@ -597,8 +667,17 @@ grant execute on function orvena_db3.finfo_kolom_soft0(varchar, varchar, varchar
     orvena_db3.finfo_kolom_celup(boolean, varchar, varchar, numeric, numeric, numeric, numeric),
     orvena_db3.finfo_celup(date, date, varchar, varchar, integer, boolean)
     to velmar_laporan, velmar_operator;
-grant execute on function orvena_db3.finfo_soft0(date, date), orvena_db3.finfo_soft1(date, date)
+grant execute on function orvena_db3.finfo_soft0(date, date), orvena_db3.finfo_soft1(date, date),
+    orvena_db3.finfo_kering0(date, date), orvena_db3.finfo_kering1(date, date),
+    orvena_db3.finfo_wip_celup(date, date, varchar, integer, varchar)
     to velmar_laporan, velmar_operator;
+-- The dyeing report per colour and batch reads the batch summary.
+grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
+    orvena_db3.fsaldo_batch(date, varchar, varchar[], varchar[], date), orvena_db3.tempat_stok(varchar),
+    orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar, varchar, varchar, varchar,
+                                numeric, numeric, numeric, numeric)
+    to velmar_laporan;
+grant select on orvena_db3.stok_batch, orvena_db3.stok_batch_bulan, orvena_db3.sub_lokasi to velmar_laporan;
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
     orvena_db3.fsesi() to velmar_operator;
 grant execute on procedure orvena_db3.proc_temp_mutasi_softcone0(date, date),

@@ -1,6 +1,11 @@
--- The fills of the coloured-yarn warehouse's period screens (db/PERIOD_INFO.md): stage 30, every one of its
--- stock places (ledger side LOKASI), per item and colour, openings from the warehouse's stock at the end of the
--- day before the start (fsaldo_gudang), the period from the ledger rows of the stage's stock places.
+-- The coloured-yarn warehouse's period reports (db/PERIOD_INFO.md): stage 30, every one of its stock places
+-- (ledger side LOKASI), per item and colour, openings from the warehouse's stock at the end of the day before
+-- the start (fsaldo_gudang), the period from the ledger rows of the stage's stock places. Each is a
+-- set-returning function that only reads (finfo_mutasigw_konstruksi, finfo_mutasigw_warna and the history of
+-- one of its rows finfo_mutasigw_riwayat, finfo_mutasigw): "Info Mutasi Stok" and "Info Mutasi Stok 2" read
+-- them directly, so a report costs the same with one session or forty and runs on a read-only standby. The fill
+-- procedures (and the insert through vinfomutasigw) stay as thin wrappers that store a function's rows under
+-- the calling session's number (fsesi) for whoever reads the report views.
 
 -- Openings of a stage's stock places at the end of day p_tgl per item and colour ('' for none): the
 -- warehouse from its own stock, any other stage from the ledger's summary.
@@ -145,12 +150,76 @@ $$;
 -- start plus the yarn then out at the doubling partner (awal_doubling1/awal_doubling2), so that yarn sent to
 -- the partner stays in the book closing (AKHIR) until it comes back, from period to period; the screen's
 -- physical stock (FISIK) takes the yarn at the partner, that of the opening included, away again.
+create or replace function orvena_db3.finfo_mutasigw_konstruksi(vsysdate date, vsysdate2 date, vrasio integer,
+                                                                vkd_jns_item varchar)
+    returns table (kd_item varchar, kd_jns_item varchar, nama_item varchar, kd_satuan varchar, satuan varchar,
+                   kd_sub_kel varchar, warna varchar, no_batch varchar, awal1 numeric, awal2 numeric,
+                   masuk1 numeric, masuk2 numeric, masuk3 numeric, masuk4 numeric, masuk5 numeric, masuk6 numeric,
+                   masuk7 numeric, keluar1 numeric, keluar2 numeric, keluar3 numeric, keluar4 numeric,
+                   keluar5 numeric, keluar6 numeric, keluar7 numeric, keluar8 numeric, keluar9 numeric,
+                   awal_doubling1 numeric, awal_doubling2 numeric)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    return query
+    with awal as (select s.kd_item, s.kd_warna, sum(s.kg) as kg, sum(s.pcs) as pcs
+                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s
+                  group by 1, 2),
+         dbl as (select d.kd_item, d.kd_warna, d.kg, d.pcs
+                 from orvena_db3.fsaldo_doubling(vsysdate - 1, vkd_jns_item) d),
+         gerak as (select g.kd_item, g.kd_warna,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk1'), 0) as m1,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk2'), 0) as m2,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk3'), 0) as m3,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk4'), 0) as m4,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk5'), 0) as m5,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk6'), 0) as m6,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk7'), 0) as m7,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) as k1,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar2'), 0) as k2,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) as k3,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar4'), 0) as k4,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar5'), 0) as k5,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar6'), 0) as k6,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar7'), 0) as k7,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) as k8,
+                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar9'), 0) as k9
+                   from orvena_db3.fgerak_gw(vkd_jns_item, vsysdate, vsysdate2 + 1) g
+                   group by 1, 2),
+         kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
+                   union
+                   select d.kd_item, d.kd_warna from dbl d
+                   union
+                   select y.kd_item, y.kd_warna from gerak y)
+    select u.kd_item::varchar, a.kd_jns_item::varchar, coalesce(a.nama_item, u.kd_item)::varchar,
+           a.kd_satuan::varchar, a.satuan::varchar, a.kd_sub_kel::varchar,
+           coalesce(c.warna, nullif(u.kd_warna, ''))::varchar, 'ALL'::varchar,
+           (coalesce(w.kg, 0) + coalesce(d.kg, 0)) / vrasio, (coalesce(w.pcs, 0) + coalesce(d.pcs, 0)) / vrasio,
+           coalesce(g.m1, 0) / vrasio, coalesce(g.m2, 0) / vrasio, coalesce(g.m3, 0) / vrasio,
+           coalesce(g.m4, 0) / vrasio, coalesce(g.m5, 0) / vrasio, coalesce(g.m6, 0) / vrasio,
+           coalesce(g.m7, 0) / vrasio, coalesce(g.k1, 0) / vrasio, coalesce(g.k2, 0) / vrasio,
+           coalesce(g.k3, 0) / vrasio, coalesce(g.k4, 0) / vrasio, coalesce(g.k5, 0) / vrasio,
+           coalesce(g.k6, 0) / vrasio, coalesce(g.k7, 0) / vrasio, coalesce(g.k8, 0) / vrasio,
+           coalesce(g.k9, 0) / vrasio, coalesce(d.kg, 0) / vrasio, coalesce(d.pcs, 0) / vrasio
+    from kunci u
+    left join orvena_db3.vitemall a on a.kd_item = u.kd_item
+    left join orvena_db3.warna_baru c on c.kd_warna = u.kd_warna
+    left join awal w on w.kd_item = u.kd_item and w.kd_warna = u.kd_warna
+    left join dbl d on d.kd_item = u.kd_item and d.kd_warna = u.kd_warna
+    left join gerak g on g.kd_item = u.kd_item and g.kd_warna = u.kd_warna;
+end
+$$;
+
 create or replace procedure orvena_db3.proc_mutasigw_benang_info1_23(vsysdate date, vsysdate2 date, vrasio integer,
                                                                      vkd_jns_item varchar)
     language plpgsql
     security definer
     set search_path = pg_catalog, pg_temp
-    set jit = off
 as $$
 declare
     v_sesi bigint := orvena_db3.fsesi();
@@ -161,75 +230,35 @@ begin
                                                       masuk3, masuk4, masuk5, masuk6, masuk7, keluar1, keluar2,
                                                       keluar3, keluar4, keluar5, keluar6, keluar7, keluar8, keluar9,
                                                       awal_doubling1, awal_doubling2)
-    with awal as (select s.kd_item, s.kd_warna, sum(s.kg) as kg, sum(s.pcs) as pcs
-                  from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, vkd_jns_item) s
-                  group by 1, 2),
-         dbl as (select d.kd_item, d.kd_warna, d.kg, d.pcs
-                 from orvena_db3.fsaldo_doubling(vsysdate - 1, vkd_jns_item) d),
-         gerak as (select g.kd_item, g.kd_warna,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk1'), 0) as masuk1,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk2'), 0) as masuk2,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk3'), 0) as masuk3,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk4'), 0) as masuk4,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk5'), 0) as masuk5,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk6'), 0) as masuk6,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'masuk7'), 0) as masuk7,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) as keluar1,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar2'), 0) as keluar2,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) as keluar3,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar4'), 0) as keluar4,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar5'), 0) as keluar5,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar6'), 0) as keluar6,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar7'), 0) as keluar7,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) as keluar8,
-                          coalesce(sum(g.kg) filter (where g.kolom = 'keluar9'), 0) as keluar9
-                   from orvena_db3.fgerak_gw(vkd_jns_item, vsysdate, vsysdate2 + 1) g
-                   group by 1, 2),
-         kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
-                   union
-                   select d.kd_item, d.kd_warna from dbl d
-                   union
-                   select y.kd_item, y.kd_warna from gerak y)
-    select v_sesi, u.kd_item, a.kd_jns_item, coalesce(a.nama_item, u.kd_item), a.kd_satuan, a.satuan, a.kd_sub_kel,
-           coalesce(c.warna, nullif(u.kd_warna, '')), 'ALL',
-           (coalesce(w.kg, 0) + coalesce(d.kg, 0)) / vrasio, (coalesce(w.pcs, 0) + coalesce(d.pcs, 0)) / vrasio,
-           coalesce(g.masuk1, 0) / vrasio, coalesce(g.masuk2, 0) / vrasio, coalesce(g.masuk3, 0) / vrasio,
-           coalesce(g.masuk4, 0) / vrasio, coalesce(g.masuk5, 0) / vrasio, coalesce(g.masuk6, 0) / vrasio,
-           coalesce(g.masuk7, 0) / vrasio, coalesce(g.keluar1, 0) / vrasio, coalesce(g.keluar2, 0) / vrasio,
-           coalesce(g.keluar3, 0) / vrasio, coalesce(g.keluar4, 0) / vrasio, coalesce(g.keluar5, 0) / vrasio,
-           coalesce(g.keluar6, 0) / vrasio, coalesce(g.keluar7, 0) / vrasio, coalesce(g.keluar8, 0) / vrasio,
-           coalesce(g.keluar9, 0) / vrasio, coalesce(d.kg, 0) / vrasio, coalesce(d.pcs, 0) / vrasio
-    from kunci u
-    left join orvena_db3.vitemall a on a.kd_item = u.kd_item
-    left join orvena_db3.warna_baru c on c.kd_warna = u.kd_warna
-    left join awal w on w.kd_item = u.kd_item and w.kd_warna = u.kd_warna
-    left join dbl d on d.kd_item = u.kd_item and d.kd_warna = u.kd_warna
-    left join gerak g on g.kd_item = u.kd_item and g.kd_warna = u.kd_warna;
+    select v_sesi, f.* from orvena_db3.finfo_mutasigw_konstruksi(vsysdate, vsysdate2, vrasio, vkd_jns_item) f;
 end
 $$;
 
--- "Info Mutasi Stok", page "Mutasi Per Warna", and its history: per item and colour of the warehouse's stock
--- places an opening row ("SALDO AWAL": the stock at the end of the previous year and the movement from 1
--- January to the day before the start), then one row per ledger line of the period.
-create or replace procedure orvena_db3.proc_temp_mutasi_gw(vsysdate date, vsysdate2 date)
+-- "Info Mutasi Stok", page "Mutasi Per Warna": per item and colour of the warehouse's stock places an opening
+-- row ("SALDO AWAL": the stock at the end of the previous year and the movement from 1 January to the day
+-- before the start), then one row per ledger line of the period (finfo_mutasigw_riwayat).
+create or replace function orvena_db3.finfo_mutasigw_warna(vsysdate date, vsysdate2 date)
+    returns table (kd_item varchar, kd_warna varchar, no_benang varchar, warna varchar, awal_thn numeric,
+                   awal_tgl numeric, qty_in numeric, qty_in2 numeric, qty_out numeric, qty_out2 numeric,
+                   tgl timestamp, no_nota varchar, keterangan varchar)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
+#variable_conflict use_column
 declare
-    v_sesi bigint := orvena_db3.fsesi();
     v_tahun date := make_date(extract(year from vsysdate)::integer, 1, 1) - 1;
 begin
-    delete from orvena_db3.temp_mutasi_gw_isi where sesi = v_sesi;
-    insert into orvena_db3.temp_mutasi_gw_isi (sesi, kd_item, kd_warna, no_benang, warna, awal_thn, awal_tgl, tgl,
-                                               keterangan)
+    return query
     with thn as (select s.kd_item, s.kd_warna, s.kg from orvena_db3.fsaldo_tempat_stok(v_tahun, '30') s),
-         tgl as (select s.kd_item, s.kd_warna, s.kg from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, '30') s)
-    select v_sesi, b.kd_item, nullif(b.kd_warna, ''), coalesce(a.nama_item, b.kd_item), c.warna,
-           coalesce(t.kg, 0), b.kg - coalesce(t.kg, 0), vsysdate, 'SALDO AWAL'
+         hari as (select s.kd_item, s.kd_warna, s.kg from orvena_db3.fsaldo_tempat_stok(vsysdate - 1, '30') s)
+    select b.kd_item::varchar, nullif(b.kd_warna, '')::varchar, coalesce(a.nama_item, b.kd_item)::varchar,
+           c.warna::varchar, coalesce(t.kg, 0), b.kg - coalesce(t.kg, 0), 0::numeric, 0::numeric, 0::numeric,
+           0::numeric, vsysdate::timestamp, null::varchar, 'SALDO AWAL'::varchar
     from (select x.kd_item, x.kd_warna, sum(x.kg) as kg
-          from (select t1.kd_item, t1.kd_warna, t1.kg from tgl t1
+          from (select t1.kd_item, t1.kd_warna, t1.kg from hari t1
                 union all
                 select t2.kd_item, t2.kd_warna, 0 from thn t2) x
           group by 1, 2) b
@@ -237,21 +266,74 @@ begin
     left join orvena_db3.vitemall a on a.kd_item = b.kd_item
     left join orvena_db3.warna_baru c on c.kd_warna = b.kd_warna
     where b.kg <> 0 or coalesce(t.kg, 0) <> 0;
-    insert into orvena_db3.temp_mutasi_gw_isi (sesi, kd_item, kd_warna, no_benang, warna, qty_in, qty_in2, qty_out,
-                                               qty_out2, tgl, no_nota, keterangan)
-    select v_sesi, k.kd_item, k.kd_warna, coalesce(a.nama_item, k.kd_item), c.warna, k.qty_in, k.qty_in2, k.qty_out,
-           k.qty_out2, k.tgl, k.no_nota, coalesce(t.nama_transaksi, k.kd_transaksi)
-    from orvena_db3.kartu_stok k
-    left join orvena_db3.vitemall a on a.kd_item = k.kd_item
-    left join orvena_db3.warna_baru c on c.kd_warna = k.kd_warna
-    left join orvena_db3.transaksi t on t.kd_transaksi = k.kd_transaksi
-    where k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
-      and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1;
+    return query
+    select * from orvena_db3.finfo_mutasigw_riwayat(vsysdate, vsysdate2, null, null, true);
+end
+$$;
+
+-- The ledger lines of the warehouse's stock places in the period as "Mutasi Per Warna" lists them: those of
+-- item p_kd_item in colour p_kd_warna (no colour for NULL), the history of one row of the page; p_semua
+-- gives every item's and colour's.
+create or replace function orvena_db3.finfo_mutasigw_riwayat(vsysdate date, vsysdate2 date, p_kd_item varchar,
+                                                             p_kd_warna varchar, p_semua boolean default false)
+    returns table (kd_item varchar, kd_warna varchar, no_benang varchar, warna varchar, awal_thn numeric,
+                   awal_tgl numeric, qty_in numeric, qty_in2 numeric, qty_out numeric, qty_out2 numeric,
+                   tgl timestamp, no_nota varchar, keterangan varchar)
+    language plpgsql
+    stable
+    security definer
+    set search_path = pg_catalog, pg_temp
+    set jit = off
+as $$
+#variable_conflict use_column
+begin
+    -- Two statements, so that each is planned for what it reads: the one item by its index, or the period.
+    if p_semua then
+        return query
+        select k.kd_item::varchar, k.kd_warna::varchar, coalesce(a.nama_item, k.kd_item)::varchar, c.warna::varchar,
+               0::numeric, 0::numeric, k.qty_in::numeric, k.qty_in2::numeric, k.qty_out::numeric,
+               k.qty_out2::numeric, k.tgl::timestamp, k.no_nota::varchar,
+               coalesce(t.nama_transaksi, k.kd_transaksi)::varchar
+        from orvena_db3.kartu_stok k
+        left join orvena_db3.vitemall a on a.kd_item = k.kd_item
+        left join orvena_db3.warna_baru c on c.kd_warna = k.kd_warna
+        left join orvena_db3.transaksi t on t.kd_transaksi = k.kd_transaksi
+        where k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+          and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1;
+    else
+        return query
+        select k.kd_item::varchar, k.kd_warna::varchar, coalesce(a.nama_item, k.kd_item)::varchar, c.warna::varchar,
+               0::numeric, 0::numeric, k.qty_in::numeric, k.qty_in2::numeric, k.qty_out::numeric,
+               k.qty_out2::numeric, k.tgl::timestamp, k.no_nota::varchar,
+               coalesce(t.nama_transaksi, k.kd_transaksi)::varchar
+        from orvena_db3.kartu_stok k
+        left join orvena_db3.vitemall a on a.kd_item = k.kd_item
+        left join orvena_db3.warna_baru c on c.kd_warna = k.kd_warna
+        left join orvena_db3.transaksi t on t.kd_transaksi = k.kd_transaksi
+        where k.kd_item = p_kd_item and k.kd_warna is not distinct from p_kd_warna
+          and k.kd_lokasi = '30' and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
+          and k.tgl >= vsysdate and k.tgl < vsysdate2 + 1;
+    end if;
+end
+$$;
+
+create or replace procedure orvena_db3.proc_temp_mutasi_gw(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.temp_mutasi_gw_isi where sesi = v_sesi;
+    insert into orvena_db3.temp_mutasi_gw_isi (sesi, kd_item, kd_warna, no_benang, warna, awal_thn, awal_tgl,
+                                               qty_in, qty_in2, qty_out, qty_out2, tgl, no_nota, keterangan)
+    select v_sesi, f.* from orvena_db3.finfo_mutasigw_warna(vsysdate, vsysdate2) f;
 end
 $$;
 
 -- "Info Mutasi Stok 2": per item (p_per_warna false) or per item and colour of kind p_kd_jns_item, the stage's
--- stock (side LOKASI) in kilograms and pieces, for the client's own fill
+-- stock (side LOKASI) in kilograms and pieces, read by the screen and stored for the session by
 --     insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(...)
 -- Per item every line of the end date counts; per colour the period ends one second before the end date's
 -- midnight. Only rows with an opening or a movement.
@@ -303,6 +385,7 @@ begin
 end
 $$;
 
+-- A store through the view replaces the session's previous rows.
 create or replace function orvena_db3.trg_vinfomutasigw_isi()
     returns trigger
     language plpgsql
@@ -321,6 +404,9 @@ alter table orvena_db3.vinfomutasigw_isi alter column sesi set default orvena_db
 
 alter procedure orvena_db3.proc_mutasigw_benang_info1_23(date, date, integer, varchar) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_mutasi_gw(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_mutasigw_konstruksi(date, date, integer, varchar) owner to velmar_laporan;
+alter function orvena_db3.finfo_mutasigw_warna(date, date) owner to velmar_laporan;
+alter function orvena_db3.finfo_mutasigw_riwayat(date, date, varchar, varchar, boolean) owner to velmar_laporan;
 alter function orvena_db3.trg_vinfomutasigw_isi() owner to velmar_laporan;
 grant select, insert, delete on orvena_db3.vinfomutasigw1_detail_isi, orvena_db3.temp_mutasi_gw_isi,
     orvena_db3.vinfomutasigw_isi to velmar_laporan;
@@ -333,3 +419,6 @@ grant execute on function orvena_db3.finfo_mutasigw(date, date, varchar, integer
     orvena_db3.fsaldo_tempat_stok(date, varchar) to velmar_operator, velmar_laporan;
 grant execute on procedure orvena_db3.proc_mutasigw_benang_info1_23(date, date, integer, varchar),
     orvena_db3.proc_temp_mutasi_gw(date, date) to velmar_operator;
+grant execute on function orvena_db3.finfo_mutasigw_konstruksi(date, date, integer, varchar),
+    orvena_db3.finfo_mutasigw_warna(date, date),
+    orvena_db3.finfo_mutasigw_riwayat(date, date, varchar, varchar, boolean) to velmar_operator;

@@ -1,11 +1,20 @@
 -- The department's monthly reports: production per yarn, stock movements per construction of the softcone
 -- stage, the dyeing stage and the coloured-yarn warehouse, and the warehouse's issues per destination.
--- Each fill stores its rows for the calling session (70_laporan.sql), replacing that session's previous
--- rows of the same table. A construction is a yarn through the stages: the base number of its item codes
--- ("21.14601" and "10.14601" are the construction 14601 at the dyeing stage), named after the stage's own
--- item. Period figures are the ledger rows dated from the first day 00:00 to the end of the last day;
--- openings come from the summary (fsaldo) at the end of the day before, so a fill reads one period of
--- movements and never the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
+-- Each report is a set-returning function that only reads (flap_produksi, flap_mut_stok_p1 for the three
+-- stages, flap_keluargw): stable, security definer of the report owner, never calling fsesi nor writing.
+-- The screens read them directly, so a report costs the same with one session or forty and runs on a
+-- read-only standby. A function returns its report table's columns in the table's order, sorted as the
+-- screens list them (by name, then by base number); a screen reads it "with ordinality" and keeps that
+-- order, and takes its totals over all rows from the same read (sum ... over ()). The fills (proc_lap_*,
+-- lap_mut_stok_p1_isi_ulang) stay as thin wrappers that store a function's rows for the calling session
+-- (70_laporan.sql), replacing that session's previous rows of the same table, for whoever reads the report
+-- views (lap_produksi, lap_mut_stok_p1, lap_keluargw); the report functions must keep the order and types
+-- of those tables' columns (numeric(18, 4) figures) for the wrappers' "select v_sesi, f.*".
+-- A construction is a yarn through the stages: the base number of its item codes ("21.14601" and
+-- "10.14601" are the construction 14601 at the dyeing stage), named after the stage's own item. Period
+-- figures are the ledger rows dated from the first day 00:00 to the end of the last day; openings come from
+-- the summary (fsaldo) at the end of the day before, so a report reads one period of movements and never
+-- the whole history. DEPARTMENT_REPORTS.md lists which codes make which column.
 
 -- A correction kind without its "_IN"/"_OUT" suffix and with blanks for underscores.
 create or replace function orvena_db3.flap_jenis(p_jns_koreksi varchar)
@@ -194,26 +203,51 @@ begin
 end
 $$;
 
--- Replaces the session's rows of lap_mut_stok_p1 with one report's constructions; called by the three
--- fills below, with their owner's rights.
-create or replace procedure orvena_db3.lap_mut_stok_p1_isi_ulang(p_laporan varchar, p_awal date, p_akhir date)
+-- One report's constructions as the stock-movement pages show them (the columns of lap_mut_stok_p1, in its
+-- order): the construction's yarn count and name (its stage item's, else its base number), kilograms, and
+-- the figures of flap_mutasi_stok rounded as the table stores them; by name, and by base number between
+-- constructions of one name, which is the order the pages list them in.
+create or replace function orvena_db3.flap_mut_stok_p1(p_laporan varchar, p_awal date, p_akhir date)
+    returns table (no_benang numeric, nama_konstruksi varchar, satuan varchar, qtyawal numeric, qty1m numeric,
+                   qty2m numeric, qty3m numeric, qty4m numeric, qty5m numeric, qty6m numeric, qty7m numeric,
+                   qty1k numeric, qty2k numeric, qty3k numeric, qty4k numeric, qty5k numeric, qty6k numeric,
+                   qty7k numeric, qtyakhir numeric)
     language plpgsql
+    stable
+    security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
 as $$
+#variable_conflict use_column
 declare
-    v_sesi   bigint := orvena_db3.fsesi();
     v_lokasi varchar := case p_laporan when 'SC' then '10' when 'CL' then '21' else '30' end;
+begin
+    return query
+    select i.no_benang::numeric(12, 4), coalesce(i.nama_item, m.kd_dasar)::varchar, 'KG'::varchar,
+           m.awal::numeric(18, 4), m.m1::numeric(18, 4), m.m2::numeric(18, 4), m.m3::numeric(18, 4),
+           m.m4::numeric(18, 4), m.m5::numeric(18, 4), m.m6::numeric(18, 4), m.m7::numeric(18, 4),
+           m.k1::numeric(18, 4), m.k2::numeric(18, 4), m.k3::numeric(18, 4), m.k4::numeric(18, 4),
+           m.k5::numeric(18, 4), m.k6::numeric(18, 4), m.k7::numeric(18, 4), m.akhir::numeric(18, 4)
+    from orvena_db3.flap_mutasi_stok(p_laporan, p_awal, p_akhir) m
+    left join orvena_db3.item i on i.kd_item = v_lokasi || '.' || m.kd_dasar
+    order by 2, m.kd_dasar;
+end
+$$;
+
+-- Replaces the session's rows of lap_mut_stok_p1 with one report's constructions (flap_mut_stok_p1);
+-- called by the three fills below, with their owner's rights.
+create or replace procedure orvena_db3.lap_mut_stok_p1_isi_ulang(p_laporan varchar, p_awal date, p_akhir date)
+    language plpgsql
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
 begin
     delete from orvena_db3.lap_mut_stok_p1_isi where sesi = v_sesi;
     insert into orvena_db3.lap_mut_stok_p1_isi (sesi, no_benang, nama_konstruksi, satuan, qtyawal, qty1m, qty2m,
                                                 qty3m, qty4m, qty5m, qty6m, qty7m, qty1k, qty2k, qty3k, qty4k,
                                                 qty5k, qty6k, qty7k, qtyakhir)
-    select v_sesi, i.no_benang, coalesce(i.nama_item, m.kd_dasar), 'KG', m.awal, m.m1, m.m2, m.m3, m.m4, m.m5,
-           m.m6, m.m7, m.k1, m.k2, m.k3, m.k4, m.k5, m.k6, m.k7, m.akhir
-    from orvena_db3.flap_mutasi_stok(p_laporan, p_awal, p_akhir) m
-    left join orvena_db3.item i on i.kd_item = v_lokasi || '.' || m.kd_dasar
-    order by 3;
+    select v_sesi, f.* from orvena_db3.flap_mut_stok_p1(p_laporan, p_awal, p_akhir) f;
 end
 $$;
 
@@ -280,26 +314,27 @@ $$;
 revoke all on function orvena_db3.fproduksi_hasil(date, date) from public;
 grant execute on function orvena_db3.fproduksi_hasil(date, date) to velmar_laporan;
 
--- Production of the days vsysdate to vsysdate2 per yarn (base number), named after its softcone item:
--- the columns of fproduksi_hasil, softcone results (qty1/qty2), dyeing results (qty3/qty4; those of documents
--- marked "PROSES ULANG" in qty9/qty10 instead), drying results (qty5/qty6) and the hand-overs of dried yarn
--- to the coloured-yarn warehouse (qty7/qty8). Yarns without production in the range are left out.
-create or replace procedure orvena_db3.proc_lap_produksi(vsysdate date, vsysdate2 date)
+-- Production of the days p_awal to p_akhir per yarn (base number), named after its softcone item (the
+-- columns of lap_produksi, in its order): the columns of fproduksi_hasil, softcone results (qty1/qty2),
+-- dyeing results (qty3/qty4; those of documents marked "PROSES ULANG" in qty9/qty10 instead), drying results
+-- (qty5/qty6) and the hand-overs of dried yarn to the coloured-yarn warehouse (qty7/qty8). Yarns without
+-- production in the range are left out. By name, and by base number between yarns of one name.
+create or replace function orvena_db3.flap_produksi(p_awal date, p_akhir date)
+    returns table (nama_item varchar, no_benang numeric, qty1 numeric, qty2 numeric, qty3 numeric, qty4 numeric,
+                   qty5 numeric, qty6 numeric, qty7 numeric, qty8 numeric, qty9 numeric, qty10 numeric)
     language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
     set plan_cache_mode = force_custom_plan
 as $$
-declare
-    v_sesi bigint := orvena_db3.fsesi();
+#variable_conflict use_column
 begin
-    delete from orvena_db3.lap_produksi_isi where sesi = v_sesi;
-    insert into orvena_db3.lap_produksi_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6,
-                                             qty7, qty8, qty9, qty10)
+    return query
     with gerak as (
         select substr(h.kd_item, 4) as kd_dasar, h.kolom, sum(h.kg) as kg, sum(h.pcs) as pcs
-        from orvena_db3.fproduksi_hasil(vsysdate, vsysdate2) h
+        from orvena_db3.fproduksi_hasil(p_awal, p_akhir) h
         group by 1, 2),
     baris as (
         select g.kd_dasar,
@@ -316,35 +351,54 @@ begin
         from gerak g
         where g.kolom is not null
         group by g.kd_dasar)
-    select v_sesi, coalesce(i10.nama_item, i21.nama_item, i22.nama_item, b.kd_dasar),
-           coalesce(i10.no_benang, i21.no_benang, i22.no_benang), b.qty1, b.qty2, b.qty3, b.qty4, b.qty5, b.qty6,
-           b.qty7, b.qty8, b.qty9, b.qty10
+    select coalesce(i10.nama_item, i21.nama_item, i22.nama_item, b.kd_dasar)::varchar,
+           coalesce(i10.no_benang, i21.no_benang, i22.no_benang)::numeric(12, 4), b.qty1::numeric(18, 4),
+           b.qty2::numeric(18, 4), b.qty3::numeric(18, 4), b.qty4::numeric(18, 4), b.qty5::numeric(18, 4),
+           b.qty6::numeric(18, 4), b.qty7::numeric(18, 4), b.qty8::numeric(18, 4), b.qty9::numeric(18, 4),
+           b.qty10::numeric(18, 4)
     from baris b
     left join orvena_db3.item i10 on i10.kd_item = '10.' || b.kd_dasar
     left join orvena_db3.item i21 on i21.kd_item = '21.' || b.kd_dasar
     left join orvena_db3.item i22 on i22.kd_item = '22.' || b.kd_dasar
-    order by 2;
+    order by 1, b.kd_dasar;
 end
 $$;
 
--- Issues of the coloured-yarn warehouse in the days vsysdate to vsysdate2 per yarn, kilograms and pieces
--- taken out of its stock places by destination, in the columns of the warehouse's one classification
--- (fgerak_gw, as "Info Mutasi Stok" and the warehouse's stock-movement page count them): preparation 681
--- (qty1/qty2), weaving 682 (qty3/qty4), partners 688 (qty5/qty6), sewing and finishing 683 (qty7/qty8).
--- Yarns without such issues are left out.
-create or replace procedure orvena_db3.proc_lap_keluargw(vsysdate date, vsysdate2 date)
+-- Stores flap_produksi's rows for the calling session (lap_produksi).
+create or replace procedure orvena_db3.proc_lap_produksi(vsysdate date, vsysdate2 date)
     language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.lap_produksi_isi where sesi = v_sesi;
+    insert into orvena_db3.lap_produksi_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6,
+                                             qty7, qty8, qty9, qty10)
+    select v_sesi, f.* from orvena_db3.flap_produksi(vsysdate, vsysdate2) f;
+end
+$$;
+
+-- Issues of the coloured-yarn warehouse in the days p_awal to p_akhir per yarn (the columns of lap_keluargw,
+-- in its order), kilograms and pieces taken out of its stock places by destination, in the columns of the
+-- warehouse's one classification (fgerak_gw, as "Info Mutasi Stok" and the warehouse's stock-movement page
+-- count them): preparation 681 (qty1/qty2), weaving 682 (qty3/qty4), partners 688 (qty5/qty6), sewing and
+-- finishing 683 (qty7/qty8). Yarns without such issues are left out. By name, and by base number between
+-- yarns of one name.
+create or replace function orvena_db3.flap_keluargw(p_awal date, p_akhir date)
+    returns table (nama_item varchar, no_benang numeric, qty1 numeric, qty2 numeric, qty3 numeric, qty4 numeric,
+                   qty5 numeric, qty6 numeric, qty7 numeric, qty8 numeric)
+    language plpgsql
+    stable
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
     set plan_cache_mode = force_custom_plan
 as $$
-declare
-    v_sesi bigint := orvena_db3.fsesi();
+#variable_conflict use_column
 begin
-    delete from orvena_db3.lap_keluargw_isi where sesi = v_sesi;
-    insert into orvena_db3.lap_keluargw_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6, qty7,
-                                             qty8)
+    return query
     with baris as (
         select substr(g.kd_item, 4) as kd_dasar,
                coalesce(sum(g.kg) filter (where g.kolom = 'keluar1'), 0) as qty1,
@@ -355,13 +409,30 @@ begin
                coalesce(sum(g.pcs) filter (where g.kolom = 'keluar8'), 0) as qty6,
                coalesce(sum(g.kg) filter (where g.kolom = 'keluar3'), 0) as qty7,
                coalesce(sum(g.pcs) filter (where g.kolom = 'keluar3'), 0) as qty8
-        from orvena_db3.fgerak_gw('30', vsysdate, vsysdate2 + 1) g
+        from orvena_db3.fgerak_gw('30', p_awal, p_akhir + 1) g
         where g.kolom in ('keluar1', 'keluar2', 'keluar8', 'keluar3')
         group by 1)
-    select v_sesi, coalesce(i.nama_item, b.kd_dasar), i.no_benang, b.qty1, b.qty2, b.qty3, b.qty4, b.qty5, b.qty6,
-           b.qty7, b.qty8
+    select coalesce(i.nama_item, b.kd_dasar)::varchar, i.no_benang::numeric(12, 4), b.qty1::numeric(18, 4),
+           b.qty2::numeric(18, 4), b.qty3::numeric(18, 4), b.qty4::numeric(18, 4), b.qty5::numeric(18, 4),
+           b.qty6::numeric(18, 4), b.qty7::numeric(18, 4), b.qty8::numeric(18, 4)
     from baris b
     left join orvena_db3.item i on i.kd_item = '30.' || b.kd_dasar
-    order by 2;
+    order by 1, b.kd_dasar;
+end
+$$;
+
+-- Stores flap_keluargw's rows for the calling session (lap_keluargw).
+create or replace procedure orvena_db3.proc_lap_keluargw(vsysdate date, vsysdate2 date)
+    language plpgsql
+    security definer
+    set search_path = pg_catalog, pg_temp
+as $$
+declare
+    v_sesi bigint := orvena_db3.fsesi();
+begin
+    delete from orvena_db3.lap_keluargw_isi where sesi = v_sesi;
+    insert into orvena_db3.lap_keluargw_isi (sesi, nama_item, no_benang, qty1, qty2, qty3, qty4, qty5, qty6, qty7,
+                                             qty8)
+    select v_sesi, f.* from orvena_db3.flap_keluargw(vsysdate, vsysdate2) f;
 end
 $$;

@@ -1,5 +1,6 @@
--- The report views of the period information screens: each shows the rows of the calling session's last
--- fill (routines/72_info_periode.sql). The dyeing report's view takes the client's own fill by position.
+-- The report views of the period information screens' fill procedures: each shows the rows of the calling
+-- session's last fill (routines/72_info_periode.sql), for whoever still reads them; the screens read the
+-- report functions (finfo_*) directly. The dyeing report's view takes a store by position.
 
 drop view if exists orvena_db3.vmutasisoft0 cascade;
 create view orvena_db3.vmutasisoft0 as

@@ -1,5 +1,5 @@
 -- The department's monthly reports (74_laporan_dept.sql): the per-session views of the report rows, the
--- dated production list, and the rights of the fills.
+-- dated production list, and the rights of the reports and their fills.
 
 drop view if exists orvena_db3.lap_produksi cascade;
 create view orvena_db3.lap_produksi as
@@ -40,9 +40,18 @@ from (select k.tgl::date as tgl, k.kd_item,
       group by 1, 2, 3) x
 left join orvena_db3.item i on i.kd_item = x.kd_item;
 
--- Rights: the fills run as the report owner (velmar_laporan); the client calls them and reads the views.
+-- Rights: the reports and their fills run as the report owner (velmar_laporan); the client reads the
+-- reports (flap_mut_stok_p1, flap_produksi, flap_keluargw); whoever still fills calls the fills and reads the
+-- views.
 revoke all on function orvena_db3.flap_jenis(varchar), orvena_db3.flap_kolom(varchar, varchar, varchar, numeric),
-    orvena_db3.flap_kolom_gw(varchar), orvena_db3.flap_mutasi_stok(varchar, date, date) from public;
+    orvena_db3.flap_kolom_gw(varchar), orvena_db3.flap_mutasi_stok(varchar, date, date),
+    orvena_db3.flap_mut_stok_p1(varchar, date, date), orvena_db3.flap_produksi(date, date),
+    orvena_db3.flap_keluargw(date, date) from public;
+alter function orvena_db3.flap_mut_stok_p1(varchar, date, date) owner to velmar_laporan;
+alter function orvena_db3.flap_produksi(date, date) owner to velmar_laporan;
+alter function orvena_db3.flap_keluargw(date, date) owner to velmar_laporan;
+grant execute on function orvena_db3.flap_mut_stok_p1(varchar, date, date), orvena_db3.flap_produksi(date, date),
+    orvena_db3.flap_keluargw(date, date) to velmar_laporan, velmar_operator;
 revoke all on procedure orvena_db3.lap_mut_stok_p1_isi_ulang(varchar, date, date),
     orvena_db3.proc_lap_mut_stok_p1_sc(date, date), orvena_db3.proc_lap_mut_stok_p1_cl(date, date),
     orvena_db3.proc_lap_mut_stok_p1_gw(date, date), orvena_db3.proc_lap_produksi(date, date),

@@ -66,6 +66,7 @@ grant execute on function orvena_db3.fsaldo(date, varchar), orvena_db3.fstok(var
     orvena_db3.fpengguna(varchar), orvena_db3.fwaktu(timestamp) to velmar_operator;
 grant execute on procedure orvena_db3.proc_update_po(varchar), orvena_db3.proc_temp_lookup_gw(date, date)
     to velmar_operator;
+grant execute on function orvena_db3.flookup_gw(date, date) to velmar_operator;
 
 -- Administrators.
 grant insert, update, delete on orvena_db3.menu_tipe, orvena_db3.menu_tipe_detail, orvena_db3.vuser,
@@ -120,6 +121,7 @@ grant execute on function orvena_db3.cek_kunci(timestamp), orvena_db3.tolak_post
 -- Report sessions and fills: the session numbers and the report rows, and the summary the fills read.
 alter function orvena_db3.fsesi() owner to velmar_laporan;
 alter function orvena_db3.fsesi_aktif() owner to velmar_laporan;
+alter function orvena_db3.flookup_gw(date, date) owner to velmar_laporan;
 alter procedure orvena_db3.proc_temp_lookup_gw(date, date) owner to velmar_laporan;
 grant select, insert, delete on orvena_db3.sesi_laporan, orvena_db3.temp_lookup_gw_isi to velmar_laporan;
 grant usage on sequence orvena_db3.sesi_laporan_seq to velmar_laporan;

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/dberror.h"
 #include "core/formats.h"
+#include "documents/documentsession.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
 
@@ -135,6 +136,8 @@ struct HalamanAwalPage::Job {
     Connection connection;
     QString conninfo;
     std::atomic_bool stopping = false;
+    // "data s/d ..." of the last figures read from a standby; "" from the central server.
+    QString dataUpTo;
 };
 
 HalamanAwalPage::HalamanAwalPage(QWidget *parent)
@@ -242,7 +245,8 @@ void HalamanAwalPage::showStatus() {
         mStatus->setText(QStringLiteral("Gagal memuat data: ") + mError + QLatin1Char('\n') + age);
     } else if (mLastRefreshed.isValid()) {
         mStatus->setStyleSheet(QString());
-        mStatus->setText(QStringLiteral("Diperbarui ") + formatDateTime(mLastRefreshed, stamp));
+        mStatus->setText(QStringLiteral("Diperbarui ") + formatDateTime(mLastRefreshed, stamp) +
+                         (mDataUpTo.isEmpty() ? QString() : QStringLiteral(", ") + mDataUpTo));
     } else {
         mStatus->setStyleSheet(QString());
         mStatus->clear();
@@ -288,6 +292,7 @@ void HalamanAwalPage::stop() {
     mConninfo.clear();
     mRows.clear();
     mLastRefreshed = QDateTime();
+    mDataUpTo.clear();
     mError.clear();
     mAgeTimer->stop();
     clearTiles();
@@ -335,6 +340,8 @@ void HalamanAwalPage::refresh() {
                 row.tglAkhir = result.value(QStringLiteral("tgl_akhir"), i).toDate();
                 rows << row;
             }
+            // Figures read from a standby say how current they are.
+            job->dataUpTo = DocumentSession::dataUpTo(job->connection);
         } catch (const DbError &e) {
             error = e.userText();
         } catch (const std::exception &e) {
@@ -361,6 +368,8 @@ void HalamanAwalPage::finished(quint64 generation, const QVector<HalamanAwalRow>
         mRows = rows;
         mLastRefreshed = mClock();
         rebuildTiles();
+        // Figures read from a standby say how current they are.
+        mDataUpTo = mJob ? mJob->dataUpTo : QString();
     }
     showStatus();
     emit refreshed();

@@ -114,5 +114,6 @@ private:
     quint64 mGeneration = 0;
     std::function<QDateTime()> mClock;
     QDateTime mLastRefreshed;
+    QString mDataUpTo; // "data s/d ..." of the figures on show when read from a standby
     QString mError; // the last refresh's failure; "" after a good one
 };

@@ -653,6 +653,18 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
             ++column;
         }
     }
+    // The division's name beside its code, following the header shown and every change of the code.
+    if (QWidget *code = headerEditor(QStringLiteral("kd_div"))) {
+        if (auto *cell = qobject_cast<QHBoxLayout *>(code->parentWidget()->layout())) {
+            mDivisionName = new QLabel(code->parentWidget());
+            mDivisionName->setObjectName(QStringLiteral("LabelNamaDivisi"));
+            cell->addWidget(mDivisionName);
+            const auto follow = [this] { runGuarded([this] { showDivisionName(); }); };
+            connect(mMaster, &Dataset::rowChanged, this, follow);
+            connect(mMaster, &Dataset::currentRowChanged, this, follow);
+            connect(mMaster, &Dataset::rowsReset, this, follow);
+        }
+    }
     mBinder->bindCheckBox(mPosting, QStringLiteral("ispost"));
     mBinder->bindDisplay(mInputTime, QStringLiteral("tgl_insert"));
     mBinder->bindDisplay(mOperator, QStringLiteral("opr_insert"));
@@ -711,6 +723,23 @@ Dataset *DocumentScreen::lookupDataset(const QString &name) const
 LookupList *DocumentScreen::lookupList(const QString &field) const
 {
     return mLookupLists.value(lowerName(field));
+}
+
+void DocumentScreen::showDivisionName()
+{
+    const Dataset &header = *mMaster;
+    const QString code = header.isOpen() && (header.isEditing() || !header.isEmpty())
+                             ? header.field(QStringLiteral("kd_div")).asString().trimmed()
+                             : QString();
+    if (code == mShownDivision)
+        return;
+    mShownDivision = code;
+    mDivisionName->setText(
+        code.isEmpty() ? QString()
+                       : mSession.connection()
+                             .scalar(QStringLiteral("select nama_divisi from orvena_db3.divisi where kd_div = $1"),
+                                     {code}, QStringLiteral("division name"))
+                             .toString());
 }
 
 QWidget *DocumentScreen::headerEditor(const QString &field) const

@@ -259,6 +259,9 @@ public:
     QLineEdit *EditCari() const { return mSearchEdit; }
     QCheckBox *postingBox() const { return mPosting; }
     QWidget *headerEditor(const QString &field) const;
+    // The name of the header's division, shown beside its code on every screen whose header has one (""
+    // without a header or for an unknown code); nullptr without a division field.
+    QLabel *divisionNameLabel() const { return mDivisionName; }
     FieldBinder *headerBinder() const { return mBinder; }
     QPushButton *button(const QString &objectName) const;
     QVector<QPushButton *> exportButtons() const { return mExportButtons; }
@@ -377,6 +380,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showDivisionName();
+    QLabel *mDivisionName = nullptr;
+    QString mShownDivision; // the code whose name the label holds
     // Connects `signal` of `sender` to a handler of this screen that runs guarded: whatever the handler
     // throws is shown as a message (runGuarded) and never leaves the event loop.
     template <typename Sender, typename Signal, typename Handler>

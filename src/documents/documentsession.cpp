@@ -91,9 +91,14 @@ QString DocumentSession::reportDataUpTo() const
 {
     if (!mReportConnection)
         return {};
+    return dataUpTo(*mReportConnection);
+}
+
+QString DocumentSession::dataUpTo(Connection &connection)
+{
     // A standby that has replayed all it received is as current as its stream; otherwise its data reach up
     // to the last transaction it replayed.
-    const QueryResult state = mReportConnection->exec(
+    const QueryResult state = connection.exec(
         QStringLiteral("select pg_is_in_recovery() as standby, localtimestamp as jam, "
                        "case when pg_last_wal_receive_lsn() is not distinct from pg_last_wal_replay_lsn() "
                        "and pg_last_wal_receive_lsn() is not null then localtimestamp "

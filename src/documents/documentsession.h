@@ -39,6 +39,8 @@ public:
     // How current the report server's data is: "data s/d 10:42:13" (the day too when it is not today) when
     // the reports are read from a standby, "" when they are read from the central server. Throws DbError.
     QString reportDataUpTo() const;
+    // The same for any connection: "" on a server that is not a standby.
+    static QString dataUpTo(Connection &connection);
 
     // Rights of the logged-in user per menu item, read once from the rights tables into the same rows the
     // session data module keeps (QMenuUser) and looked up by the shell's one rule (lookupRights: a right is

@@ -151,8 +151,7 @@ QVariant TWIP_JetDyeingFrm::kilograms(const QString &construction, const QString
 TWIP_JetDyeingFrm::TWIP_JetDyeingFrm(DocumentSession &session, QWidget *parent)
     : PeriodInfoScreen(session, parent) {
     PeriodInfoView view;
-    view.table = QStringLiteral("orvena_db3.wip_jetdyeing");
-    view.fill = procedureFill(QStringLiteral("orvena_db3.proc_wip_jetdyeing"));
+    view.table = QStringLiteral("orvena_db3.finfo_wip_jetdyeing(:tgl_awal, :tgl_akhir)");
     view.columns = {{QStringLiteral("KD_KONSTRUKSI"), 10, QStringLiteral("KODE"), true},
                     {QStringLiteral("NAMA_KONSTRUKSI"), 45, QStringLiteral("KONSTRUKSI"), true}};
     for (const Group &g : kGroups) {
@@ -232,6 +231,7 @@ TWIP_JetDyeingFrm::TWIP_JetDyeingFrm(DocumentSession &session, QWidget *parent)
     d.componentName = QStringLiteral("WIP_JetDyeingFrm");
     d.views = {view};
     d.filterInitiallyOn = false;
+    d.exportAlways = true;
     d.printParameters = [](PeriodInfoScreen &screen, report::ReportData &data) {
         data.parameters.insert(
             QStringLiteral("PERIODE_JD"),

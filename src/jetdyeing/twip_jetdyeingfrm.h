@@ -6,7 +6,7 @@ class QRadioButton;
 
 // "Info WIP Jet Dyeing": per construction, what the jet-dyeing line held and moved in a period (opening,
 // received, reprocessed, sent out, incoming and outgoing corrections, closing), each in pieces and metres
-// (as `proc_wip_jetdyeing` fills them for the session) and converted to kilograms by the kilogram rule.
+// (as `finfo_wip_jetdyeing` reads them) and converted to kilograms by the kilogram rule.
 // The row filter "Yang ada transaksinya saja" hides rows whose figures all truncate to 0. "&Print" previews
 // report A (pieces and metres, Folio landscape) or B (kilograms, Folio portrait) as "Format Laporan" says.
 class TWIP_JetDyeingFrm : public PeriodInfoScreen {

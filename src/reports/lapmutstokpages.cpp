@@ -6,9 +6,7 @@ namespace LapMutStokPages {
 
 PeriodInfoView view(const PageSpec &page) {
     PeriodInfoView v;
-    v.table = QStringLiteral("(select * from orvena_db3.lap_mut_stok_p1 where ") + page.listCondition +
-              QStringLiteral(" ORDER BY NAMA_konstruksi)");
-    v.fill = LapScreen::orderedFill(page.procedure);
+    v.table = LapScreen::reportRead(source(page), page.listCondition, totals(page));
     v.columns = {{QStringLiteral("NAMA_KONSTRUKSI"), 25, page.constructionTitle, true},
                  {QStringLiteral("SATUAN"), 7, QStringLiteral("SATUAN"), true},
                  {QStringLiteral("QTYAWAL"), 15, QStringLiteral("AWAL"), true}};
@@ -29,12 +27,16 @@ PeriodInfoView view(const PageSpec &page) {
     return v;
 }
 
-QString totalsSql(const PageSpec &page) {
-    QStringList sums;
+QString source(const PageSpec &page) {
+    // The stage's code is the page's constant.
+    return QStringLiteral("orvena_db3.flap_mut_stok_p1('%1', :tgl_awal, :tgl_akhir)").arg(page.report);
+}
+
+QVector<LapScreen::ReportTotal> totals(const PageSpec &page) {
+    QVector<LapScreen::ReportTotal> sums;
     for (const QString &column : page.totals)
-        sums << QStringLiteral("sum(%1) as %1").arg(column);
-    return QStringLiteral("select ") + sums.join(QStringLiteral(", ")) +
-           QStringLiteral(" from orvena_db3.lap_mut_stok_p1");
+        sums.append({column, column});
+    return sums;
 }
 
 QString anyQuantityCondition() {

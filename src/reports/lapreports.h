@@ -6,10 +6,11 @@
 #include <QString>
 
 // The printed monthly reports of the department, declared as originals for the report designer, and the
-// softcone bale figures of the production report. Row columns are the report tables' (lap_produksi,
-// lap_keluargw, matched without regard to case). Parameters every layout reads: "perusahaan" (company
-// name), "bulan" ("Bulan  " and the end date's month and year), "per" ("(Per : " start " s/d " end ")"),
-// "pengawas" (the fixed name over "Sub Dept Head Dyeing") and "pembuat" (the printing user).
+// softcone bale figures of the production report. A print lists the rows on show; row columns are the
+// reports' (flap_produksi and flap_keluargw, the columns of lap_produksi and lap_keluargw, matched without
+// regard to case). Parameters every layout reads: "perusahaan" (company name), "bulan" ("Bulan  " and the
+// end date's month and year), "per" ("(Per : " start " s/d " end ")"), "pengawas" (the fixed name over
+// "Sub Dept Head Dyeing") and "pembuat" (the printing user).
 namespace LapReports {
 
 // Kilograms of softcone in one bale, and the constants of the metres a bale gives at a yarn count.

@@ -23,24 +23,43 @@ namespace {
 
 const QString kOrder = QStringLiteral(":vorder");
 
+const QString kStart = QStringLiteral("tgl_awal");
+const QString kEnd = QStringLiteral("tgl_akhir");
+
 // The page's rows are read in the order its query gives, whatever title was clicked.
-void keepOwnOrder(PeriodInfoScreen &screen) {
-    screen.currentResult().setOrderBy(kOrder, QString());
+void keepOwnOrder(Dataset &rows) {
+    rows.setOrderBy(kOrder, QString());
+}
+
+// The column of a read carrying the total of `field` (reportRead).
+QString totalColumn(const QString &field) {
+    return QStringLiteral("jumlah_") + field.toLower();
 }
 
 } // namespace
 
 LapScreen::LapScreen(DocumentSession &session, QWidget *parent) : PeriodInfoScreen(session, parent) {}
 
-std::function<void(PeriodInfoScreen &, Connection &)> LapScreen::orderedFill(const QString &procedure) {
-    return [procedure](PeriodInfoScreen &screen, Connection &connection) {
-        connection.call(procedure, {screen.startDate(), screen.endDate()});
-        keepOwnOrder(screen);
-    };
+QString LapScreen::reportRead(const QString &source, const QString &condition, const QVector<ReportTotal> &totals) {
+    // "with ordinality" numbers the rows in the order the function returns them: the order of the page.
+    QString columns = QStringLiteral("r.*");
+    for (const ReportTotal &total : totals)
+        columns += QStringLiteral(", sum(%1) over () as %2").arg(total.expression, totalColumn(total.field));
+    return QStringLiteral("(select * from (select ") + columns + QStringLiteral(" from ") + source +
+           QStringLiteral(" with ordinality r) r where (") + condition + QStringLiteral(") order by r.ordinality)");
 }
 
-std::function<void(PeriodInfoScreen &, Connection &)> LapScreen::orderedRead() {
-    return [](PeriodInfoScreen &screen, Connection &) { keepOwnOrder(screen); };
+void LapScreen::bindReadPeriod(int view, Dataset &rows) const {
+    const auto period = mReadPeriods.constFind(view);
+    if (period == mReadPeriods.cend())
+        return;
+    rows.setParam(kStart, period->first);
+    rows.setParam(kEnd, period->second);
+}
+
+void LapScreen::shareReadPeriod(int from, int to) {
+    if (mReadPeriods.contains(from))
+        mReadPeriods.insert(to, mReadPeriods.value(from));
 }
 
 void LapScreen::declarePages(const QVector<Page> &pages, const QString &firstPrint, const QString &secondPrint) {
@@ -80,9 +99,25 @@ void LapScreen::declarePages(const QVector<Page> &pages, const QString &firstPri
         connect(mInnerPages, &QTabBar::currentChanged, this, [this] { runGuarded([this] { pageChanged(); }); });
     }
     connect(mPages, &QTabBar::currentChanged, this, [this] { runGuarded([this] { pageChanged(); }); });
-    for (int view = 0; view < declaration().views.size(); ++view)
+    for (int view = 0; view < declaration().views.size(); ++view) {
         connect(list(view), &BrowseList::refreshed, this,
                 [this, view] { runGuarded([this, view] { writeTableTotals(view); }); });
+        // A refresh (OK, or a title clicked) reads the page in its own order for the dates on show; every
+        // read of a page, its own refresh or one following another page's, binds the period of that refresh.
+        BrowseList *rows = list(view);
+        rows->canRefresh = [this, view, refresh = rows->canRefresh] {
+            if (refresh && !refresh())
+                return false;
+            keepOwnOrder(result(view));
+            mReadPeriods.insert(view, {startDate(), endDate()});
+            return true;
+        };
+        rows->bindParameters = [this, view, bind = rows->bindParameters](Dataset &dataset) {
+            if (bind)
+                bind(dataset);
+            bindReadPeriod(view, dataset);
+        };
+    }
     mSharedStart = startDate();
     mSharedEnd = endDate();
     pageChanged();
@@ -131,26 +166,49 @@ void LapScreen::viewChosen(int view) {
     PeriodInfoScreen::viewChosen(view);
 }
 
-void LapScreen::setTableTotals(int view, const QString &sql, const QString &picture,
-                               const QHash<QString, QString> &pictures) {
-    mTableTotals.insert(view, {sql, picture, pictures});
+void LapScreen::setTableTotals(int view, const QString &source, const QVector<ReportTotal> &totals,
+                               const QString &picture, const QHash<QString, QString> &pictures) {
+    mTableTotals.insert(view, {source, totals, picture, pictures});
 }
 
 void LapScreen::writeTableTotals(int view) {
     const auto it = mTableTotals.constFind(view);
-    if (it == mTableTotals.cend() || !result(view).isOpen())
+    Dataset &rows = result(view);
+    if (it == mTableTotals.cend() || !rows.isOpen())
         return;
-    try {
-        const QueryResult totals = session().connection().exec(it->sql, {}, QStringLiteral("report totals"));
-        for (const ResultColumn &column : totals.columns) {
-            const double total = totals.value(column.name).toDouble();
-            grid(view)->setFooter(column.name,
-                                  formatNumber(total, it->pictures.value(column.name.toLower(), it->picture)), total);
+    QHash<QString, double> sums;
+    if (!rows.isEmpty()) {
+        for (const ReportTotal &total : it->totals) {
+            const Field *column = rows.findField(totalColumn(total.field));
+            sums.insert(total.field, column ? rows.valueAt(0, column->index()).toDouble() : 0.0);
         }
-    } catch (const DbError &error) {
-        if (error.isConnectionLost())
-            throw;
-        showMessage(error.userText(), Prompt::Icon::Error);
+    } else {
+        // No row listed: the rows the page leaves out may still count.
+        QStringList columns;
+        for (const ReportTotal &total : it->totals)
+            columns << QStringLiteral("sum(%1) as %2").arg(total.expression, totalColumn(total.field));
+        Dataset whole(rows.connection());
+        whole.setSql(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+                     it->source + QStringLiteral(" r"));
+        whole.setParam(kStart, QVariant());
+        whole.setParam(kEnd, QVariant());
+        bindReadPeriod(view, whole);
+        try {
+            runLongFill([&whole](Connection &) { whole.open(); }, &rows.connection());
+        } catch (const DbError &error) {
+            if (error.isConnectionLost())
+                throw;
+            if (error.sqlState() != QLatin1String("57014"))
+                showMessage(error.userText(), Prompt::Icon::Error);
+            return;
+        }
+        for (const ReportTotal &total : it->totals)
+            sums.insert(total.field, whole.field(totalColumn(total.field)).asFloat());
+    }
+    for (const ReportTotal &total : it->totals) {
+        const double sum = sums.value(total.field);
+        grid(view)->setFooter(total.field,
+                              formatNumber(sum, it->pictures.value(total.field.toLower(), it->picture)), sum);
     }
 }
 

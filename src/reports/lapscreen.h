@@ -13,10 +13,13 @@ class QTabBar;
 //  - the refresh button reads "OK"; there is no search mode, no row filter box and no stock card;
 //  - the frame's views are the report's pages, chosen on a tab bar above the grid (a second bar for pages
 //    inside a page); a page may keep dates of its own;
-//  - each page's rows are read in the order its query gives: a click on a stored column's title fills and
-//    reads again in that order, on a computed column it shows "Maaf, tidak bisa Urut menurut kolom ..." ;
-//  - totals may come from the whole report table rather than from the rows listed (rows the list leaves
-//    out still count);
+//  - a page reads its report straight from a function of the period that only reads (reportRead, no
+//    `fill`), on the report server when there is one: a report runs on a read-only standby and costs the
+//    same however many sessions read it;
+//  - each page's rows are read in the order the report gives them: a click on a stored column's title reads
+//    again in that order, on a computed column it shows "Maaf, tidak bisa Urut menurut kolom ..." ;
+//  - totals may come from the whole report rather than from the rows listed (rows the list leaves out still
+//    count);
 //  - the prints get "bulan" ("Bulan  " and the end date's month), "per" ("(Per : " start " s/d " end ")"),
 //    "perusahaan", "pengawas" (TTD2 of the report code's signatories) and "pembuat" (the login name).
 class LapScreen : public PeriodInfoScreen {
@@ -30,10 +33,17 @@ public:
     // Chooses a page as a click on its tab does.
     void choosePage(int page, int innerPage = 0);
 
-    // A fill that calls `procedure` with the dates and reads the page in its own order afterwards.
-    static std::function<void(PeriodInfoScreen &, Connection &)> orderedFill(const QString &procedure);
-    // A fill that only makes the next read keep the page's own order (for a page read straight from a view).
-    static std::function<void(PeriodInfoScreen &, Connection &)> orderedRead();
+    // A total of a page over the whole report: the footer of `field` is the sum of `expression` (over the
+    // report's columns).
+    struct ReportTotal {
+        QString field;
+        QString expression;
+    };
+    // The `table` of a page that reads the report function `source` ("orvena_db3.flap_produksi(:tgl_awal,
+    // :tgl_akhir)", bound with the period of the page's rows): the rows `condition` keeps, in the order the
+    // function gives them, each carrying the `totals` over all of the function's rows, so that one read gives
+    // both. A page with totals declares them again with setTableTotals().
+    static QString reportRead(const QString &source, const QString &condition, const QVector<ReportTotal> &totals = {});
 
 protected:
     // A page of the report: the frame's view `views` (one, or several shown as inner pages) under `name`.
@@ -46,11 +56,14 @@ protected:
     };
     // After declare(): the pages, and the captions of the two print buttons ("" hides a button).
     void declarePages(const QVector<Page> &pages, const QString &firstPrint, const QString &secondPrint);
-    // The footers of `view` from the whole report table: `sql` gives one row whose columns are named as the
-    // grid's fields; each goes under its column through its picture in `pictures` (lower-case field names),
-    // else through `picture`. Written after every read of the view.
-    void setTableTotals(int view, const QString &sql, const QString &picture,
+    // The footers of `view` from the whole report `source` (as given to reportRead with `totals`): each total
+    // goes under its column through its picture in `pictures` (lower-case field names), else through
+    // `picture`. Written after every read of the view, from the rows read; when the page lists no row the
+    // report is summed on its own.
+    void setTableTotals(int view, const QString &source, const QVector<ReportTotal> &totals, const QString &picture,
                         const QHash<QString, QString> &pictures = {});
+    // The rows of `to` are read for the period of those of `from` (a page reading the same report as another).
+    void shareReadPeriod(int from, int to);
     // The check of the input hours with a fixed message: refused (the list closes) while the server's time
     // lies within the input window.
     bool refuseInsideInputHours(const QString &message);
@@ -61,17 +74,21 @@ protected:
 
 private:
     struct TableTotals {
-        QString sql;
+        QString source;
+        QVector<ReportTotal> totals;
         QString picture;
         QHash<QString, QString> pictures;
     };
     void pageChanged();
     void writeTableTotals(int view);
+    void bindReadPeriod(int view, Dataset &rows) const;
 
     QVector<Page> mPageList;
     QTabBar *mPages = nullptr;
     QTabBar *mInnerPages = nullptr;
     QHash<int, TableTotals> mTableTotals;
+    // Per view, the period of its last refresh, which its reads bind (:tgl_awal, :tgl_akhir).
+    QHash<int, QPair<QDate, QDate>> mReadPeriods;
     // The dates of the pages without dates of their own while a page with its own dates is on show.
     QDate mSharedStart;
     QDate mSharedEnd;

@@ -234,6 +234,18 @@ void PeriodInfoScreen::declare(const PeriodInfoDeclaration &declaration) {
     mStack->setCurrentIndex(0);
     for (int i = 0; i < int(mViews.size()); ++i)
         applyFilter(i);
+    // A print button with no print behind it on any view is not offered (a member may give it another
+    // print of its own afterwards).
+    bool daily = false, monthly = false;
+    for (const PeriodInfoView &view : declaration.views) {
+        daily = daily || !view.daily.isEmpty();
+        monthly = monthly || !view.monthly.isEmpty();
+    }
+    button(QStringLiteral("BtnPrintHarian"))->setVisible(daily);
+    button(QStringLiteral("BtnPrintBulanan"))->setVisible(monthly);
+    mHasLayouts = daily || monthly;
+    if (!mHasLayouts)
+        button(QStringLiteral("BtnDesign"))->hide();
     bool traced = false;
     for (const PeriodInfoView &view : declaration.views)
         traced = traced || !view.trace.isEmpty();
@@ -538,8 +550,9 @@ QString PeriodInfoScreen::headerText() const {
 }
 
 void PeriodInfoScreen::applyRights(bool exportRight, bool designRight) {
-    button(QStringLiteral("BtnExport"))->setVisible(exportRight);
-    button(QStringLiteral("BtnDesign"))->setVisible(designRight);
+    button(QStringLiteral("BtnExport"))->setVisible(exportRight || mDeclaration.exportAlways);
+    // "Design" edits the views' print layouts: none, nothing to design.
+    button(QStringLiteral("BtnDesign"))->setVisible(designRight && mHasLayouts);
 }
 
 QVector<ScreenGrid> PeriodInfoScreen::screenGrids() const {
@@ -669,6 +682,10 @@ DataGrid *PeriodInfoScreen::grid(int view) const {
 
 Dataset &PeriodInfoScreen::result(int view) const {
     return *mViews.at(view)->result;
+}
+
+QVariantMap PeriodInfoScreen::readParameters(int view) const {
+    return mViews.at(view)->params;
 }
 
 bool PeriodInfoScreen::isSearchMode() const {

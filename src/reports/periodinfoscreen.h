@@ -45,7 +45,8 @@ struct ReportData;
 //   the member has two views, the row filter check box, "&Refresh", "Mode &Cari", "&Oke", "Spasi (%)" and the
 //   row-height spin box 100..400 step 100), the record banner, the grid of the chosen view with its footer
 //   totals, the navigator and the buttons "&Kartu Stok", "Design" (design right), "&Export" (export right),
-//   "&Print Harian", "&Print Bulanan", "&Close".
+//   "&Print Harian", "&Print Bulanan", "&Close". A print button that no view has a layout for, and "Design"
+//   when no view has one, are not shown.
 //
 // How a member declares itself (see the softcone screen for a complete one):
 //
@@ -195,6 +196,8 @@ struct PeriodInfoDeclaration {
     QString openingHeader = QStringLiteral("%1");
     // Grid font and row height kept per user under the window caption (off on the drying screen).
     bool keepsGridSettings = true;
+    // "&Export" shows whatever the user's export right (on WIP Jet Dyeing, whose export is not a right).
+    bool exportAlways = false;
     // "Spasi (%)" and the row-height box act (off on the drying screen).
     bool fontAndHeightActive = true;
     // More refusals before the fill (after the common ones); false stops without filling.
@@ -259,6 +262,10 @@ public:
     DataGrid *grid(int view) const;
     Dataset &result(int view) const;
     Dataset &currentResult() const { return result(mCurrentView); }
+    // The named parameters the view's rows are read with: the dates of its last refresh (tgl_awal, tgl_akhir)
+    // and the member's own `params`; empty before the first refresh. A pane that reads more of the same
+    // report (a row's history) binds them too, so that it shows the period on show.
+    QVariantMap readParameters(int view) const;
     // The signature row of the report code (TTD1..TTD4, DIV1..DIV4, JAB1..JAB4, DOC_ISO).
     Dataset &QTransaksi() const { return *mTransaksi; }
     bool isSearchMode() const;
@@ -380,6 +387,7 @@ private:
     QHBoxLayout *mMemberPanel = nullptr;
     QLabel *mFontLabel = nullptr;
     QLabel *mDataUpTo = nullptr;
+    bool mHasLayouts = true; // some view of the declaration has a print layout
     QSpinBox *mRowHeight = nullptr;
     QStackedWidget *mStack = nullptr;
     QHBoxLayout *mButtons = nullptr;

@@ -78,11 +78,9 @@ TKartuStokBBFrm::Request cardRequest(PeriodInfoScreen &screen, Dataset &row) {
 TInfoMutasiGWFrm::TInfoMutasiGWFrm(DocumentSession &session, QWidget *parent) : PeriodInfoScreen(session, parent) {
     setWindowTitle(QStringLiteral("Info Mutasi Stok"));
     PeriodInfoView view;
-    view.table = QStringLiteral("orvena_db3.vinfomutasigw1_detail");
-    view.fill = [](PeriodInfoScreen &screen, Connection &connection) {
-        connection.exec(QStringLiteral("call orvena_db3.proc_mutasigw_benang_info1_23($1, $2, $3, $4)"),
-                        {screen.startDate(), screen.endDate(), 1, screen.stageCode()},
-                        QStringLiteral("proc_mutasigw_benang_info1_23"));
+    view.table = QStringLiteral("orvena_db3.finfo_mutasigw_konstruksi(:tgl_awal, :tgl_akhir, 1, :kd_jns_item)");
+    view.params = [](PeriodInfoScreen &screen) {
+        return QVariantMap{{QStringLiteral("kd_jns_item"), screen.stageCode()}};
     };
     auto col = [&view](const char *field, int width, const char *title, const char *group = "") {
         view.columns.append(GridColumn(QLatin1String(field), width, QLatin1String(title), true, QLatin1String(group)));
@@ -204,16 +202,16 @@ void TInfoMutasiGWFrm::applyPageRights(bool exportRight, bool designRight) {
 // ---------------------------------------------------------------------------------------------------------
 
 TInfoMutasiGWWarnaPage::TInfoMutasiGWWarnaPage(DocumentSession &session, QWidget *parent)
-    : PeriodInfoScreen(session, parent), mHistory(std::make_unique<Dataset>(session.connection())) {
+    : PeriodInfoScreen(session, parent), mHistory(std::make_unique<Dataset>(session.reportConnection())) {
     setWindowFlags(Qt::Widget);
     PeriodInfoView view;
     // Per construction and colour from the session's warehouse movements, always by construction.
     view.table = QStringLiteral(
         "(select a.* from (select t.kd_item, t.no_benang, t.kd_warna, y.warna, "
         "(sum(t.awal_thn)+sum(t.awal_tgl)) as awal, sum(t.qty_in) as qty_in, sum(t.qty_out) as qty_out "
-        "from orvena_db3.temp_mutasi_gw t left join orvena_db3.warna_baru y on y.kd_warna = t.kd_warna "
+        "from orvena_db3.finfo_mutasigw_warna(:tgl_awal, :tgl_akhir) t "
+        "left join orvena_db3.warna_baru y on y.kd_warna = t.kd_warna "
         "group by t.kd_item, t.no_benang, t.kd_warna, y.warna) a)");
-    view.fill = procedureFill(QStringLiteral("orvena_db3.proc_temp_mutasi_gw"));
     view.columns = {{QStringLiteral("NO_BENANG"), 30, QStringLiteral("KONSTRUKSI"), true},
                     {QStringLiteral("WARNA"), 20, QStringLiteral("WARNA"), true},
                     {QStringLiteral("AWAL"), 20, QStringLiteral("AWAL"), true},
@@ -245,8 +243,11 @@ TInfoMutasiGWWarnaPage::TInfoMutasiGWWarnaPage(DocumentSession &session, QWidget
     mShowHistory->setObjectName(QStringLiteral("CBRiwayat"));
     filterPanel()->addWidget(mShowHistory);
     mHistory->setObjectName(QStringLiteral("QRiwayat"));
-    mHistory->setSql(QStringLiteral("select * from orvena_db3.temp_mutasi_gw t where t.kd_item=:pkd_item and "
-                                    "t.kd_warna=:pkd_warna and t.keterangan NOT LIKE '%SALDO AWAL%' order by t.tgl, t.no_nota"));
+    // The ledger lines of the row's item and colour (a row without a colour: the lines without one) in the
+    // period on show, read where the list is read (the report server, when there is one).
+    mHistory->setSql(QStringLiteral("select * from orvena_db3.finfo_mutasigw_riwayat(:tgl_awal, :tgl_akhir, "
+                                    ":pkd_item, :pkd_warna) t where t.keterangan NOT LIKE '%SALDO AWAL%' "
+                                    "order by t.tgl, t.no_nota"));
     mHistory->setReadOnly(true);
     mHistory->defineField(QStringLiteral("tgl"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     for (const char *name : {"qty_in", "qty_out"})
@@ -287,6 +288,9 @@ void TInfoMutasiGWWarnaPage::loadHistory() {
         mHistoryHeading->clear();
         return;
     }
+    const QVariantMap period = readParameters(0);
+    mHistory->setParam(QStringLiteral("tgl_awal"), period.value(QStringLiteral("tgl_awal")));
+    mHistory->setParam(QStringLiteral("tgl_akhir"), period.value(QStringLiteral("tgl_akhir")));
     mHistory->setParam(QStringLiteral("pkd_item"), rows.field(QStringLiteral("kd_item")).value());
     mHistory->setParam(QStringLiteral("pkd_warna"), rows.field(QStringLiteral("kd_warna")).value());
     mHistory->open();
@@ -305,19 +309,13 @@ void TInfoMutasiGWWarnaPage::loadHistory() {
 TInfoMutasiGW2Frm::TInfoMutasiGW2Frm(DocumentSession &session, QWidget *parent) : PeriodInfoScreen(session, parent) {
     setWindowTitle(QStringLiteral("Info Mutasi Stok 2"));
     PeriodInfoView view;
-    view.table = QStringLiteral("orvena_db3.vinfomutasigw");
-    view.fill = [](PeriodInfoScreen &screen, Connection &connection) {
+    view.table =
+        QStringLiteral("orvena_db3.finfo_mutasigw(:tgl_awal, :tgl_akhir, :kd_jns_item, 1, :per_warna)");
+    view.params = [](PeriodInfoScreen &screen) {
         const bool perColour =
             static_cast<TInfoMutasiGW2Frm &>(screen).groupingBox()->currentText() == QLatin1String("PER WARNA");
-        connection.execNamed(QStringLiteral("insert into orvena_db3.vinfomutasigw select * from "
-                                            "orvena_db3.finfo_mutasigw(:vsysdate, :vsysdate2, :kd_jns_item, :vrasio, "
-                                            ":per_warna)"),
-                             {{QStringLiteral("vsysdate"), screen.startDate()},
-                              {QStringLiteral("vsysdate2"), screen.endDate()},
-                              {QStringLiteral("kd_jns_item"), screen.stageCode()},
-                              {QStringLiteral("vrasio"), 1},
-                              {QStringLiteral("per_warna"), perColour}},
-                             QStringLiteral("vinfomutasigw"));
+        return QVariantMap{{QStringLiteral("kd_jns_item"), screen.stageCode()},
+                           {QStringLiteral("per_warna"), perColour}};
     };
     view.columns = {{QStringLiteral("KD_ITEM"), 9, QStringLiteral("KODE"), true},
                     {QStringLiteral("KD_SUB_KEL"), 12, QStringLiteral("JENIS BENANG"), true},

@@ -50,7 +50,7 @@ private:
 };
 
 // "Info Mutasi Stok 2": per item ("PER KONSTRUKSI") or per item and colour ("PER WARNA") in and out of the
-// warehouse's stock, filled by the screen itself.
+// warehouse's stock, read from `finfo_mutasigw`.
 class TInfoMutasiGW2Frm : public PeriodInfoScreen {
     Q_OBJECT
 public:

@@ -3,8 +3,6 @@
 #include "periodinfolayouts.h"
 #include "tkartustokbbfrm.h"
 
-#include "core/connection.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 
@@ -113,11 +111,10 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
 
     PeriodInfoView b0;
     b0.name = QStringLiteral("Dalam Proses");
-    b0.table = QStringLiteral("orvena_db3.vinfomutasicelup");
-    b0.fill = [](PeriodInfoScreen &screen, Connection &connection) {
-        connection.exec(QStringLiteral("call orvena_db3.proc_celup2($1, $2, $3, $4, $5)"),
-                        {screen.startDate(), screen.endDate(), screen.stageCode(), QStringLiteral("10"), 1},
-                        QStringLiteral("proc_celup2"));
+    // The supply per softcone item; "Hasil Proses" per item, colour or batch as "CBGrup" says at the refresh.
+    b0.table = QStringLiteral("orvena_db3.finfo_wip_celup(:tgl_awal, :tgl_akhir, :kd_jns_item, 1, 'DALAM PROSES')");
+    b0.params = [](PeriodInfoScreen &screen) {
+        return QVariantMap{{QStringLiteral("kd_jns_item"), screen.stageCode()}};
     };
     b0.columns = {{QStringLiteral("KD_ITEM"), 11, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 47, QStringLiteral("NAMA ITEM"), true}};
@@ -136,24 +133,10 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
 
     PeriodInfoView b1;
     b1.name = QStringLiteral("Hasil Proses");
-    b1.table = QStringLiteral("orvena_db3.vinfomutasicelup");
-    b1.fill = [](PeriodInfoScreen &screen, Connection &connection) {
-        const QString grouping = static_cast<TInfoWIPCelupFrm &>(screen).grouping();
-        if (grouping == QLatin1String("PER KONSTRUKSI")) {
-            connection.exec(QStringLiteral("call orvena_db3.proc_celup($1, $2, $3, $4)"),
-                            {screen.startDate(), screen.endDate(), screen.stageCode(), 1}, QStringLiteral("proc_celup"));
-            return;
-        }
-        // The screen's own fill per colour or per colour and batch.
-        connection.execNamed(QStringLiteral("insert into orvena_db3.vinfomutasicelup "
-                                            "select * from orvena_db3.finfo_celup_warna(:vsysdate, :vsysdate2, "
-                                            ":kd_jns_item, :vrasio, :per_batch)"),
-                             {{QStringLiteral("vsysdate"), screen.startDate()},
-                              {QStringLiteral("vsysdate2"), screen.endDate()},
-                              {QStringLiteral("kd_jns_item"), screen.stageCode()},
-                              {QStringLiteral("vrasio"), 1},
-                              {QStringLiteral("per_batch"), grouping == QLatin1String("PER BATCH")}},
-                             QStringLiteral("vinfomutasicelup"));
+    b1.table = QStringLiteral("orvena_db3.finfo_wip_celup(:tgl_awal, :tgl_akhir, :kd_jns_item, 1, :grup)");
+    b1.params = [](PeriodInfoScreen &screen) {
+        return QVariantMap{{QStringLiteral("kd_jns_item"), screen.stageCode()},
+                           {QStringLiteral("grup"), static_cast<TInfoWIPCelupFrm &>(screen).grouping()}};
     };
     b1.columns = {{QStringLiteral("KD_ITEM"), 9, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 23, QStringLiteral("NAMA ITEM"), true},
@@ -226,8 +209,7 @@ TInfoWIPPengeringanFrm::TInfoWIPPengeringanFrm(DocumentSession &session, QWidget
 
     PeriodInfoView c0;
     c0.name = QStringLiteral("Dalam Proses");
-    c0.table = QStringLiteral("orvena_db3.vmutasikering0");
-    c0.fill = procedureFill(QStringLiteral("orvena_db3.proc_temp_mutasi_pengering0"));
+    c0.table = QStringLiteral("orvena_db3.finfo_kering0(:tgl_awal, :tgl_akhir)");
     c0.columns = {{QStringLiteral("KD_ITEM"), 10, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     add(c0, "AWAL_KG", "KG", "AWAL_PCS", "PCS", "AWAL");
@@ -259,8 +241,7 @@ TInfoWIPPengeringanFrm::TInfoWIPPengeringanFrm(DocumentSession &session, QWidget
 
     PeriodInfoView c1;
     c1.name = QStringLiteral("Hasil Proses");
-    c1.table = QStringLiteral("orvena_db3.vmutasikering1");
-    c1.fill = procedureFill(QStringLiteral("orvena_db3.proc_temp_mutasi_pengering1"));
+    c1.table = QStringLiteral("orvena_db3.finfo_kering1(:tgl_awal, :tgl_akhir)");
     c1.columns = {{QStringLiteral("KD_ITEM"), 15, QStringLiteral("KODE"), true},
                   {QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     add(c1, "AWAL_KG", "Kg", "AWAL_PCS", "Pcs", "AWAL");

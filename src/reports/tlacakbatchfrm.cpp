@@ -166,6 +166,11 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     mStatus->setObjectName(QStringLiteral("LabelKeterangan"));
     mStatus->setText(QStringLiteral("Klik ganda baris dokumen untuk membuka dokumennya (hanya baca)."));
     layout->addWidget(mStatus);
+    // A trace read from a standby says how current its data is.
+    mDataUpTo = new QLabel(this);
+    mDataUpTo->setObjectName(QStringLiteral("LabelDataSd"));
+    mDataUpTo->hide();
+    layout->addWidget(mDataUpTo);
 
     connect(traceButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
     connect(mValue, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
@@ -304,6 +309,14 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
     if (start == Start::Line && !startNumber.isEmpty())
         mTraced = QStringLiteral("Baris dokumen ") + startNumber;
     mHeader->setText(QStringLiteral("LACAK BATCH - ") + mTraced);
+    QString upTo;
+    try {
+        upTo = mSession.reportDataUpTo();
+    } catch (const DbError &) {
+        // The trace is on show; only its age is unknown.
+    }
+    mDataUpTo->setText(upTo);
+    mDataUpTo->setVisible(!upTo.isEmpty());
     mTree->expandAll();
     for (int c = 0; c < ColumnCount; ++c)
         mTree->resizeColumnToContents(c);

@@ -88,6 +88,7 @@ private:
     QTreeView *mTree = nullptr;
     QStandardItemModel *mModel = nullptr;
     QLabel *mStatus = nullptr;
+    QLabel *mDataUpTo = nullptr;
     // The start point of the tree on show, as the title of its export and print.
     QString mTraced;
     QDate mFirstDay, mLastDay;

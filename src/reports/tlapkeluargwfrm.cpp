@@ -15,10 +15,8 @@ const QString CellPcs = QStringLiteral("#,0;(#,0);-");
 TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : LapScreen(session, parent) {
     setWindowTitle(QStringLiteral("Laporan Pengeluaran Gudang Warna"));
     PeriodInfoView issues;
-    issues.table = QStringLiteral(
-        "(select * from orvena_db3.lap_keluargw where qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or "
-        "qty5 <> 0 or qty6 <> 0 or qty7 <> 0 or qty8 <> 0 ORDER BY NAMA_ITEM)");
-    issues.fill = orderedFill(QStringLiteral("orvena_db3.proc_lap_keluargw"));
+    // The report: the columns of lap_keluargw, by name.
+    const QString report = QStringLiteral("orvena_db3.flap_keluargw(:tgl_awal, :tgl_akhir)");
     issues.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     QHash<QString, QString> pictures;
     const struct {
@@ -27,7 +25,8 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
                         {"QTY3", "QTY4", "KE TENUN"},
                         {"QTY5", "QTY6", "KE MITRA"},
                         {"QTY7", "QTY8", "KE JAHIT / FINISHING"}};
-    QStringList kilograms, pieces, sums;
+    QStringList kilograms, pieces;
+    QVector<ReportTotal> sums;
     for (const auto &d : destinations) {
         issues.columns.append(GridColumn(d.kg, 15, QStringLiteral("Kg"), true, d.group));
         issues.columns.append(GridColumn(d.pcs, 10, QStringLiteral("Pcs"), true, d.group));
@@ -36,8 +35,8 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
         pictures.insert(QString::fromLatin1(d.pcs).toLower(), Pcs);
         kilograms << QString::fromLatin1(d.kg);
         pieces << QString::fromLatin1(d.pcs);
-        sums << QStringLiteral("sum(%1) as %1").arg(QString::fromLatin1(d.kg).toLower())
-             << QStringLiteral("sum(%1) as %1").arg(QString::fromLatin1(d.pcs).toLower());
+        for (const char *field : {d.kg, d.pcs})
+            sums.append({QString::fromLatin1(field).toLower(), QString::fromLatin1(field).toLower()});
     }
     // The TOTAL columns are the sum of the four destinations.
     issues.columns.append(GridColumn(QStringLiteral("tot_kg"), 10, QStringLiteral("KG"), true, QStringLiteral("TOTAL")));
@@ -46,8 +45,11 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
     issues.closings = {{QStringLiteral("tot_kg"), kilograms, {}}, {QStringLiteral("tot_pcs"), pieces, {}}};
     issues.cellFormats.append({QStringLiteral("tot_kg"), CellKg});
     issues.cellFormats.append({QStringLiteral("tot_pcs"), CellPcs});
-    sums << QStringLiteral("sum(qty1 + qty3 + qty5 + qty7) as tot_kg")
-         << QStringLiteral("sum(qty2 + qty4 + qty6 + qty8) as tot_pcs");
+    sums.append({QStringLiteral("tot_kg"), QStringLiteral("qty1 + qty3 + qty5 + qty7")});
+    sums.append({QStringLiteral("tot_pcs"), QStringLiteral("qty2 + qty4 + qty6 + qty8")});
+    issues.table = reportRead(report, QStringLiteral("qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 "
+                                                     "or qty6 <> 0 or qty7 <> 0 or qty8 <> 0"),
+                              sums);
     pictures.insert(QStringLiteral("tot_pcs"), Pcs);
     issues.exportForcesHtml = true;
     issues.exportTitle = QStringLiteral("LAPORAN PENGELUARAN GUDANG WARNA");
@@ -64,9 +66,7 @@ TLapKeluarGWFrm::TLapKeluarGWFrm(DocumentSession &session, QWidget *parent) : La
     };
     d.printParameters = [this](PeriodInfoScreen &, report::ReportData &data) { addReportParameters(data); };
     declare(d);
-    setTableTotals(0, QStringLiteral("select ") + sums.join(QStringLiteral(", ")) +
-                          QStringLiteral(" from orvena_db3.lap_keluargw"),
-                   Kg, pictures);
+    setTableTotals(0, report, sums, Kg, pictures);
     declarePages({{QString(), {0}, {}, false}}, QStringLiteral("&Print"), QString());
 }
 

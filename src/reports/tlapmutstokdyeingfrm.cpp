@@ -14,7 +14,7 @@ const QStringList ProductionTotals{"qtyawal", "qty1m", "qty2m", "qty3m", "qty4m"
 TLapMutStokDyeingFrm::TLapMutStokDyeingFrm(DocumentSession &session, QWidget *parent) : LapScreen(session, parent) {
     setWindowTitle(QStringLiteral("Laporan Mutasi Stok Dept Dyeing"));
     PageSpec softcone;
-    softcone.procedure = QStringLiteral("orvena_db3.proc_lap_mut_stok_p1_SC");
+    softcone.report = QStringLiteral("SC");
     softcone.listCondition = QStringLiteral(
         "trunc(qtyawal) <> 0 or qty1m <> 0 or qty2m <> 0 or qty3m <> 0 or qty4m <> 0 or qty1k <> 0 or qty2k <> 0 "
         "or qty3k <> 0 or trunc(qtyakhir) <> 0");
@@ -29,7 +29,7 @@ TLapMutStokDyeingFrm::TLapMutStokDyeingFrm(DocumentSession &session, QWidget *pa
     softcone.heading = QStringLiteral("LAPORAN MUTASI STOK SOFTCONE DEPT DYEING");
 
     PageSpec dyeing;
-    dyeing.procedure = QStringLiteral("orvena_db3.proc_lap_mut_stok_p1_CL");
+    dyeing.report = QStringLiteral("CL");
     dyeing.listCondition = LapMutStokPages::anyQuantityCondition();
     dyeing.constructionTitle = QStringLiteral("KONSTRUKSI");
     // Toll dyeing moves dyed yarn out of the stage and back: its columns show so that the row adds up.
@@ -47,8 +47,10 @@ TLapMutStokDyeingFrm::TLapMutStokDyeingFrm(DocumentSession &session, QWidget *pa
     d.views = {LapMutStokPages::view(softcone), LapMutStokPages::view(dyeing)};
     d.filterInitiallyOn = false;
     declare(d);
-    setTableTotals(0, LapMutStokPages::totalsSql(softcone), LapMutStokPages::Quantity);
-    setTableTotals(1, LapMutStokPages::totalsSql(dyeing), LapMutStokPages::Quantity);
+    setTableTotals(0, LapMutStokPages::source(softcone), LapMutStokPages::totals(softcone),
+                   LapMutStokPages::Quantity);
+    setTableTotals(1, LapMutStokPages::source(dyeing), LapMutStokPages::totals(dyeing),
+                   LapMutStokPages::Quantity);
     declarePages({{QStringLiteral("Laporan Mutasi Stok SOFTCONE"), {0}, {}, false},
                   {QStringLiteral("Laporan Mutasi Stok CELUP"), {1}, {}, false}},
                  QString(), QString());

@@ -4,7 +4,7 @@
 
 // "Laporan Mutasi Stok Dept Dyeing" (a hidden menu entry): opening, in, out and closing per construction of
 // the softcone stock (page "Laporan Mutasi Stok SOFTCONE") and of the dyeing stage (page "Laporan Mutasi
-// Stok CELUP"); both pages fill the one table lap_mut_stok_p1, so OK on one replaces what the other read.
+// Stok CELUP"); each page reads its stage's report (flap_mut_stok_p1) for the dates of its own OK.
 class TLapMutStokDyeingFrm : public LapScreen {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ const QStringList WarehouseTotals{"qtyawal", "qty1m", "qty2m", "qty3m", "qty4m",
 TLapMutStokGWFrm::TLapMutStokGWFrm(DocumentSession &session, QWidget *parent) : LapScreen(session, parent) {
     setWindowTitle(QStringLiteral("Laporan Mutasi Stok Gudang Warna"));
     PageSpec warehouse;
-    warehouse.procedure = QStringLiteral("orvena_db3.proc_lap_mut_stok_p1_GW");
+    warehouse.report = QStringLiteral("GW");
     warehouse.listCondition = LapMutStokPages::anyQuantityCondition();
     warehouse.constructionTitle = QStringLiteral("JENIS BENANG");
     warehouse.in = {{"QTY1M", "PENCELUPAN"},         {"QTY2M", "GUDANG BENANG GREY~DAN DOUBLING"},
@@ -29,7 +29,7 @@ TLapMutStokGWFrm::TLapMutStokGWFrm(DocumentSession &session, QWidget *parent) : 
     warehouse.heading = QStringLiteral("LAPORAN MUTASI STOK GUDANG WARNA DEPT DYEING");
 
     PageSpec dyeing;
-    dyeing.procedure = QStringLiteral("orvena_db3.proc_lap_mut_stok_p1_CL");
+    dyeing.report = QStringLiteral("CL");
     dyeing.listCondition = LapMutStokPages::anyQuantityCondition();
     dyeing.constructionTitle = QStringLiteral("KONSTRUKSI");
     dyeing.in = {{"QTY1M", "SOFTCONE"}, {"QTY2M", "QTY2M"}, {"QTY3M", "QTY3M"}, {"QTY4M", "QTY4M"}, {"QTY5M", "QTY5M"}};
@@ -44,8 +44,10 @@ TLapMutStokGWFrm::TLapMutStokGWFrm(DocumentSession &session, QWidget *parent) : 
     d.views = {LapMutStokPages::view(warehouse), LapMutStokPages::view(dyeing)};
     d.filterInitiallyOn = false;
     declare(d);
-    setTableTotals(0, LapMutStokPages::totalsSql(warehouse), LapMutStokPages::Quantity);
-    setTableTotals(1, LapMutStokPages::totalsSql(dyeing), LapMutStokPages::Quantity);
+    setTableTotals(0, LapMutStokPages::source(warehouse), LapMutStokPages::totals(warehouse),
+                   LapMutStokPages::Quantity);
+    setTableTotals(1, LapMutStokPages::source(dyeing), LapMutStokPages::totals(dyeing),
+                   LapMutStokPages::Quantity);
     declarePages({{QStringLiteral("Laporan Mutasi Stok Gudang Warna"), {0}, {}, false},
                   {QStringLiteral("Laporan Mutasi Stok"), {1}, {}, false}},
                  QString(), QString());

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -19,9 +20,11 @@ const QString FooterKg = QStringLiteral("0.00,0;(0.00,0);-");
 const QString FooterPcs = QStringLiteral("0,0;(0,0);-");
 const QString Bales = QStringLiteral("#,0.0000;(#,0.0000);-");
 
-const QString ListedRows = QStringLiteral(
-    "(select * from orvena_db3.lap_produksi where qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or "
-    "qty6 <> 0 or qty7 <> 0 or qty8 <> 0 ORDER BY NAMA_ITEM)");
+// The report (the columns of lap_produksi, by name) and the yarns Format 1 lists.
+const QString Report = QStringLiteral("orvena_db3.flap_produksi(:tgl_awal, :tgl_akhir)");
+const QString Listed = QStringLiteral(
+    "qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 or qty5 <> 0 or qty6 <> 0 or qty7 <> 0 or qty8 <> 0");
+const QVector<LapScreen::ReportTotal> BaleTotals{{QStringLiteral("qty1"), QStringLiteral("qty1")}};
 
 LapReports::SoftconeBales balesOf(Dataset &row) {
     return LapReports::softconeBales(row.field(QStringLiteral("qty1")).asFloat(),
@@ -84,8 +87,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     setWindowTitle(QStringLiteral("Laporan Produksi Dept Dyeing"));
 
     PeriodInfoView production;
-    production.table = ListedRows;
-    production.fill = orderedFill(QStringLiteral("orvena_db3.proc_lap_produksi"));
+    production.table = reportRead(Report, Listed);
     production.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true}};
     const struct {
         const char *kg, *pcs, *group;
@@ -107,8 +109,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     production.chart = productionChart(false);
 
     PeriodInfoView bales;
-    bales.table = ListedRows;
-    bales.fill = production.fill;
+    bales.table = reportRead(Report, Listed, BaleTotals);
     bales.columns = {{QStringLiteral("NAMA_ITEM"), 25, QStringLiteral("NAMA ITEM"), true},
                      {QStringLiteral("QTY1"), 15, QStringLiteral("Kg"), true},
                      {QStringLiteral("sc_bale"), 10, QStringLiteral("Ball"), true},
@@ -130,7 +131,6 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     PeriodInfoView daily;
     daily.table = QStringLiteral("(select * from orvena_db3.vlap_prod_dyeing where tgl between :pawal and :pakhir "
                                  "order by proses, tgl, item)");
-    daily.fill = orderedRead();
     daily.columns = {{QStringLiteral("TGL"), 18, QStringLiteral("TGL"), true},
                      {QStringLiteral("ITEM"), 32, QStringLiteral("ITEM"), true},
                      {QStringLiteral("PROSES"), 15, QStringLiteral("PROSES"), true},
@@ -152,10 +152,9 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
         rows.setParam(QStringLiteral("pawal"), startDate());
         rows.setParam(QStringLiteral("pakhir"), endDate());
     };
-    setTableTotals(1, QStringLiteral("select sum(qty1) as qty1 from orvena_db3.lap_produksi"), Bales);
+    setTableTotals(1, Report, BaleTotals, Bales);
     for (int view : {0, 1})
-        connect(list(view), &BrowseList::refreshed, this,
-                [this, view] { runGuarded([this, view] { readSiblingPage(view); }); });
+        connect(list(view), &BrowseList::refreshed, this, [this, view] { pageRefreshed(view); });
     declarePages({{QStringLiteral("Format 1"), {0, 1}, {QStringLiteral("Lap Produksi"), QStringLiteral("BOP Softcone")}},
                   {QStringLiteral("Format 2"), {2}, {}, true}},
                  QStringLiteral("&Print"), QStringLiteral("&Print2"));
@@ -165,18 +164,26 @@ void TLapProduksiFrm::viewChosen(int view) {
     LapScreen::viewChosen(view);
     for (const char *name : {"BtnPrintHarian", "BtnPrintBulanan"})
         button(QString::fromLatin1(name))->setVisible(view != 2);
+    if (view < 2 && mBehind[view])
+        readBehindPage(view);
 }
 
-void TLapProduksiFrm::readSiblingPage(int view) {
-    if (mReadingSibling)
+void TLapProduksiFrm::pageRefreshed(int view) {
+    if (mReadingBehind)
         return;
-    BrowseList *other = list(1 - view);
-    mReadingSibling = true;
-    const auto fill = other->canRefresh;
-    other->canRefresh = nullptr;
-    other->refresh();
-    other->canRefresh = fill;
-    mReadingSibling = false;
+    mBehind[view] = false;
+    mBehind[1 - view] = true;
+    shareReadPeriod(view, 1 - view);
+}
+
+void TLapProduksiFrm::readBehindPage(int view) {
+    mBehind[view] = false;
+    BrowseList *page = list(view);
+    const QScopedValueRollback<bool> reading(mReadingBehind, true);
+    const auto refresh = page->canRefresh;
+    page->canRefresh = nullptr;
+    page->refresh();
+    page->canRefresh = refresh;
 }
 
 PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes) {

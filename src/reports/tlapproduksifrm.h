@@ -2,11 +2,11 @@
 
 #include "lapscreen.h"
 
-// "Laporan Produksi Dept Dyeing": page "Format 1" fills lap_produksi for the dates and shows it on the inner
-// pages "Lap Produksi" (output per stage; a yarn with reprocessing only is not listed and not in the
-// footer) and "BOP Softcone" (softcone output in bales and metres; the kilogram total over the whole
-// table), prints "&Print" and "&Print2"; page "Format 2" lists vlap_prod_dyeing by process, day and item
-// for dates of its own.
+// "Laporan Produksi Dept Dyeing": page "Format 1" reads the production report (flap_produksi, the columns
+// of lap_produksi) for the dates and shows it on the inner pages "Lap Produksi" (output per stage; a yarn
+// with reprocessing only is not listed and not in the footer) and "BOP Softcone" (softcone output in bales
+// and metres; the kilogram total over the whole report), prints "&Print" and "&Print2"; page "Format 2"
+// lists vlap_prod_dyeing by process, day and item for dates of its own.
 class TLapProduksiFrm : public LapScreen {
     Q_OBJECT
 public:
@@ -16,9 +16,12 @@ protected:
     void viewChosen(int view) override;
 
 private:
-    // Reads the other inner page of "Format 1" again after one was filled (one result, two pages).
-    void readSiblingPage(int view);
-    bool mReadingSibling = false;
+    // The inner pages of "Format 1" show one report: a refresh of one leaves the other behind, to be read for
+    // the same period when it is shown (not before, so that a refresh reads the report once).
+    void pageRefreshed(int view);
+    void readBehindPage(int view);
+    bool mBehind[2] = {false, false};
+    bool mReadingBehind = false;
 };
 
 PeriodInfoScreen *openLapProduksiFrm(const QString &menuItem, const QString &caption, const QStringList &codes);

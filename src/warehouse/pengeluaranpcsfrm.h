@@ -2,7 +2,8 @@
 
 #include "warehouseissuescreen.h"
 
-// The issue to preparation (681): stock of the day from proc_temp_lookup_gw, the kinds "KELUAR PROSES" and "TAMBAHAN", one recipe per posted issue.
+// The issue to preparation (681): stock of the day from flist_stok_681 (flookup_gw), the kinds "KELUAR PROSES"
+// and "TAMBAHAN", one recipe per posted issue.
 class TPengeluaranPCSFrm : public WarehouseIssueScreen
 {
     Q_OBJECT

@@ -228,29 +228,6 @@ void ReceiptScreen::declareReceipt(DocumentDeclaration d) {
     grid->addWidget(mFetch, grid->rowCount(), 1, Qt::AlignLeft);
     mFetch->setVisible(mShape.fetch);
     connect(mFetch, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnAmbilDataClick(); }); });
-
-    // The division's name beside its code, following the header shown and every change of the code.
-    if (QWidget *code = headerEditor(QStringLiteral("kd_div"))) {
-        mDivisionName = new QLabel(code->parentWidget());
-        mDivisionName->setObjectName(QStringLiteral("LabelNamaDivisi"));
-        if (auto *cell = qobject_cast<QHBoxLayout *>(code->parentWidget()->layout()))
-            cell->addWidget(mDivisionName);
-        const auto follow = [this] { runGuarded([this] { showDivisionName(); }); };
-        connect(&QMaster(), &Dataset::rowChanged, this, follow);
-        connect(&QMaster(), &Dataset::currentRowChanged, this, follow);
-        connect(&QMaster(), &Dataset::rowsReset, this, follow);
-    }
-}
-
-void ReceiptScreen::showDivisionName() {
-    const Dataset &header = QMaster();
-    const QString code = header.isOpen() && (header.isEditing() || !header.isEmpty())
-                             ? header.field(QStringLiteral("kd_div")).asString().trimmed()
-                             : QString();
-    if (code == mShownDivision)
-        return;
-    mShownDivision = code;
-    mDivisionName->setText(code.isEmpty() ? QString() : ProductionPrinting::divisionName(session().connection(), code));
 }
 
 void ReceiptScreen::codesKnown() {

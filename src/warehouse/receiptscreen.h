@@ -52,8 +52,6 @@ public:
     // ada !", the duplicate and the conversion messages, "CEK RASIO MASTER !" for lines without a ratio.
     void BtnAmbilDataClick();
     QPushButton *fetchButton() const { return mFetch; }
-    // The name of the header's division, shown beside its code ("" without a header or for an unknown code).
-    QLabel *divisionNameLabel() const { return mDivisionName; }
 
     // Called by the opening routine once the codes are known: the kinds of the code and the header band.
     virtual void codesKnown();
@@ -79,12 +77,9 @@ protected:
 
 private:
     void printReceipt(bool a4, bool preview);
-    void showDivisionName();
 
     Shape mShape;
     QPushButton *mFetch = nullptr;
-    QLabel *mDivisionName = nullptr;
-    QString mShownDivision; // the code whose name the label holds
     Stage::LineMasterValues mColours{QStringLiteral("orvena_db3.warna_baru"), QStringLiteral("kd_warna"),
                                      QStringLiteral("warna"), QStringLiteral("kd_warna")};
     Stage::LineMasterValues mGroups{QStringLiteral("orvena_db3.item"), QStringLiteral("kd_item"),

@@ -201,7 +201,6 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
             if (mKind != Kind::Issue || screen.transactionCode() == QLatin1String("686"))
                 put(header, "no_resep", KeluarProses);
         }
-        mStockPrepared = false;
         if (LookupList *list = screen.lookupList(QStringLiteral("kd_item"))) {
             list->hide();
             list->dataset()->close();
@@ -209,8 +208,6 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
     };
     d.headerFieldChange = [this](DocumentScreen &, Field &field) {
         const QString name = field.name().toLower();
-        if (name == QLatin1String("tgl"))
-            mStockPrepared = false;
         // On 686 the taken kilograms are typed only for a correction ("KOREKSI").
         if (name == QLatin1String("no_resep") && mKind == Kind::Issue &&
             transactionCode() == QLatin1String("686"))
@@ -346,7 +343,9 @@ LookupDeclaration WarehouseIssueScreen::stockList() {
     items.name = QStringLiteral("QItem");
     switch (mKind) {
     case Kind::Preparation:
-        items.sql = QStringLiteral("select * from orvena_db3.flist_stok_681(:item::varchar, :warna::varchar)");
+        // The warehouse stock as of the document's date, read (not stored) whenever the list opens.
+        items.sql = QStringLiteral(
+            "select * from orvena_db3.flist_stok_681(:tgl::date, :item::varchar, :warna::varchar)");
         break;
     case Kind::Order:
         items.sql = QStringLiteral("select * from orvena_db3.flist_stok_order(:tgl::date, :vjns_brg::varchar, "
@@ -378,17 +377,8 @@ LookupDeclaration WarehouseIssueScreen::stockList() {
     items.keyField = QStringLiteral("kd_item");
     items.bind = [this](DocumentScreen &screen, Dataset &list, const QString &) {
         const QDate date = screen.QMaster().field(QStringLiteral("tgl")).asDateTime().date();
-        if (mKind == Kind::Preparation) {
-            // The warehouse stock as of the document's date, filled for this session when the date is not the
-            // one of the last fill (a new date, a new document, another document loaded).
-            if (!mStockPrepared || mPreparedFor != date) {
-                screen.session().connection().exec(QStringLiteral("call orvena_db3.proc_temp_lookup_gw($1, $2)"),
-                                                   {date, date}, QStringLiteral("warehouse stock of the day"));
-                mStockPrepared = true;
-                mPreparedFor = date;
-            }
-        } else {
-            list.setParam(QStringLiteral("tgl"), date);
+        list.setParam(QStringLiteral("tgl"), date);
+        if (mKind != Kind::Preparation) {
             list.setParam(QStringLiteral("vjns_brg"), screen.stageCode(0));
             if (mKind != Kind::Order)
                 list.setParam(QStringLiteral("vjns_lokasi"), screen.stageCode(1));

@@ -80,8 +80,6 @@ private:
     QString mLastRecipe, mLastDirection;
     QString mLastShift, mLastGroup, mLastDivision; // the order screen's last attempted header save
     QVariant mLoadedDocument;
-    bool mStockPrepared = false;
-    QDate mPreparedFor;
     QHash<QString, QString> mColourNames, mYarnGroups;
     QCheckBox *mEditKg = nullptr;
     QCheckBox *mRecipeOrder = nullptr;

@@ -1,6 +1,7 @@
 #include "app/screenareas.h"
 #include "app/tpembelianfrm.h"
 #include "core/dataset.h"
+#include "documents/documentscreen.h"
 #include "reports/periodinfoscreen.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
@@ -306,6 +307,62 @@ TEST_F(ScreenWindows, ColourPageOfStockMovementsCloses) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// Every document header with a division shows the division's name beside its code, on the header shown.
+TEST_F(ScreenWindows, DocumentHeadersNameTheirDivision) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    for (const char *entry : {"HasilMesin1", "PindahLokasi3", "KeTenun1", "HasilProduksiCelup1", "HasilPencelupan1"}) {
+        SCOPED_TRACE(entry);
+        QMdiSubWindow *child = openFromMenu(QLatin1String(entry));
+        ASSERT_NE(child, nullptr);
+        auto *screen = qobject_cast<DocumentScreen *>(child->widget());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->divisionNameLabel(), nullptr);
+        QTest::mouseClick(screen->button(QStringLiteral("BtnBaru")), Qt::LeftButton);
+        QApplication::processEvents();
+        const QString code = screen->QMaster().field(QStringLiteral("kd_div")).asString();
+        ASSERT_FALSE(code.isEmpty());
+        const QString name = QString::fromStdString(
+            db->scalar("select nama_divisi from orvena_db3.divisi where kd_div = '" + code.toStdString() + "'"));
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_EQ(screen->divisionNameLabel()->text(), name);
+        EXPECT_TRUE(screen->divisionNameLabel()->isVisibleTo(screen));
+        prompt.answer(Prompt::Answer::Ok); // leaving the new document says it goes
+        child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// A period screen offers a print, and "Design", only where a print layout stands behind it: the warehouse's
+// own period screens print nothing of their own, the production stages' screens do.
+TEST_F(ScreenWindows, PeriodScreensOfferOnlyThePrintsTheyHave) {
+    ScriptedPrompt prompt;
+    prompt.allowUnusedAnswers();
+    struct Case {
+        const char *entry;
+        bool daily, monthly, design;
+    };
+    const Case cases[] = {
+        {"InfoMutasiStok1", false, false, false},
+        {"InfoMutasiStok21", false, false, false},
+        {"InfoMutasiHasilZiridaru1", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        QMdiSubWindow *child = openFromMenu(QLatin1String(c.entry));
+        ASSERT_NE(child, nullptr);
+        auto *screen = qobject_cast<PeriodInfoScreen *>(child->widget());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnPrintHarian"))->isVisible(), c.daily);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnPrintBulanan"))->isVisible(), c.monthly);
+        EXPECT_EQ(screen->button(QStringLiteral("BtnDesign"))->isVisible(), c.design);
+        child->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
 }
 

@@ -22,17 +22,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 
@@ -332,6 +333,48 @@ TEST_F(Recovery, ReportsReadFromTheStandbyAndFromTheCentralServerWhenItIsGone) {
     EXPECT_TRUE(screen->dataUpToLabel()->isVisible());
     EXPECT_TRUE(screen->dataUpToLabel()->text().startsWith(QStringLiteral("data s/d ")))
         << screen->dataUpToLabel()->text().toStdString();
+
+    // What a clerk saves goes to the central server, also while the reports read the standby.
+    auto *document = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(port(document->QMaster().connection()), servers.primaryPort);
+    document->close();
+    settle();
+
+    // The start page, read on a standby (by a user who may see it), says how current its figures are.
+    {
+        HalamanAwalPage page;
+        QSignalSpy refreshed(&page, &HalamanAwalPage::refreshed);
+        page.start(Connection::buildConninfo(
+            QStringLiteral("admin"), QStringLiteral("admin"),
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=zorovere").arg(servers.standbyPort)));
+        ASSERT_TRUE(refreshed.wait(30000));
+        EXPECT_TRUE(page.statusLabel()->text().contains(QStringLiteral(", data s/d ")))
+            << page.statusLabel()->text().toStdString();
+        page.stop();
+    }
+
+    // Lacak Batch reads there too, and says so.
+    QWidget *trace = openFromMenu(QStringLiteral("LacakBatch1"));
+    ASSERT_TRUE(trace);
+    const QString nota = servers.scalar(
+        servers.primaryPort,
+        QStringLiteral("select min(no_nota) from orvena_db3.bukti where kd_transaksi = '792' and ispost = '1'"));
+    ASSERT_FALSE(nota.isEmpty());
+    auto *kind = trace->findChild<QComboBox *>();
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("No. Nota"), Qt::MatchContains));
+    auto *value = trace->findChild<QLineEdit *>();
+    ASSERT_TRUE(value);
+    value->setText(nota);
+    prompt.clearShown();
+    QTest::mouseClick(trace->findChild<QPushButton *>(QStringLiteral("BtnLacak")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    auto *traceUpTo = trace->findChild<QLabel *>(QStringLiteral("LabelDataSd"));
+    ASSERT_TRUE(traceUpTo);
+    EXPECT_TRUE(traceUpTo->text().startsWith(QStringLiteral("data s/d "))) << traceUpTo->text().toStdString();
+    trace->close();
+    settle();
 
     // A change on the central server reaches the report once the standby has replayed it.
     servers.scalar(servers.primaryPort,

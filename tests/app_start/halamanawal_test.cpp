@@ -516,9 +516,11 @@ TEST_F(StartPage, RefreshNeverBlocksTheWindowAndReportsFailuresOnThePage) {
     QTest::keyClick(page.refreshButton(), Qt::Key_F5);
     ASSERT_TRUE(page.isRefreshing());
     EXPECT_EQ(page.statusLabel()->text(), QStringLiteral("Memuat data ..."));
-    // the page's statement waits for the lock
+    // the page's statement waits for the lock (the owner's transaction sees the activity of the moment only
+    // after its statistics snapshot is cleared)
     bool waiting = false;
     for (int i = 0; i < 500 && !waiting; ++i) {
+        owner.exec(QStringLiteral("select pg_stat_clear_snapshot()"));
         waiting = owner.scalar(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
                                               "and query like '%fhalaman_awal%'"))
                       .toInt() == 1;

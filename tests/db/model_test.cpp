@@ -1634,13 +1634,20 @@ void checkFills(Sut &sut, const Model &m) {
         }
 
         // The department's stock-movement report of the warehouse: per construction, the stock places' opening,
-        // the columns, the closing, kilograms.
-        {
-            s.exec("call orvena_db3.proc_lap_mut_stok_p1_gw($1::date, $2::date)", {sut.date(p.from), sut.date(p.to)});
+        // the columns, the closing, kilograms; as the screen reads it, and as its fill stores it for the session.
+        s.exec("call orvena_db3.proc_lap_mut_stok_p1_gw($1::date, $2::date)", {sut.date(p.from), sut.date(p.to)});
+        const struct {
+            std::string how, source;
+            PgSession::Params params;
+        } reports[] = {{"read", "orvena_db3.flap_mut_stok_p1('GW', $1::date, $2::date)",
+                        {sut.date(p.from), sut.date(p.to)}},
+                       {"filled", "orvena_db3.lap_mut_stok_p1", {}}};
+        for (const auto &[how, source, params] : reports) {
             const auto rows = s.rows(
                 "select substr(nama_konstruksi, 7), qtyawal, qty1m, qty2m, qty3m, qty4m, qty5m, qty6m, qty7m, "
                 "       qty1k, qty2k, qty3k, qty4k, qty5k, qty6k, qty7k, qtyakhir "
-                "from orvena_db3.lap_mut_stok_p1 where nama_konstruksi like 'MODEL 1700%'");
+                "from " + source + " where nama_konstruksi like 'MODEL 1700%'",
+                params);
             std::map<std::string, std::vector<double>> want, got;
             const auto figures = [&](const std::string &k) -> std::vector<double> & {
                 auto &f = want[k];
@@ -1661,7 +1668,8 @@ void checkFills(Sut &sut, const Model &m) {
                 for (size_t i = 1; i < r.size(); ++i)
                     g.push_back(num(r[i]));
             }
-            compareList(sut, "the department's stock-movement report of the warehouse" + span, want, got, rows);
+            compareList(sut, "the department's stock-movement report of the warehouse (" + how + ")" + span, want,
+                        got, rows);
         }
     }
 }
@@ -1846,17 +1854,25 @@ void checkInvariants(Sut &sut, const Model &m) {
         compareList(sut, "flist_stok_keluar at day " + std::to_string(day), want, got, rows);
     }
 
-    // The 681 list over the session's fill, per item, colour and stock place (kilograms).
+    // The 681 list of the day as the screen reads it, and over the session's fill, per item, colour and stock
+    // place (kilograms).
     for (int day : {0, 20}) {
         s.exec("call orvena_db3.proc_temp_lookup_gw($1::date, $1::date)", {sut.date(day)});
-        const auto rows = s.rows("select kd_item || ' ' || kd_warna || ' ' || kd_sub_lokasi, qty "
-                                 "from orvena_db3.flist_stok_681('', '') where kd_item like '30.1700%'");
-        std::map<std::string, std::vector<double>> want, got;
-        for (const auto &[k, v] : balances(all, day, "GUDANG"))
-            want[k.item + " " + k.colour + " " + k.place] = {v.first};
-        for (const auto &r : rows)
-            got[r[0]] = {num(r[1])};
-        compareList(sut, "flist_stok_681 at day " + std::to_string(day), want, got, rows);
+        const struct {
+            std::string list;
+            PgSession::Params params;
+        } lists[] = {{"flist_stok_681($1::date, '', '')", {sut.date(day)}}, {"flist_stok_681('', '')", {}}};
+        for (const auto &[list, params] : lists) {
+            const auto rows = s.rows("select kd_item || ' ' || kd_warna || ' ' || kd_sub_lokasi, qty "
+                                     "from orvena_db3." + list + " where kd_item like '30.1700%'",
+                                     params);
+            std::map<std::string, std::vector<double>> want, got;
+            for (const auto &[k, v] : balances(all, day, "GUDANG"))
+                want[k.item + " " + k.colour + " " + k.place] = {v.first};
+            for (const auto &r : rows)
+                got[r[0]] = {num(r[1])};
+            compareList(sut, list + " at day " + std::to_string(day), want, got, rows);
+        }
     }
 
     // The dyeing orders' list: per place, item and colour, batch "-", rows holding kilograms.

@@ -202,7 +202,8 @@ protected:
 
 // Format 1: a yarn with reprocessing only is neither listed nor in the footer; the bale figures of 362.88 kg
 // at yarn count 30 are 2 bales, 9,216 and 18,432 metres; the list keeps its order when a stored title is
-// clicked, and a computed title is refused; both prints carry the month, the period and the figures.
+// clicked, and a computed title is refused; both prints carry the month, the period and the figures; the
+// two inner pages show the period last refreshed on either.
 TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
     LapScreen *screen = openEntry("LaporanZiridaru1", "Laporan Produksi Dept Dyeing");
     ASSERT_TRUE(screen);
@@ -254,6 +255,24 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
                                  "HASIL MESIN PENGERING", "HASIL DEPT DYEING", "Serah Terima", "Ke Gudang Warna", "TOTAL", "462.88",
                                  "Dibuat Oleh,"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+
+    // OK on one inner page is the other's too, for the period refreshed: February (nothing produced) on "BOP
+    // Softcone", then March typed without OK, and "Lap Produksi" shows February; its OK reads March for both.
+    prompt.clearShown();
+    typeStart(*screen, "01/02/2020");
+    clickOk(*screen);
+    EXPECT_TRUE(cells(*screen, "NAMA_ITEM").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTY1"), "-");
+    typeStart(*screen, "01/03/2020");
+    clickTab(screen->innerPageBar(), "Lap Produksi");
+    EXPECT_TRUE(cells(*screen, "NAMA_ITEM").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTY1"), "-");
+    clickOk(*screen);
+    EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
+    clickTab(screen->innerPageBar(), "BOP Softcone");
+    EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
+    EXPECT_EQ(footer(*screen, "QTY1"), "462.8800");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 // Format 2 lists the results per process, day and item for dates of its own, set to the server's day when
@@ -278,7 +297,7 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat2) {
 }
 
 // The softcone page leaves out the construction with 0.4 kg opening and no movement but counts it in the
-// "AWAL" total; the CELUP page fills the same table for the dyeing stage; each row adds up.
+// "AWAL" total, also when it lists nothing; the CELUP page reads the dyeing stage; each row adds up.
 TEST_F(DepartmentReportsTest, StockMovementReportPages) {
     LapScreen *screen = openEntry("LaporanMutasiStokDeptDyeing1", "Laporan Mutasi Stok Dept Dyeing");
     ASSERT_TRUE(screen);
@@ -313,10 +332,22 @@ TEST_F(DepartmentReportsTest, StockMovementReportPages) {
              {"QTY1M", "250.00"}, {"QTY1K", "10.00"}, {"QTY2K", "20.00"}, {"QTY3K", "30.00"}, {"QTY5K", "40.00"},
              {"QTYAKHIR", "150.00"}})
         EXPECT_EQ(cells(*warehouse, field), QStringList{value}) << field;
+
+    // The softcone page after 15104's 0.4 kg came in and before anything else: nothing listed, and the totals
+    // still count it.
+    clickTab(screen->pageBar(), "Laporan Mutasi Stok SOFTCONE");
+    prompt.clearShown();
+    typeStart(*screen, "11/02/2020");
+    clickOk(*screen);
+    EXPECT_TRUE(cells(*screen, "NAMA_KONSTRUKSI").isEmpty());
+    EXPECT_EQ(footer(*screen, "QTYAWAL"), "0.40");
+    EXPECT_EQ(footer(*screen, "QTY1M"), "-");
+    EXPECT_EQ(footer(*screen, "QTYAKHIR"), "0.40");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 // The warehouse issue report: refused inside the input hours with the fixed "Jam 11" message whatever the
-// window's end; outside them each destination and their sum under "TOTAL"; a failing fill keeps the rows
+// window's end; outside them each destination and their sum under "TOTAL"; a failing read keeps the rows
 // on show; an export that cannot be written says "Simpan Gagal !".
 TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
     LapScreen *screen = openEntry("LapKeluarGWFrm", "Laporan Pengeluaran Gudang Warna");
@@ -342,11 +373,11 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         EXPECT_EQ(footer(*screen, c.field), c.footer) << c.field;
     }
 
-    // The database refuses the fill: its message, and the rows stay.
-    database->exec("revoke execute on procedure orvena_db3.proc_lap_keluargw(date, date) from velmar_operator");
+    // The database refuses the report: its message, and the rows stay.
+    database->exec("revoke execute on function orvena_db3.flap_keluargw(date, date) from velmar_operator");
     prompt.clearShown();
     clickOk(*screen);
-    database->exec("grant execute on procedure orvena_db3.proc_lap_keluargw(date, date) to velmar_operator");
+    database->exec("grant execute on function orvena_db3.flap_keluargw(date, date) to velmar_operator");
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_TRUE(prompt.messages().first().contains("permission denied")) << prompt.messages().first().toStdString();
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});

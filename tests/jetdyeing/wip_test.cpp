@@ -127,3 +127,19 @@ TEST_F(JetWipTest, ReportsAAndBPrintTheRowsOnShowOnFolio) {
     }
     report::setReportPresenter(previous);
 }
+
+// "&Export" is offered on this screen whatever the user's export right; "Design" follows the design right.
+TEST_F(JetWipTest, ExportShowsWithoutTheExportRight) {
+    // The session reads its rights once: set before the first opening.
+    database->exec("update orvena_db3.vuser_menu u set hak_export = '0', hak_design = '1' "
+                   "from orvena_db3.menu_tipe_detail m where m.imenu = u.imenu and u.vuser = 'operator' "
+                   "and m.nama_component = 'WIPJetDyeing1'");
+    TWIP_JetDyeingFrm *screen = openWip();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(session->exportRight);
+    EXPECT_TRUE(screen->button("BtnExport")->isVisibleTo(screen));
+    EXPECT_TRUE(screen->button("BtnDesign")->isVisibleTo(screen));
+    database->exec("update orvena_db3.vuser_menu u set hak_export = '1', hak_design = '0' "
+                   "from orvena_db3.menu_tipe_detail m where m.imenu = u.imenu and u.vuser = 'operator' "
+                   "and m.nama_component = 'WIPJetDyeing1'");
+}

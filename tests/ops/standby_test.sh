@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The standby drill: a primary with the demo department and a streaming hot standby made by
 # scripts/db-standby. Documents posted on the primary appear on the standby once it has caught up, and the
-# reports that only read (the charts, the balances) give the same figures on both; a write, a posting and a
+# reports that only read (the charts, the balances, the department's reports, the 681 stock list) give the
+# same figures on both; a write, a posting and a
 # report fill (it writes the session's report rows) are refused on the standby. Then the primary goes away,
 # the standby is promoted, and a libpq connection string that names both servers reaches the new primary,
 # which takes postings.
@@ -55,7 +56,16 @@ reports="select string_agg(concat_ws(':', tgl, kelompok, kg::numeric(18, 2)), ' 
              from orvena_db3.fgrafik_tahap('CELUP1', current_date - 30, current_date, '21');
          select string_agg(concat_ws(':', kd_sub_lokasi, kd_item, kd_warna, (qty_in - qty_out)::numeric(18, 2)), ' '
                            order by kd_sub_lokasi, kd_item, kd_warna, kd_transaksi, jns_lokasi)
-             from orvena_db3.fsaldo(current_date, '30');"
+             from orvena_db3.fsaldo(current_date, '30');
+         select string_agg(concat_ws(':', kd_sub_lokasi, kd_item, kd_warna, qty, qty2), ' '
+                           order by kd_sub_lokasi, kd_item, kd_warna)
+             from orvena_db3.flist_stok_681(current_date, '', '');
+         select string_agg(concat_ws(':', nama_konstruksi, qtyawal, qty1m, qty1k, qtyakhir), ' ' order by ordinality)
+             from orvena_db3.flap_mut_stok_p1('GW', current_date - 30, current_date) with ordinality;
+         select string_agg(concat_ws(':', nama_item, qty1, qty3, qty7), ' ' order by ordinality)
+             from orvena_db3.flap_produksi(current_date - 30, current_date) with ordinality;
+         select string_agg(concat_ws(':', nama_item, qty1, qty3), ' ' order by ordinality)
+             from orvena_db3.flap_keluargw(current_date - 30, current_date) with ordinality;"
 on_primary=$(as_user operator -c "$reports")
 on_standby=$(PGPORT=$port_s as_user operator -c "$reports")
 [[ -n "$on_primary" ]] || failures=$((failures + 1))

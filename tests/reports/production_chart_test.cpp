@@ -51,10 +51,11 @@ protected:
             }
         FAIL() << "no tab " << text.toStdString();
     }
-    // The sum of `column` over the whole report table the fill wrote for this session.
-    double tableTotal(const QString &column) {
-        const QueryResult result =
-            connection->exec(QStringLiteral("select coalesce(sum(%1), 0) from orvena_db3.lap_produksi").arg(column));
+    // The sum of `column` over the whole report of the days `from` to `to`, listed or not.
+    double tableTotal(const QString &column, const QDate &from, const QDate &to) {
+        const QueryResult result = connection->exec(
+            QStringLiteral("select coalesce(sum(%1), 0) from orvena_db3.flap_produksi($1, $2)").arg(column),
+            {from, to});
         return result.rows.at(0).at(0).toDouble();
     }
     // The fields of the selected rows of the grid on show.
@@ -102,7 +103,7 @@ TEST_F(ProductionChartTest, EveryDaysPointIsEachStagesTotalOfTheReportForThatDay
     EXPECT_TRUE(page->pointText(9).contains(QStringLiteral("HASIL SOFTCONE: 50.00 Kg (1,000 Pcs)")))
         << page->pointText(9).toStdString();
 
-    // Each day alone: the report's footer under each stage's kilograms and the fill's whole table.
+    // Each day alone: the report's footer under each stage's kilograms and the day's whole report.
     showTab(*screen, QStringLiteral("Data"));
     for (int day = 1; day <= 31; ++day) {
         SCOPED_TRACE(day);
@@ -112,13 +113,13 @@ TEST_F(ProductionChartTest, EveryDaysPointIsEachStagesTotalOfTheReportForThatDay
             SCOPED_TRACE(stages[s].name);
             const PeriodChartPoint &point = series.at(s).points.at(day - 1);
             EXPECT_EQ(point.day, QDate(2025, 3, day));
-            EXPECT_NEAR(point.value, tableTotal(QLatin1String(stages[s].kg)), 1e-9);
+            EXPECT_NEAR(point.value, tableTotal(QLatin1String(stages[s].kg), point.day, point.day), 1e-9);
             // The list leaves out a yarn whose only result of the day is reprocessing (12 March), and its
             // footer with it; the chart counts what was produced.
             if (!(day == 12 && s == 2))
                 EXPECT_EQ(formatNumber(point.value, QStringLiteral("0.00,0;(0.00,0);-")),
                           screen->grid(0)->footer(QLatin1String(stages[s].kg)));
-            const double pieces = tableTotal(QLatin1String(stages[s].pcs));
+            const double pieces = tableTotal(QLatin1String(stages[s].pcs), point.day, point.day);
             EXPECT_EQ(point.note, pieces == 0 ? QString() : formatNumber(pieces, "#,0;-#,0") + " Pcs");
         }
     }
