@@ -11,8 +11,10 @@
 --                and the grey yarn in process of the softcone stage (10 PROSES): what Info WIP SoftCones closes
 --                its "Dalam Proses" view with, kilograms, and bales of 181.44 kg in `pcs`;
 --   'BELUM_POST' per transaction code and operator the documents saved more than two days ago and not
---                posted: how many, and since when (the oldest);
---   'PERMINTAAN' the unpost requests not released yet ("BARU"): how many, since when;
+--                posted: how many, and since when (the oldest); `tgl_awal` and `tgl_akhir` the first and the
+--                last of their document dates, the period in which the code's screen lists them;
+--   'PERMINTAAN' the unpost requests not released yet ("BARU"): how many, since when; `tgl_awal` and
+--                `tgl_akhir` the first and the last day they were filed on, the period the list filters by;
 --   'KUNCI'      the transaction lock date, who set it and when.
 -- Only users with the input right of the menu item "Halaman Awal" (HalamanAwal1) may read it.
 drop function if exists orvena_db3.fhalaman_awal();
@@ -28,7 +30,9 @@ create or replace function orvena_db3.fhalaman_awal()
         pcs           numeric,
         jumlah        bigint,
         opr           varchar,
-        sejak         timestamp)
+        sejak         timestamp,
+        tgl_awal      date,
+        tgl_akhir     date)
     language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
@@ -51,14 +55,15 @@ begin
            (case p.jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
                  else substr(p.kd_sub_lokasi, 1, 2) end)::varchar,
            p.kd_sub_lokasi::varchar, p.kd_item::varchar, nullif(p.kd_warna, '')::varchar,
-           nullif(p.no_batch, '')::varchar, p.kg, p.pcs, null::bigint, null::varchar, null::timestamp
+           nullif(p.no_batch, '')::varchar, p.kg, p.pcs, null::bigint, null::varchar, null::timestamp,
+           null::date, null::date
     from orvena_db3.stok_produksi p
     -- the grey yarn's figure G holds the ledger's share only (the issue notes are read apart): not a stock
     where p.jenis <> 'G' and (p.kg < 0 or p.pcs < 0)
       and case when p.jenis = 'A' then p.kg < -0.0001 else round(p.pcs, 4) < 0 end
     union all
     select 'MINUS', '30', g.kd_sub_lokasi::varchar, g.kd_item::varchar, nullif(g.kd_warna, '')::varchar,
-           null, g.kg_in - g.kg_out, g.pcs_in - g.pcs_out, null, null, null
+           null, g.kg_in - g.kg_out, g.pcs_in - g.pcs_out, null, null, null, null, null
     from orvena_db3.stok_gudang g
     where g.kg_in < g.kg_out or g.pcs_in < g.pcs_out;
 
@@ -90,7 +95,7 @@ begin
                   where s.kd_item in (select i.kd_item from item0 i))
     select 'WIP'::varchar, s.kd_lokasi::varchar, s.jns_lokasi::varchar, null::varchar, null::varchar,
            null::varchar, coalesce(sum(s.qty_in - s.qty_out), 0), coalesce(sum(s.qty_in2 - s.qty_out2), 0),
-           null::bigint, null::varchar, null::timestamp
+           null::bigint, null::varchar, null::timestamp, null::date, null::date
     from (select * from saldo10 x where x.jns_lokasi = 'LOKASI'
           union all
           select * from orvena_db3.fsaldo(v_hari, '21')
@@ -100,13 +105,14 @@ begin
     group by s.kd_lokasi, s.jns_lokasi
     union all
     select 'WIP', '10', 'PROSES', null, null, null, round(coalesce(sum(g.kg), 0), 4),
-           round(coalesce(sum(g.kg), 0) / 181.44, 4), null, null, null
+           round(coalesce(sum(g.kg), 0) / 181.44, 4), null, null, null, null, null
     from grey g;
     -- The warehouse's stock at the end of today is its total less the days after today, summed over every
     -- place, item and colour (what fsaldo_gudang gives per key, without building the keys).
     return query
     select 'WIP'::varchar, '30'::varchar, 'LOKASI'::varchar, null::varchar, null::varchar, null::varchar,
-           coalesce(sum(g.kg), 0), coalesce(sum(g.pcs), 0), null::bigint, null::varchar, null::timestamp
+           coalesce(sum(g.kg), 0), coalesce(sum(g.pcs), 0), null::bigint, null::varchar, null::timestamp,
+           null::date, null::date
     from (select sum(t.kg_in - t.kg_out) as kg, sum(t.pcs_in - t.pcs_out) as pcs
           from orvena_db3.stok_gudang t
           union all
@@ -118,30 +124,32 @@ begin
     return query
     select 'BELUM_POST'::varchar, d.kd_transaksi::varchar, null::varchar, null::varchar, null::varchar,
            null::varchar, null::numeric, null::numeric, count(*), coalesce(d.opr_insert, '')::varchar,
-           min(d.saat)
-    from (select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl) as saat
+           min(d.saat), min(d.tgl)::date, max(d.tgl)::date
+    from (select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl) as saat, b.tgl
           from orvena_db3.bukti b where b.ispost = '0'
           union all
-          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl), b.tgl
           from orvena_db3.bukti_mkl b where b.ispost = '0'
           union all
-          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl), b.tgl
           from orvena_db3.bukti4 b where b.ispost = '0'
           union all
-          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl)
+          select b.kd_transaksi, b.opr_insert, coalesce(b.tgl_insert, b.tgl), b.tgl
           from orvena_db3.bukti2 b where b.ispost = '0') d
     where d.saat < v_batas
     group by d.kd_transaksi, d.opr_insert;
 
     return query
     select 'PERMINTAAN'::varchar, null::varchar, null::varchar, null::varchar, null::varchar, null::varchar,
-           null::numeric, null::numeric, count(*), null::varchar, min(r.tgl_insert)
+           null::numeric, null::numeric, count(*), null::varchar, min(r.tgl_insert), min(r.tgl_insert)::date,
+           max(r.tgl_insert)::date
     from orvena_db3.permintaan_unpost r
     where r.status = 'BARU';
 
     return query
     select 'KUNCI'::varchar, null::varchar, null::varchar, null::varchar, null::varchar, null::varchar,
-           null::numeric, null::numeric, null::bigint, t.opr_update::varchar, t.transaksi::timestamp
+           null::numeric, null::numeric, null::bigint, t.opr_update::varchar, t.transaksi::timestamp,
+           null::date, null::date
     from (select 1) as one
     left join orvena_db3.tutup_buku t on true;
 end

@@ -13,14 +13,18 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
+#include <algorithm>
 #include <atomic>
+#include <exception>
 
 namespace {
 
@@ -61,6 +65,69 @@ QString text(const QueryResult &result, int row, const char *column) {
     return index < 0 ? QString() : result.rows[row][index].toString();
 }
 
+const int kWrap = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+// A tile: a push button whose text is wrapped to the button's width, however long its lines (a place, an item,
+// a colour and a batch below nothing), and which is as tall as its wrapped text needs.
+class Tile : public QPushButton {
+public:
+    Tile(const QString &text, QWidget *parent)
+        : QPushButton(text, parent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        const QRect whole(0, 0, width, 10000);
+        const QRect area = textArea(whole);
+        return textHeight(area.width()) + whole.height() - area.height();
+    }
+
+    QSize sizeHint() const override {
+        ensurePolished();
+        int widest = 0;
+        for (const QString &line : text().split(QLatin1Char('\n')))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+        const QRect whole(0, 0, 10000, 10000);
+        const int width = widest + whole.width() - textArea(whole).width();
+        return {width, heightForWidth(width)};
+    }
+
+    QSize minimumSizeHint() const override {
+        const QRect whole(0, 0, 10000, 10000);
+        const QRect area = textArea(whole);
+        return {whole.width() - area.width() + fontMetrics().averageCharWidth() * 8,
+                fontMetrics().height() + whole.height() - area.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        style()->drawItemText(&painter, textArea(rect()), kWrap, palette(), isEnabled(), text(),
+                              QPalette::ButtonText);
+    }
+
+private:
+    // Where the text goes in a button of `whole`: inside the style's frame and padding.
+    QRect textArea(const QRect &whole) const {
+        ensurePolished();
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = whole;
+        return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    }
+    int textHeight(int width) const {
+        return fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), 100000), kWrap, text()).height();
+    }
+};
+
 } // namespace
 
 // What a worker and the page share: the page's connection (used by one worker at a time) and the request to
@@ -75,7 +142,9 @@ struct HalamanAwalPage::Job {
 
 HalamanAwalPage::HalamanAwalPage(QWidget *parent)
     : QWidget(parent)
-    , mTimer(new QTimer(this)) {
+    , mTimer(new QTimer(this))
+    , mAgeTimer(new QTimer(this))
+    , mClock([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("HalamanAwal"));
     auto *title = new QLabel(QStringLiteral("Halaman Awal"), this);
     QFont titleFont = title->font();
@@ -110,9 +179,16 @@ HalamanAwalPage::HalamanAwalPage(QWidget *parent)
     layout->addWidget(scroll, 1);
 
     connect(mBtnRefresh, &QPushButton::clicked, this, &HalamanAwalPage::refresh);
+    // F5 anywhere in the window the page sits in (the main window, or its own window when the page floats),
+    // whichever child window has the focus.
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    f5->setObjectName(QStringLiteral("ShortcutF5"));
+    f5->setContext(Qt::WindowShortcut);
     connect(f5, &QShortcut::activated, this, &HalamanAwalPage::refresh);
+    // While the figures are not fresh, their age on the page goes on by the minute.
+    mAgeTimer->setObjectName(QStringLiteral("AgeTimer"));
+    mAgeTimer->setInterval(60 * 1000);
+    connect(mAgeTimer, &QTimer::timeout, this, &HalamanAwalPage::showStatus);
     mTimer->setObjectName(QStringLiteral("RefreshTimer"));
     mTimer->setInterval(kDefaultInterval);
     // A page the user closed is not refreshed in the background; showing it again refreshes it.
@@ -132,6 +208,53 @@ void HalamanAwalPage::setInterval(int milliseconds) {
 
 int HalamanAwalPage::interval() const {
     return mTimer->interval();
+}
+
+void HalamanAwalPage::setClock(std::function<QDateTime()> clock) {
+    mClock = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
+}
+
+QString HalamanAwalPage::ageText(const QDateTime &then, const QDateTime &now) {
+    const qint64 minutes = std::max<qint64>(0, then.secsTo(now) / 60);
+    if (minutes < 1)
+        return QStringLiteral("kurang dari 1 menit yang lalu");
+    if (minutes < 60)
+        return QStringLiteral("%1 menit yang lalu").arg(minutes);
+    if (minutes < 24 * 60) {
+        const qint64 rest = minutes % 60;
+        return rest == 0 ? QStringLiteral("%1 jam yang lalu").arg(minutes / 60)
+                         : QStringLiteral("%1 jam %2 menit yang lalu").arg(minutes / 60).arg(rest);
+    }
+    return QStringLiteral("%1 hari yang lalu").arg(minutes / (24 * 60));
+}
+
+void HalamanAwalPage::showStatus() {
+    const QString stamp = QStringLiteral("dd/mm/yyyy hh:nn:ss");
+    // The age of the figures on show, when they are not the ones just asked for.
+    const QString age = !mLastRefreshed.isValid()
+                            ? QStringLiteral("Belum ada data.")
+                            : QStringLiteral("Data diperbarui ") + formatDateTime(mLastRefreshed, stamp) +
+                                  QStringLiteral(" (") + ageText(mLastRefreshed, mClock()) + QLatin1Char(')');
+    if (mRunning) {
+        mStatus->setStyleSheet(QString());
+        mStatus->setText(QStringLiteral("Memuat data ...") +
+                         (mError.isEmpty() ? QString() : QLatin1Char('\n') + age));
+    } else if (!mError.isEmpty()) {
+        // The tiles of the last good refresh stay; the page says why these are not newer, and how old they are.
+        mStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
+        mStatus->setText(QStringLiteral("Gagal memuat data: ") + mError + QLatin1Char('\n') + age);
+    } else if (mLastRefreshed.isValid()) {
+        mStatus->setStyleSheet(QString());
+        mStatus->setText(QStringLiteral("Diperbarui ") + formatDateTime(mLastRefreshed, stamp) +
+                         (mDataUpTo.isEmpty() ? QString() : QStringLiteral(", ") + mDataUpTo));
+    } else {
+        mStatus->setStyleSheet(QString());
+        mStatus->clear();
+    }
+    if (!mError.isEmpty() && mLastRefreshed.isValid())
+        mAgeTimer->start();
+    else
+        mAgeTimer->stop();
 }
 
 void HalamanAwalPage::start(const QString &conninfo) {
@@ -168,6 +291,10 @@ void HalamanAwalPage::stop() {
     mJob.reset();
     mConninfo.clear();
     mRows.clear();
+    mLastRefreshed = QDateTime();
+    mDataUpTo.clear();
+    mError.clear();
+    mAgeTimer->stop();
     clearTiles();
     mStatus->clear();
 }
@@ -181,8 +308,7 @@ void HalamanAwalPage::refresh() {
         mWorker = nullptr;
     }
     mRunning = true;
-    mStatus->setStyleSheet(QString());
-    mStatus->setText(QStringLiteral("Memuat data ..."));
+    showStatus();
     const quint64 generation = ++mGeneration;
     std::shared_ptr<Job> job = mJob;
     QPointer<HalamanAwalPage> page(this);
@@ -210,6 +336,8 @@ void HalamanAwalPage::refresh() {
                 row.jumlah = result.value(QStringLiteral("jumlah"), i).toLongLong();
                 row.opr = text(result, i, "opr");
                 row.sejak = result.value(QStringLiteral("sejak"), i).toDateTime();
+                row.tglAwal = result.value(QStringLiteral("tgl_awal"), i).toDate();
+                row.tglAkhir = result.value(QStringLiteral("tgl_akhir"), i).toDate();
                 rows << row;
             }
             // Figures read from a standby say how current they are.
@@ -235,18 +363,15 @@ void HalamanAwalPage::finished(quint64 generation, const QVector<HalamanAwalRow>
     if (generation != mGeneration)
         return;
     mRunning = false;
-    if (!error.isEmpty()) {
-        // The tiles of the last good refresh stay; the page says why these are not newer.
-        mStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
-        mStatus->setText(QStringLiteral("Gagal memuat data: ") + error);
-    } else {
+    mError = error;
+    if (error.isEmpty()) {
         mRows = rows;
+        mLastRefreshed = mClock();
         rebuildTiles();
-        mStatus->setStyleSheet(QString());
-        mStatus->setText(QStringLiteral("Diperbarui ") +
-                         formatDateTime(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss")) +
-                         (mJob->dataUpTo.isEmpty() ? QString() : QStringLiteral(", ") + mJob->dataUpTo));
+        // Figures read from a standby say how current they are.
+        mDataUpTo = mJob ? mJob->dataUpTo : QString();
     }
+    showStatus();
     emit refreshed();
 }
 
@@ -302,15 +427,15 @@ void HalamanAwalPage::clearTiles() {
 }
 
 QPushButton *HalamanAwalPage::addTile(const QString &objectName, const QString &menuName, const QString &caption,
-                                      bool alarm) {
-    auto *t = new QPushButton(caption, mTileArea);
+                                      bool alarm, const QDate &from, const QDate &to) {
+    auto *t = new Tile(caption, mTileArea);
     t->setObjectName(objectName);
     t->setProperty("menuName", menuName);
     t->setStyleSheet(alarm ? QStringLiteral("QPushButton { text-align: left; padding: 6px; font-weight: bold; "
                                             "color: white; background: #c00000; }")
                            : QStringLiteral("QPushButton { text-align: left; padding: 6px; }"));
     t->setEnabled(!menuName.isEmpty());
-    connect(t, &QPushButton::clicked, this, [this, menuName] { emit openRequested(menuName); });
+    connect(t, &QPushButton::clicked, this, [this, menuName, from, to] { emit openRequested(menuName, from, to); });
     mTileLayout->insertWidget(mTileLayout->count() - 1, t);
     mTiles << t;
     return t;
@@ -323,6 +448,7 @@ void HalamanAwalPage::rebuildTiles() {
     QMap<QString, QStringList> wip;
     QMap<QString, QStringList> unposted;
     QMap<QString, qint64> unpostedCount;
+    QMap<QString, std::pair<QDate, QDate>> unpostedPeriod;
     const HalamanAwalRow *requests = nullptr;
     const HalamanAwalRow *lock = nullptr;
     for (const HalamanAwalRow &row : std::as_const(mRows)) {
@@ -349,6 +475,11 @@ void HalamanAwalPage::rebuildTiles() {
                                       .arg(row.jumlah)
                                       .arg(formatDateTime(row.sejak, kWhen));
             unpostedCount[row.kode] += row.jumlah;
+            auto &[from, to] = unpostedPeriod[row.kode];
+            if (row.tglAwal.isValid() && (!from.isValid() || row.tglAwal < from))
+                from = row.tglAwal;
+            if (row.tglAkhir.isValid() && (!to.isValid() || row.tglAkhir > to))
+                to = row.tglAkhir;
         } else if (row.jenis == QLatin1String("PERMINTAAN")) {
             requests = &row;
         } else if (row.jenis == QLatin1String("KUNCI")) {
@@ -368,17 +499,20 @@ void HalamanAwalPage::rebuildTiles() {
     for (auto it = unposted.begin(); it != unposted.end(); ++it)
         it.value().sort();
     for (auto it = unposted.cbegin(); it != unposted.cend(); ++it) {
+        const auto [from, to] = unpostedPeriod.value(it.key());
         addTile(QStringLiteral("TileBelumPost") + it.key(), menuNameFor(QStringLiteral("BELUM_POST"), it.key()),
                 QStringLiteral("%1: %2 dokumen belum di-POST > 2 hari")
                         .arg(it.key())
                         .arg(unpostedCount.value(it.key())) +
-                    QLatin1Char('\n') + it.value().join(QLatin1Char('\n')));
+                    QLatin1Char('\n') + it.value().join(QLatin1Char('\n')),
+                false, from, to);
     }
     if (requests) {
         QString caption = QStringLiteral("Permintaan Unpost: %1 belum dieksekusi").arg(requests->jumlah);
         if (requests->jumlah > 0 && requests->sejak.isValid())
             caption += QStringLiteral("\nsejak ") + formatDateTime(requests->sejak, kWhen);
-        addTile(QStringLiteral("TilePermintaan"), menuNameFor(QStringLiteral("PERMINTAAN"), {}), caption);
+        addTile(QStringLiteral("TilePermintaan"), menuNameFor(QStringLiteral("PERMINTAAN"), {}), caption, false,
+                requests->tglAwal, requests->tglAkhir);
     }
     if (lock) {
         QString caption = QStringLiteral("Kunci Transaksi s/d ") +

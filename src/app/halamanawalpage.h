@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -27,16 +28,23 @@ struct HalamanAwalRow {
     qint64 jumlah = 0;
     QString opr;
     QDateTime sejak;
+    // The period in which the screen behind the figure lists what it counts (unposted documents by their
+    // date, unpost requests by the day filed); invalid for the others.
+    QDate tglAwal;
+    QDate tglAkhir;
 };
 
 // The start page of a supervisor: tiles with the work in process of every stage, the documents left
 // unposted for more than two days, the open unpost requests, the transaction lock date and, first and in
-// red, any stock figure below nothing. Each tile opens the screen behind it through the main window's menu
-// entry (openRequested), so the user's rights apply as from the menu.
+// red, any stock figure below nothing. Each tile shows its whole text, wrapped to the page's width. Each tile
+// opens the screen behind it through the main window's menu entry (openRequested), so the user's rights
+// apply as from the menu; the unposted documents' and the requests' tiles ask for the period that holds what
+// they count.
 //
 // The figures come from one server call on a connection of the page's own, run in a worker thread: the
-// window stays responsive while it runs; a refresh asked for meanwhile is ignored; a failure is written on
-// the page. Refreshed by its button, by F5 and every few minutes.
+// window stays responsive while it runs; a refresh asked for meanwhile is ignored; a failure (the server down
+// among others) is written on the page, which keeps the last figures and says how old they are, minute by
+// minute. Refreshed by its button, by F5 anywhere in the window that holds the page, and every few minutes.
 class HalamanAwalPage : public QWidget {
     Q_OBJECT
 public:
@@ -66,9 +74,17 @@ public:
     // The menu entry a tile of `jenis` and `kode` opens ("" for none).
     static QString menuNameFor(const QString &jenis, const QString &kode);
 
+    // The clock the page stamps its figures with and measures their age by (the workstation's by default).
+    void setClock(std::function<QDateTime()> clock);
+    // When the figures on show were read; invalid before the first good refresh.
+    QDateTime lastRefreshed() const { return mLastRefreshed; }
+    // "17 menit yang lalu": how long before `now` the moment `then` was.
+    static QString ageText(const QDateTime &then, const QDateTime &now);
+
 signals:
-    // A tile was chosen: open what the menu entry `menuName` opens.
-    void openRequested(const QString &menuName);
+    // A tile was chosen: open what the menu entry `menuName` opens, for the period `from` .. `to` when both
+    // are valid (what the tile counts lies in it).
+    void openRequested(const QString &menuName, const QDate &from, const QDate &to);
     // A refresh ended (figures shown or a failure written).
     void refreshed();
 
@@ -77,15 +93,18 @@ private:
     void finished(quint64 generation, const QVector<HalamanAwalRow> &rows, const QString &error);
     void rebuildTiles();
     QPushButton *addTile(const QString &objectName, const QString &menuName, const QString &text,
-                         bool alarm = false);
+                         bool alarm = false, const QDate &from = {}, const QDate &to = {});
     void clearTiles();
     void waitForWorker();
+    // Writes the status line from the state: loading, failed (with the age of the figures kept) or fresh.
+    void showStatus();
 
     QPushButton *mBtnRefresh;
     QLabel *mStatus;
     QWidget *mTileArea;
     QVBoxLayout *mTileLayout;
     QTimer *mTimer;
+    QTimer *mAgeTimer;
     QVector<QPushButton *> mTiles;
     QVector<HalamanAwalRow> mRows;
     QString mConninfo;
@@ -93,4 +112,8 @@ private:
     QThread *mWorker = nullptr;
     bool mRunning = false;
     quint64 mGeneration = 0;
+    std::function<QDateTime()> mClock;
+    QDateTime mLastRefreshed;
+    QString mDataUpTo; // "data s/d ..." of the figures on show when read from a standby
+    QString mError; // the last refresh's failure; "" after a good one
 };

@@ -91,7 +91,7 @@ bool TChangePasswordDlg::BtnOkClick() {
     try {
         changePassword(mSession.connection(), mNew->text());
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
         return false;
     }
     mSession.logonPassword = mNew->text();

@@ -54,15 +54,14 @@ TLogonDlg::TLogonDlg(TDMFrm &session, QWidget *parent)
 }
 
 QString TLogonDlg::refusalText(const DbError &error, const QString &database) {
-    // What the server or the connection said, beneath the department's own words.
-    const QString said = error.detail().isEmpty() ? error.message() : error.detail();
     QString text;
     if (error.sqlState() == QLatin1String("28P01") || error.sqlState() == QLatin1String("28000"))
         text = QStringLiteral("Login gagal, nama user atau password salah !");
     else
         text = QStringLiteral("Login gagal, tidak bisa terhubung ke database %1 !").arg(database);
-    if (!said.trimmed().isEmpty())
-        text += QLatin1Char('\n') + said.trimmed();
+    // A refusal without words of the server's own (a rule of the session, in Indonesian) goes beneath.
+    if (error.technicalText().isEmpty() && !error.userText().trimmed().isEmpty())
+        text += QLatin1Char('\n') + error.userText().trimmed();
     return text;
 }
 
@@ -82,7 +81,8 @@ bool TLogonDlg::BtnOkClick() {
         mSession.logon(mUser->text().trimmed(), mPassword->text(), mDatabase->text().trimmed());
     } catch (const DbError &error) {
         QGuiApplication::restoreOverrideCursor();
-        showMessage(refusalText(error, mDatabase->text().trimmed()), Prompt::Icon::Error);
+        Prompt::instance().detailedMessage(refusalText(error, mDatabase->text().trimmed()),
+                                           error.technicalText(), Prompt::Icon::Error);
         mPassword->selectAll();
         mPassword->setFocus();
         return false;

@@ -13,7 +13,9 @@
 #include "core/formats.h"
 #include "core/prompt.h"
 #include "core/version.h"
+#include "documents/documentscreen.h"
 #include "documents/documentsession.h"
+#include "period/unpostlist.h"
 #include "reports/periodinfoscreen.h"
 #include "rights/dispatchtable.h"
 #include "rights/menutree.h"
@@ -22,6 +24,7 @@
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "session/tmycolorfrm.h"
+#include "widgets/datepicker.h"
 #include "widgets/recordview.h"
 
 #include <QCheckBox>
@@ -55,7 +58,7 @@ bool ensureOpen(Dataset *dataset) {
             dataset->open();
         return true;
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }
@@ -66,7 +69,7 @@ bool reopen(Dataset *dataset) {
         dataset->open();
         return true;
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }
@@ -174,19 +177,8 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mStartPage->setMinimumWidth(330);
     addDockWidget(Qt::RightDockWidgetArea, mStartDock);
     mStartDock->hide();
-    connect(mStartPage, &HalamanAwalPage::openRequested, this, [this](const QString &name) {
-        const int before = mdiArea()->subWindowList().size();
-        menuItemClick(name);
-        // A stage's screen opened from its tile shows at once what the tile sums: the closing of every item
-        // at the end of today. One already open keeps the clerk's own period.
-        QMdiSubWindow *opened = mdiArea()->subWindowList().size() > before ? mdiArea()->activeSubWindow() : nullptr;
-        if (auto *screen = opened ? qobject_cast<PeriodInfoScreen *>(opened->widget()) : nullptr) {
-            screen->setPeriod(QDate::currentDate(), QDate::currentDate());
-            screen->filterBox()->setChecked(false);
-            if (QPushButton *refresh = screen->button(QStringLiteral("BtnRefresh")))
-                refresh->click();
-        }
-    });
+    connect(mStartPage, &HalamanAwalPage::openRequested, this,
+            [this](const QString &name, const QDate &from, const QDate &to) { openFromStartPage(name, from, to); });
     statusBar()->setSizeGripEnabled(true);
 
     mOwnActions = {
@@ -342,6 +334,39 @@ void TPembelianFrm::Keluar1Click() {
 void TPembelianFrm::About1Click() {
     TAboutBox box(&mSession, this);
     box.exec();
+}
+
+void TPembelianFrm::openFromStartPage(const QString &name, const QDate &from, const QDate &to) {
+    const int before = mdiArea()->subWindowList().size();
+    menuItemClick(name);
+    // A screen opened from its tile shows at once what the tile counts. One already open keeps the clerk's
+    // own period.
+    QMdiSubWindow *opened = mdiArea()->subWindowList().size() > before ? mdiArea()->activeSubWindow() : nullptr;
+    QWidget *widget = opened ? opened->widget() : nullptr;
+    if (!widget)
+        return;
+    // A stage's screen: the closing of every item at the end of today.
+    if (auto *screen = qobject_cast<PeriodInfoScreen *>(widget)) {
+        screen->setPeriod(QDate::currentDate(), QDate::currentDate());
+        screen->filterBox()->setChecked(false);
+        if (QPushButton *refresh = screen->button(QStringLiteral("BtnRefresh")))
+            refresh->click();
+        return;
+    }
+    if (!from.isValid() || !to.isValid())
+        return;
+    // A document screen lists the documents of the period that holds the unposted ones; the unpost requests
+    // are filtered by the days they were filed on.
+    if (auto *screen = qobject_cast<DocumentScreen *>(widget)) {
+        screen->vTglAwal()->setPickedDate(from);
+        screen->vTglAkhir()->setPickedDate(to);
+        if (QPushButton *refresh = screen->button(QStringLiteral("BtnOk")))
+            refresh->click();
+    } else if (auto *list = qobject_cast<UnpostList *>(widget)) {
+        list->dtpAwal()->setPickedDate(from);
+        list->dtpAkhir()->setPickedDate(to);
+        list->BtnFilter()->click();
+    }
 }
 
 void TPembelianFrm::HalamanAwal1Click() {

@@ -131,6 +131,9 @@ private:
     void applyMenuRights();
     // Shows and starts the start page for a user with its right; hides and stops it otherwise.
     void applyStartPage();
+    // Opens what the start page's tile of menu entry `name` opens, on what the tile counts: a stage's
+    // screen on today, a document screen or the unpost requests on `from` .. `to` when given.
+    void openFromStartPage(const QString &name, const QDate &from, const QDate &to);
     void showBanner();
     bool passesUpdateCheck();
     void terminateApplication();

@@ -622,7 +622,9 @@ struct Connection::Private {
                 markLost();
                 throw DbError(kConnectionLost, kLostText, libpqMessage(conn), {}, purpose);
             }
-            throw DbError(QStringLiteral("08000"), libpqMessage(conn), {}, {}, purpose);
+            throw DbError(QStringLiteral("08000"),
+                          QStringLiteral("Perintah tidak bisa dikirim ke database, silahkan coba lagi."),
+                          libpqMessage(conn), {}, purpose);
         }
         ResultPtr result = awaitResult(purpose);
         const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -682,7 +684,8 @@ QString Connection::reportConninfo(const QString &reportServers) const {
     if (error) {
         const QString message = QString::fromUtf8(error);
         PQfreemem(error);
-        throw DbError(QStringLiteral("08001"), message.trimmed(), {}, {}, QStringLiteral("report server"));
+        throw DbError(QStringLiteral("08001"), QStringLiteral("Alamat server laporan tidak bisa dibaca !"),
+                      message.trimmed(), {}, QStringLiteral("report server"));
     }
     QMap<QString, QString> options = conninfoValues(PQconninfo(d->conn));
     // The central server's hosts as this session reached them, when it named none (socket, service).
@@ -733,10 +736,12 @@ void Connection::open(const QString &conninfo) {
         const QString message = libpqMessage(conn);
         PQfinish(conn);
         // libpq reports no SQLSTATE for a refused login; a failed password is told apart by its message.
-        const QString state = message.contains(QLatin1String("password authentication failed"))
-                                  ? QStringLiteral("28P01")
-                                  : QStringLiteral("08001");
-        throw DbError(state, message, {}, {}, QStringLiteral("login"));
+        // Its own (English) words are the detail.
+        if (message.contains(QLatin1String("password authentication failed")))
+            throw DbError(QStringLiteral("28P01"), QStringLiteral("Nama user atau password salah !"), message, {},
+                          QStringLiteral("login"));
+        throw DbError(QStringLiteral("08001"), QStringLiteral("Tidak bisa terhubung ke database !"), message, {},
+                      QStringLiteral("login"));
     }
     d->conn = conn;
     d->conninfo = conninfo;

@@ -139,7 +139,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (!e.message().isEmpty())
             showMessage(e.message(), Prompt::Icon::Warning);
     } catch (const DbError &e) {
-        showMessage(e.userText(), Prompt::Icon::Error);
+        showDatabaseError(e);
     } catch (const std::exception &e) {
         showMessage(QString::fromUtf8(e.what()), Prompt::Icon::Error);
     }

@@ -22,10 +22,15 @@ public:
 
     // True for SQLSTATE class 08 (connection exception): the server went away or could not be reached.
     bool isConnectionLost() const { return mSqlState.startsWith(QLatin1String("08")); }
-    // The text for the user: the message, then the detail on a new line when there is one. A privilege the
-    // server refuses in its own words, a number the column cannot hold and a wait for a lock that timed out are
-    // introduced by an Indonesian sentence.
+    // The text for the user: the message, then the detail on a new line when there is one. Where the
+    // server (or libpq) speaks its own English words instead, it is one Indonesian sentence and those words
+    // are left to technicalText(): a connection lost or refused (class 08) or a login refused (class 28),
+    // whose messages the connection writes in Indonesian with the server's words as detail, a privilege the
+    // server refuses, a number the column cannot hold, a wait for a lock that timed out.
     QString userText() const;
+    // What the server or the connection said in its own words, for whoever maintains the system (a message
+    // box shows it under "Detail"); "" when userText() says everything.
+    QString technicalText() const;
 
     const char *what() const noexcept override { return mWhat.c_str(); }
 

@@ -1,5 +1,7 @@
 #include "prompt.h"
 
+#include "dberror.h"
+
 #include <cstdio>
 
 namespace {
@@ -9,6 +11,11 @@ namespace {
 class StderrPrompt : public Prompt {
 public:
     void message(const QString &text, Icon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void detailedMessage(const QString &text, const QString &detail, Icon) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (!detail.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(detail));
+    }
     Answer ask(const QString &text, Buttons buttons, Icon) override {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -32,4 +39,12 @@ Prompt *Prompt::install(Prompt *prompt) {
     Prompt *previous = gInstalled;
     gInstalled = prompt;
     return previous;
+}
+
+void Prompt::detailedMessage(const QString &text, const QString &, Icon icon) {
+    message(text, icon);
+}
+
+void showDatabaseError(const DbError &error, Prompt::Icon icon) {
+    Prompt::instance().detailedMessage(error.userText(), error.technicalText(), icon);
 }

@@ -18,6 +18,10 @@ public:
 
     // A plain message with an OK button.
     virtual void message(const QString &text, Icon icon = Icon::Information) = 0;
+    // A plain message with an OK button and, folded away under the box's "Detail", `detail`: what the
+    // server or the system said in its own words, for whoever maintains the program. An empty detail is a
+    // plain message. This default shows the text alone.
+    virtual void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error);
     // A question; returns the button pressed (closing the box counts as No or Cancel).
     virtual Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) = 0;
     // An input box; returns nothing when cancelled.
@@ -29,6 +33,8 @@ public:
     // Installs `prompt` (not owned; nullptr restores the default) and returns the previous one.
     static Prompt *install(Prompt *prompt);
 };
+
+class DbError;
 
 // Shorthands for the installed prompt.
 inline void showMessage(const QString &text, Prompt::Icon icon = Prompt::Icon::Information)
@@ -43,3 +49,6 @@ inline bool askOkCancel(const QString &text, Prompt::Icon icon = Prompt::Icon::Q
 {
     return Prompt::instance().ask(text, Prompt::Buttons::OkCancel, icon) == Prompt::Answer::Ok;
 }
+// A database error as the user reads it: its Indonesian text, with the server's own words (if any) under
+// "Detail" (DbError::userText, DbError::technicalText).
+void showDatabaseError(const DbError &error, Prompt::Icon icon = Prompt::Icon::Error);

@@ -1180,8 +1180,10 @@ bool DocumentScreen::deleteStoredHeader()
         mMaster->remove();
         transaction.commit();
         return true;
+    } catch (const DbError &error) {
+        showDatabaseError(error, Prompt::Icon::Warning);
     } catch (const std::exception &error) {
-        // A refusal, the server's error or a read-only header.
+        // A refusal or a read-only header.
         const QString text = guardedMessage(error);
         if (!text.isEmpty())
             showMessage(text, Prompt::Icon::Warning);
@@ -1308,6 +1310,7 @@ bool DocumentScreen::postDocument()
     }
     mLife.beginPost();
     QString refusal;
+    QString detail;
     Prompt::Icon icon = Prompt::Icon::Warning;
     try {
         mMaster->edit();
@@ -1318,6 +1321,7 @@ bool DocumentScreen::postDocument()
         refusal = refused.message();
     } catch (const DbError &error) {
         refusal = error.userText();
+        detail = error.technicalText();
         icon = Prompt::Icon::Error;
     }
     // Refused: the document stays as stored, "Posting" unticked; the message is shown once.
@@ -1327,7 +1331,7 @@ bool DocumentScreen::postDocument()
     updatePageVisibility();
     updateInputState();
     if (!refusal.isEmpty())
-        showMessage(refusal, icon);
+        Prompt::instance().detailedMessage(refusal, detail, icon);
     return false;
 }
 
@@ -1835,7 +1839,7 @@ void DocumentScreen::closeEvent(QCloseEvent *event)
 void DocumentScreen::showError(const std::exception &error) const
 {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
-        showMessage(db->userText(), Prompt::Icon::Error);
+        showDatabaseError(*db);
     else
         showMessage(QString::fromLocal8Bit(error.what()), Prompt::Icon::Error);
 }
@@ -1863,7 +1867,7 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
             // Without the server the screen could do nothing: it is not opened, and the caller says why.
             if (error.isConnectionLost())
                 throw;
-            showMessage(error.userText(), Prompt::Icon::Error);
+            showDatabaseError(error);
         }
         screen->restoreGridSettings();
     } catch (...) {

@@ -406,7 +406,7 @@ QString MasterScreen::sortClause() const {
 
 void MasterScreen::showError(const std::exception &error, const QString &code) const {
     if (const auto *db = dynamic_cast<const DbError *>(&error)) {
-        showMessage(errorText(*db, code), Prompt::Icon::Error);
+        Prompt::instance().detailedMessage(errorText(*db, code), db->technicalText(), Prompt::Icon::Error);
     } else if (const auto *refusal = dynamic_cast<const Abort *>(&error)) {
         if (!refusal->message().isEmpty())
             showMessage(refusal->message(), Prompt::Icon::Warning);

@@ -34,7 +34,8 @@ const QString kLayoutKey = QStringLiteral("wwDBGrid3/header");
 
 void showFailure(const std::exception &error) {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
-        showMessage(MasterScreen::errorText(*db, QString()), Prompt::Icon::Error);
+        Prompt::instance().detailedMessage(MasterScreen::errorText(*db, QString()), db->technicalText(),
+                                           Prompt::Icon::Error);
     else if (const auto *refusal = dynamic_cast<const Abort *>(&error)) {
         if (!refusal->message().isEmpty())
             showMessage(refusal->message(), Prompt::Icon::Warning);

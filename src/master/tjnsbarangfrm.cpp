@@ -65,7 +65,7 @@ TJnsBarangFrm::TJnsBarangFrm(TDMFrm &session, QWidget *parent)
     try {
         mMaster->open();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     resize(460, 300);
 }
@@ -85,7 +85,7 @@ bool TJnsBarangFrm::deleteRow() {
         if (!refusal.message().isEmpty())
             showMessage(refusal.message(), Prompt::Icon::Warning);
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }

@@ -15,6 +15,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
+namespace {
+
+// The status of a logged unposting that the database refused.
+const QString kFailed = QStringLiteral("GAGAL");
+
+} // namespace
+
 TDaftarUnpostFrm::TDaftarUnpostFrm(TDMFrm &session, QWidget *parent)
     : QDialog(parent)
     , mSession(session) {
@@ -60,7 +69,8 @@ TDaftarUnpostFrm::TDaftarUnpostFrm(TDMFrm &session, QWidget *parent)
                        {QStringLiteral("no_nota"), 20, QStringLiteral("NO NOTA"), true},
                        {QStringLiteral("opr_insert"), 18, QStringLiteral("OPR INSERT"), true},
                        {QStringLiteral("tgl_insert"), 18, QStringLiteral("TGL INSERT"), true},
-                       {QStringLiteral("status"), 12, QStringLiteral("STATUS"), true}});
+                       {QStringLiteral("status"), 12, QStringLiteral("STATUS"), true},
+                       {QStringLiteral("pesan_admin"), 40, QStringLiteral("KETERANGAN"), true}});
     mGrid->setDataset(mLog);
     mGrid->setFootersVisible(false);
     mGrid->setGridReadOnly(true);
@@ -109,7 +119,7 @@ void TDaftarUnpostFrm::FormShow() {
     try {
         mLog->open();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     BtnTambahClick();
 }
@@ -131,38 +141,61 @@ bool TDaftarUnpostFrm::BtnUnPostClick() {
         return false;
     }
     const QString number = mNumber->text().trimmed();
-    Connection &connection = mSession.connection();
-    try {
-        Transaction work(connection);
-        mLog->checkBrowseMode();
-        mLog->first();
-        mLog->append();
-        mLog->field(QStringLiteral("no_nota")).setValue(number);
-        mLog->field(QStringLiteral("kd_transaksi")).setValue(number.left(3));
-        mLog->field(QStringLiteral("alasan")).setValue(QStringLiteral("-"));
-        mLog->field(QStringLiteral("opr_insert")).setValue(mSession.logonUsername.toUpper());
-        mLog->field(QStringLiteral("status")).setValue(QStringLiteral("SUKSES"));
-        mLog->post();
-        connection.exec(QStringLiteral("call orvena_db3.unpost($1)"), {number}, QStringLiteral("Unpost nota"));
-        work.commit();
-    } catch (const std::exception &error) {
-        if (mLog->isEditing())
-            mLog->cancel();
-        if (const auto *refusal = dynamic_cast<const Abort *>(&error))
-            showMessage(refusal->message(), Prompt::Icon::Warning);
-        else if (const auto *db = dynamic_cast<const DbError *>(&error))
-            showMessage(db->userText(), Prompt::Icon::Error);
-        else
-            showMessage(QString::fromLocal8Bit(error.what()), Prompt::Icon::Error);
-        // The log shows what the database kept.
-        try {
-            mLog->close();
-            mLog->open();
-        } catch (const DbError &) {
-        }
+    if (number.isEmpty()) {
+        showMessage(QStringLiteral("Isian ") + mLog->field(QStringLiteral("no_nota")).label() +
+                        QStringLiteral(" harus diisi."),
+                    Prompt::Icon::Warning);
+        mNumber->setFocus();
         return false;
     }
+    Connection &connection = mSession.connection();
+    // The unposting and its "SUKSES" row are one unit of work, written apart from the list on show: the
+    // list shows the row only once both are committed.
+    std::optional<DbError> refused;
+    try {
+        Transaction work(connection);
+        connection.exec(QStringLiteral("call orvena_db3.unpost($1)"), {number}, QStringLiteral("Unpost nota"));
+        writeLogRow(number, QStringLiteral("SUKSES"), QString());
+        work.commit();
+    } catch (const DbError &error) {
+        refused = error;
+    }
+    if (refused) {
+        // Nothing was unposted; the attempt is logged as failed with the reason, in a unit of its own (when
+        // the server takes it at all), and the list shows that before the message does.
+        if (!refused->isConnectionLost()) {
+            try {
+                writeLogRow(number, kFailed, refused->userText().left(255));
+            } catch (const DbError &) {
+            }
+        }
+        reloadLog();
+        Prompt::instance().detailedMessage(QStringLiteral("UnPost NO.NOTA : ") + number +
+                                               QStringLiteral(" GAGAL !\n") + refused->userText(),
+                                           refused->technicalText(), Prompt::Icon::Error);
+        mNumber->setFocus();
+        return false;
+    }
+    reloadLog();
     showMessage(QStringLiteral("UnPost NO.NOTA : ") + number + QStringLiteral(" SUKSES..."));
     setEntryOpen(false);
     return true;
+}
+
+void TDaftarUnpostFrm::writeLogRow(const QString &number, const QString &status, const QString &reason) {
+    // The ticket, the time and the user are stamped by the database.
+    mSession.connection().exec(
+        QStringLiteral("insert into orvena_db3.daftar_unpost (no_nota, kd_transaksi, alasan, opr_insert, status, "
+                       "pesan_admin) values ($1, $2, '-', $3, $4, nullif($5, ''))"),
+        {number, number.left(3), mSession.logonUsername.toUpper(), status, reason},
+        QStringLiteral("Log unpost nota"));
+}
+
+void TDaftarUnpostFrm::reloadLog() {
+    try {
+        mLog->refresh();
+        mLog->first();
+    } catch (const DbError &) {
+        // A log that cannot be read again keeps what it showed; the message says what happened.
+    }
 }

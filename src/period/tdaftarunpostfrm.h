@@ -9,11 +9,12 @@ class QPushButton;
 class TDMFrm;
 
 // "Daftar Unpost Nota": unposts a document at once by its number and keeps a log of it. "&Tambah" opens
-// the entry; "&UnPost" logs the number (blanks trimmed, its transaction code, the logon user in upper case,
-// the server's time, "SUKSES") and unposts the document in one unit of work, so a refused unposting (unknown
-// number, locked period, no supervisor) shows the database's reason and leaves neither the log row nor any
-// change. An empty number gives "Silahkan Masukkan No.Nota Unpostnya..."; a number of blanks only is
-// refused by the log's required number.
+// the entry; "&UnPost" unposts the document and logs the number (blanks trimmed, its transaction code, the
+// logon user in upper case, the server's time, "SUKSES") in one unit of work; the list shows the row once
+// that is committed. A refused unposting (unknown number, locked period) changes nothing; it is logged
+// "GAGAL" with the database's reason under "KETERANGAN" (when the server takes the row at all) and the
+// message "UnPost NO.NOTA : <number> GAGAL !" gives the reason too. An empty number gives "Silahkan Masukkan
+// No.Nota Unpostnya..."; a number of blanks only is refused as the log's required number.
 class TDaftarUnpostFrm : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,10 @@ protected:
 
 private:
     void setEntryOpen(bool open);
+    // Stores a log row of `number` with `status` and `reason` (its "KETERANGAN"); throws DbError.
+    void writeLogRow(const QString &number, const QString &status, const QString &reason);
+    // Reads the log again; keeps what it showed when it cannot.
+    void reloadLog();
 
     TDMFrm &mSession;
     Dataset *mLog = nullptr;

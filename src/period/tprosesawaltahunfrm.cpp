@@ -41,6 +41,10 @@ const GroupSpec kGroups[TProsesAwalTahunFrm::GroupCount] = {
 
 // Shows a refusal or a database error as the shell does.
 void showError(const std::exception &error) {
+    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
+        showDatabaseError(*db);
+        return;
+    }
     const QString text = guardedMessage(error);
     if (!text.isEmpty())
         showMessage(text, dynamic_cast<const Abort *>(&error) ? Prompt::Icon::Warning : Prompt::Icon::Error);

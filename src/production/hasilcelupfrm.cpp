@@ -384,7 +384,7 @@ void THasilCelupFrm::designList()
         report::ReportDesigner::design(store, HasilCelupReports::BrowseKey, HasilCelupReports::browseLayout(),
                                        data, this);
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
 }
 

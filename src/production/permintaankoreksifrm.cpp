@@ -243,7 +243,7 @@ void TPermintaanKoreksiFrm::BtnPrintMitraClick() {
     try {
         printDocument(true);
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
 }
 

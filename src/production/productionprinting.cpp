@@ -58,7 +58,7 @@ void designList(DocumentScreen &screen, const report::Report &original, const QV
                                            &screen);
         });
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
 }
 

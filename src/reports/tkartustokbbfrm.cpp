@@ -260,7 +260,7 @@ bool TKartuStokBBFrm::BtnRefreshClick() {
     } catch (const DbError &error) {
         if (error.isConnectionLost())
             throw;
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
         return false;
     }
     label(QStringLiteral("LabelNamaItem"))->setText(mItem->field(QStringLiteral("nama_item")).asString());

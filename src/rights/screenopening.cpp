@@ -127,6 +127,8 @@ bool runGuarded(const std::function<void()> &action) {
     try {
         action();
         return true;
+    } catch (const DbError &error) {
+        showDatabaseError(error);
     } catch (const std::exception &error) {
         const QString text = guardedMessage(error);
         if (!text.isEmpty()) {

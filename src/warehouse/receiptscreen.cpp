@@ -275,7 +275,7 @@ void ReceiptScreen::BtnAmbilDataClick() {
         result = fetched.value(QStringLiteral("hasil")).toString();
         withoutRatio = fetched.value(QStringLiteral("tanpa_rasio")).toInt();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     // The header's reference and remark and the lines as the server now holds them.
     loadDocument(ibukti, QString());

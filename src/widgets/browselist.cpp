@@ -112,7 +112,7 @@ void BrowseList::setFooterSums(const QVector<BrowseFooter> &footers) {
 
 void BrowseList::showError(const std::exception &error) const {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
-        showMessage(db->userText(), Prompt::Icon::Error);
+        showDatabaseError(*db);
     else if (const auto *refusal = dynamic_cast<const Abort *>(&error);
              refusal && !refusal->message().isEmpty())
         showMessage(refusal->message(), Prompt::Icon::Warning);

@@ -706,7 +706,7 @@ void DataGrid::setDataset(Dataset *dataset)
                         if (!refusal.message().isEmpty())
                             showMessage(refusal.message(), Prompt::Icon::Warning);
                     } catch (const DbError &error) {
-                        showMessage(error.userText(), Prompt::Icon::Error);
+                        showDatabaseError(error);
                     }
                     if (mDataset->isEditing()) {
                         QMetaObject::invokeMethod(

@@ -164,7 +164,7 @@ bool FieldBinder::startEditing(Binding &binding)
                 showMessage(refusal.message(), Prompt::Icon::Warning);
         } catch (const DbError &error) {
             mUpdating = false;
-            showMessage(error.userText(), Prompt::Icon::Error);
+            showDatabaseError(error);
         } catch (const DatasetError &) {
             mUpdating = false;
         }

@@ -193,7 +193,7 @@ bool LookupList::open(const QString &typedText, const QRect &anchorRect)
     try {
         runRequery();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
         return false;
     } catch (const Abort &refusal) {
         if (!refusal.message().isEmpty())
@@ -269,7 +269,7 @@ bool LookupList::choose(int row)
             if (!refusal.message().isEmpty())
                 showMessage(refusal.message(), Prompt::Icon::Warning);
         } catch (const DbError &error) {
-            showMessage(error.userText(), Prompt::Icon::Error);
+            showDatabaseError(error);
         }
     }
     return true;
@@ -298,7 +298,7 @@ void LookupList::askFilter()
     try {
         runRequery();
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     if (mModel->rowCount() > 0)
         mView->setCurrentIndex(mModel->index(0, 0));

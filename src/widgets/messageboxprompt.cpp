@@ -46,6 +46,19 @@ void nameButtons(QMessageBox &box) {
     }
 }
 
+// The button that unfolds the detail reads "Detail" whichever way it was last turned; Qt names it again
+// with its own (translated) words on every press.
+void nameDetailsButton(QMessageBox &box) {
+    for (QAbstractButton *button : box.buttons()) {
+        if (box.buttonRole(button) != QMessageBox::ActionRole)
+            continue;
+        button->setObjectName(QStringLiteral("BtnDetail"));
+        button->setText(QStringLiteral("Detail"));
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [button] { button->setText(QStringLiteral("Detail")); }, Qt::QueuedConnection);
+    }
+}
+
 // The width a title bar needs to show `caption` whole: the caption in the title's bold face plus what the
 // style's title bar keeps for its icon and its minimise, maximise and close buttons.
 int captionWidth(const QWidget &window, const QString &caption) {
@@ -75,8 +88,16 @@ void fitCaption(QMessageBox &box) {
 } // namespace
 
 void MessageBoxPrompt::message(const QString &text, Icon icon) {
+    detailedMessage(text, QString(), icon);
+}
+
+void MessageBoxPrompt::detailedMessage(const QString &text, const QString &detail, Icon icon) {
     QMessageBox box(boxIcon(icon), boxCaption(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (!detail.trimmed().isEmpty()) {
+        box.setDetailedText(detail.trimmed());
+        nameDetailsButton(box);
+    }
     nameButtons(box);
     fitCaption(box);
     box.exec();

@@ -4,11 +4,13 @@
 
 // The application's prompt service: plain message boxes, Yes/No and OK/Cancel questions and input boxes,
 // over the active window, captioned with the application's name. The buttons read "Ya" / "Tidak" on
-// questions, "OK" / "Batal" on OK/Cancel questions and input boxes, "OK" on messages; Escape answers No or
-// Cancel.
+// questions, "OK" / "Batal" on OK/Cancel questions and input boxes, "OK" on messages, "Detail" on the button
+// that unfolds a message's detail; Escape answers No or Cancel.
 class MessageBoxPrompt : public Prompt {
 public:
     void message(const QString &text, Icon icon = Icon::Information) override;
+    // The message box with `detail` behind its details button ("Detail"), shown only when pressed.
+    void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error) override;
     Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &label,
                                  const QString &initial) override;

@@ -58,7 +58,7 @@ RecordView::RecordView(Dataset *dataset, const QVector<RecordViewField> &fields,
                 if (!refusal.message().isEmpty())
                     showMessage(refusal.message(), Prompt::Icon::Warning);
             } catch (const DbError &error) {
-                showMessage(error.userText(), Prompt::Icon::Error);
+                showDatabaseError(error);
             }
             updateButtons();
         });
@@ -111,7 +111,7 @@ bool RecordView::save()
         if (!refusal.message().isEmpty())
             showMessage(refusal.message(), Prompt::Icon::Warning);
     } catch (const DbError &error) {
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     return false;
 }

@@ -635,7 +635,7 @@ void ReportDesigner::save() {
             else
                 mStore->save(mKey, mCurrent);
         } catch (const DbError &error) {
-            showMessage(error.userText(), Prompt::Icon::Error);
+            showDatabaseError(error);
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -34,7 +35,8 @@ TestDatabase *Logon::db = nullptr;
 
 } // namespace
 
-// A wrong password shows the server's message and the dialog stays for another try.
+// A wrong password says so in one line, the server's message under "Detail", and the dialog stays for
+// another try.
 TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
     ScriptedPrompt prompt;
     TLogonDlg dialog(dm);
@@ -47,13 +49,11 @@ TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
     dialog.databaseEdit()->setText(database());
     EXPECT_FALSE(dialog.BtnOkClick());
     ASSERT_EQ(prompt.messages().size(), 1);
-    // The department's words first, what the server said beneath.
+    // The department's words, what the server said under "Detail".
+    EXPECT_EQ(prompt.messages()[0], QStringLiteral("Login gagal, nama user atau password salah !"));
     EXPECT_TRUE(
-        prompt.messages()[0].startsWith(QStringLiteral("Login gagal, nama user atau password salah !\n")))
-        << prompt.messages()[0].toStdString();
-    EXPECT_TRUE(
-        prompt.messages()[0].contains(QStringLiteral("password authentication failed for user \"admin\"")))
-        << prompt.messages()[0].toStdString();
+        prompt.details()[0].contains(QStringLiteral("password authentication failed for user \"admin\"")))
+        << prompt.details()[0].toStdString();
     EXPECT_EQ(dialog.passwordEdit()->selectedText(), QStringLiteral("bukan"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dm.isConnected());
@@ -66,17 +66,33 @@ TEST_F(Logon, WrongPasswordTriesAgainInTheDialog) {
     EXPECT_EQ(prompt.messages().size(), 1);
 }
 
+// An unknown database and a server that does not answer each say so in one Indonesian line; libpq's own
+// words are under "Detail".
 TEST_F(Logon, UnknownDatabaseShowsTheServerMessage) {
     ScriptedPrompt prompt;
     TLogonDlg dialog(dm);
     dialog.userEdit()->setText(QStringLiteral("admin"));
     dialog.passwordEdit()->setText(QStringLiteral("admin"));
     dialog.databaseEdit()->setText(QStringLiteral("tidak_ada_database_ini"));
-    EXPECT_FALSE(dialog.BtnOkClick());
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages()[0].startsWith(
-        QStringLiteral("Login gagal, tidak bisa terhubung ke database tidak_ada_database_ini !\n")))
-        << prompt.messages()[0].toStdString();
+    EXPECT_EQ(prompt.messages()[0],
+              QStringLiteral("Login gagal, tidak bisa terhubung ke database tidak_ada_database_ini !"));
+    EXPECT_TRUE(prompt.details()[0].contains(QStringLiteral("tidak_ada_database_ini")))
+        << prompt.details()[0].toStdString();
+    EXPECT_FALSE(dm.isConnected());
+
+    // Nothing listens on the port: the server is down.
+    const QString down = QStringLiteral("host=127.0.0.1 port=1 dbname=zorovere connect_timeout=5");
+    dialog.databaseEdit()->setText(down);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt.messages().size(), 2);
+    EXPECT_EQ(prompt.messages()[1], QStringLiteral("Login gagal, tidak bisa terhubung ke database ") + down +
+                                        QStringLiteral(" !"));
+    EXPECT_FALSE(prompt.messages()[1].contains(QStringLiteral("server"))) << prompt.messages()[1].toStdString();
+    EXPECT_TRUE(prompt.details()[1].contains(QStringLiteral("Is the server running")) ||
+                prompt.details()[1].contains(QStringLiteral("Connection refused")))
+        << prompt.details()[1].toStdString();
     EXPECT_FALSE(dm.isConnected());
 }
 

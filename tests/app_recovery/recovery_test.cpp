@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 
@@ -124,12 +125,23 @@ protected:
         QThread::msleep(200);
     }
 
-    // The lost-connection message: the Indonesian line, the server's words beneath.
-    static void expectLostConnection(const QString &text) {
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(0), kLost) << text.toStdString();
-        EXPECT_GE(lines.size(), 2) << text.toStdString();
-        EXPECT_FALSE(lines.value(1).trimmed().isEmpty()) << text.toStdString();
+    // Stops ("stop") or starts ("start") the database server of ZOROVERE_PGDATA.
+    static void pgctl(const QString &action) {
+        QProcess pgctl;
+        pgctl.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("source \"$ZOROVERE_SOURCE_DIR/scripts/pg-lib.sh\" && "
+                                    "pg_as_owner \"$PG_BIN/pg_ctl\" -D \"$ZOROVERE_PGDATA\" "
+                                    "-l \"$ZOROVERE_PGDATA/server.log\" -m fast -w -t 60 %1")
+                         .arg(action)});
+        ASSERT_TRUE(pgctl.waitForFinished(90000));
+        ASSERT_EQ(pgctl.exitCode(), 0) << pgctl.readAllStandardError().toStdString();
+    }
+
+    // The lost-connection message: the Indonesian line alone, the server's (or libpq's) words in its detail.
+    static void expectLostConnection(const QString &text, const QString &detail) {
+        EXPECT_EQ(text, kLost) << text.toStdString();
+        EXPECT_FALSE(detail.trimmed().isEmpty());
     }
 
     std::unique_ptr<TestDatabase> database;
@@ -459,7 +471,7 @@ TEST_F(Recovery, AStatementAfterARestartRunsOnceOutsideATransactionAndNeverInsid
         ADD_FAILURE() << "a statement inside a lost transaction ran";
     } catch (const DbError &error) {
         EXPECT_TRUE(error.isConnectionLost()) << error.what();
-        expectLostConnection(error.userText());
+        expectLostConnection(error.userText(), error.technicalText());
     }
     EXPECT_THROW(connection.commit(), DbError);
     EXPECT_EQ(connection.transactionDepth(), 0);
@@ -467,6 +479,96 @@ TEST_F(Recovery, AStatementAfterARestartRunsOnceOutsideATransactionAndNeverInsid
     // The next statement runs on a new connection.
     EXPECT_NO_THROW(connection.exec(QStringLiteral("insert into public.recovery_probe values (4)")));
     EXPECT_EQ(database->scalar("select string_agg(n::text, ',' order by n) from public.recovery_probe"), "1,4");
+}
+
+// While the server is down, an action says so in one Indonesian line, with what libpq said under "Detail";
+// once it is up again, the next action works.
+TEST_F(Recovery, AServerThatIsDownSaysSoInOneLineWithItsWordsUnderDetail) {
+    if (qEnvironmentVariableIsEmpty("ZOROVERE_PGDATA"))
+        GTEST_SKIP() << "needs the cluster of ZOROVERE_PGDATA to stop";
+    start();
+    auto *screen = qobject_cast<DocumentScreen *>(openFromMenu(QStringLiteral("HasilPencelupan1")));
+    ASSERT_TRUE(screen);
+    pgctl(QStringLiteral("stop"));
+    prompt.clearShown();
+    QTest::mouseClick(screen->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    const QStringList messages = prompt.messages();
+    const QStringList details = prompt.details();
+    pgctl(QStringLiteral("start"));
+    ASSERT_EQ(messages.size(), 1) << prompt.texts().join(" | ").toStdString();
+    expectLostConnection(messages.first(), details.first());
+    EXPECT_TRUE(details.first().contains(QStringLiteral("server")) ||
+                details.first().contains(QStringLiteral("connection")))
+        << details.first().toStdString();
+
+    prompt.clearShown();
+    QTest::mouseClick(screen->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_TRUE(screen->QBrowse().isOpen());
+}
+
+// The start page while the server is down: F5 (from a child window) says so on the page, without a message
+// box, keeps the last figures and says how old they are, minute by minute; with the server back the next F5
+// shows new figures.
+TEST_F(Recovery, TheStartPageSaysTheServerIsDownAndHowOldItsFiguresAre) {
+    if (qEnvironmentVariableIsEmpty("ZOROVERE_PGDATA"))
+        GTEST_SKIP() << "needs the cluster of ZOROVERE_PGDATA to stop";
+    start(QStringLiteral("supervisor"));
+    HalamanAwalPage *page = window->startPage();
+    ASSERT_TRUE(page);
+    auto settlePage = [page] {
+        if (!page->isRefreshing())
+            return true;
+        QSignalSpy spy(page, &HalamanAwalPage::refreshed);
+        return spy.wait(30000);
+    };
+    ASSERT_TRUE(settlePage());
+    QDateTime now(QDate(2026, 12, 14), QTime(8, 0, 5));
+    page->setClock([&now] { return now; });
+    auto *edit = new QLineEdit;
+    window->mdiArea()->addSubWindow(edit)->show();
+    QApplication::setActiveWindow(window.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F5);
+    ASSERT_TRUE(settlePage());
+    ASSERT_EQ(page->statusLabel()->text(), QStringLiteral("Diperbarui 14/12/2026 08:00:05"));
+    const QStringList tiles = [page] {
+        QStringList texts;
+        for (QPushButton *tile : page->tiles())
+            texts << tile->text();
+        return texts;
+    }();
+    ASSERT_FALSE(tiles.isEmpty());
+
+    pgctl(QStringLiteral("stop"));
+    now = now.addSecs(17 * 60);
+    QTest::keyClick(edit, Qt::Key_F5);
+    const bool failed = settlePage();
+    const QString down = page->statusLabel()->text();
+    now = now.addSecs(60);
+    // the age goes on without a refresh
+    if (auto *age = page->findChild<QTimer *>(QStringLiteral("AgeTimer"))) {
+        age->setInterval(10);
+        QTest::qWait(100);
+    }
+    const QString later = page->statusLabel()->text();
+    pgctl(QStringLiteral("start"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(down, QStringLiteral("Gagal memuat data: Koneksi ke database terputus ...\n"
+                                   "Data diperbarui 14/12/2026 08:00:05 (17 menit yang lalu)"));
+    EXPECT_EQ(later, QStringLiteral("Gagal memuat data: Koneksi ke database terputus ...\n"
+                                    "Data diperbarui 14/12/2026 08:00:05 (18 menit yang lalu)"));
+    QStringList kept;
+    for (QPushButton *tile : page->tiles())
+        kept << tile->text();
+    EXPECT_EQ(kept, tiles);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+
+    now = now.addSecs(60);
+    QTest::keyClick(edit, Qt::Key_F5);
+    ASSERT_TRUE(settlePage());
+    EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("Diperbarui 14/12/2026 08:19:05"));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 TEST_F(Recovery, ClosingOverAnUnsavedDocumentAfterARestartDeletesItAndCloses) {

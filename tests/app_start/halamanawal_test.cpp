@@ -5,12 +5,15 @@
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "core/formats.h"
+#include "documents/documentscreen.h"
+#include "period/unpostlist.h"
 #include "reports/periodinfoscreen.h"
 #include "reports/tinfomutasigwfrm.h"
 #include "rights/screenregistry.h"
 #include "session/tdmfrm.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
+#include "widgets/datepicker.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +314,155 @@ TEST_F(StartPage, UnpostedDocumentsRequestsAndLockOpenTheirScreens) {
                     ->text()
                     .startsWith(QStringLiteral("792: 2 dokumen belum di-POST > 2 hari\n")));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// The tiles that count documents open their screens on the period that holds them: the code's document
+// screen lists its unposted documents, the unpost execution the open requests; each figure equals what the
+// opened screen lists.
+TEST_F(StartPage, UnpostedAndRequestTilesOpenOnWhatTheyCount) {
+    registerScreenAreas(registry); // the real screens this time
+    // Lines for the unposted dyeing results, so that their screen's list shows them; a request filed weeks ago.
+    db->exec("set session_replication_role = replica;"
+             "insert into orvena_db3.bukti_detail (ibukti_detail, ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty2) "
+             "select 900100 + ibukti - 900000, ibukti, '21.14601', '21-00000', 'A01', 10, 8 from orvena_db3.bukti "
+             "where ibukti between 900001 and 900004;"
+             "insert into orvena_db3.permintaan_unpost (no_tiket, no_nota, alasan, opr_insert, status, jenis, tgl_insert) "
+             "values (990001, '792-UJI-0001', 'salah berat', 'operator', 'BARU', 'CELUP', "
+             "localtimestamp(0) - interval '20 days')");
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+
+    struct Case {
+        const char *tile;
+        std::string period;  // the first and last day of what the tile counts
+        std::string counted; // the register numbers (tickets) it counts, in order
+    };
+    const Case cases[] = {
+        {"TileBelumPost792",
+         db->scalar("select min(tgl)::date || ' ' || max(tgl)::date from orvena_db3.bukti where kd_transaksi = '792' "
+                    "and ispost = '0' and tgl_insert < localtimestamp(0) - interval '2 days'"),
+         db->scalar("select string_agg(ibukti::text, ',' order by ibukti) from orvena_db3.bukti where kd_transaksi = "
+                    "'792' and ispost = '0' and tgl_insert < localtimestamp(0) - interval '2 days'")},
+        {"TilePermintaan",
+         db->scalar("select min(tgl_insert)::date || ' ' || max(tgl_insert)::date from orvena_db3.permintaan_unpost "
+                    "where status = 'BARU'"),
+         db->scalar("select string_agg(no_tiket::text, ',' order by no_tiket) from orvena_db3.permintaan_unpost "
+                    "where status = 'BARU'")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tile);
+        QPushButton *tile = page.tile(QLatin1String(c.tile));
+        ASSERT_TRUE(tile);
+        const int before = frm.mdiArea()->subWindowList().size();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1) << prompt.texts().join(" | ").toStdString();
+        QWidget *screen = frm.mdiArea()->subWindowList().last()->widget();
+        QDate from, to;
+        Dataset *listed = nullptr;
+        QString key;
+        if (auto *documents = qobject_cast<DocumentScreen *>(screen)) {
+            from = documents->vTglAwal()->pickedDate();
+            to = documents->vTglAkhir()->pickedDate();
+            listed = &documents->QBrowse();
+            key = QStringLiteral("ibukti");
+        } else if (auto *requests = qobject_cast<UnpostList *>(screen)) {
+            from = requests->dtpAwal()->pickedDate();
+            to = requests->dtpAkhir()->pickedDate();
+            listed = &requests->QMaster();
+            key = QStringLiteral("no_tiket");
+        }
+        ASSERT_TRUE(listed) << screen->metaObject()->className();
+        EXPECT_EQ((from.toString(Qt::ISODate) + QLatin1Char(' ') + to.toString(Qt::ISODate)).toStdString(), c.period);
+        ASSERT_TRUE(listed->isOpen());
+        QStringList shown;
+        for (int row = 0; row < listed->rowCount(); ++row)
+            shown << listed->valueAt(row, listed->field(key).index()).toString();
+        for (const QString &counted : QString::fromStdString(c.counted).split(QLatin1Char(',')))
+            EXPECT_TRUE(shown.contains(counted)) << counted.toStdString() << " not in " << shown.join(',').toStdString();
+    }
+    // what the tiles say is what they counted
+    EXPECT_TRUE(page.tile(QStringLiteral("TilePermintaan"))
+                    ->text()
+                    .startsWith(QStringLiteral("Permintaan Unpost: %1 belum dieksekusi")
+                                    .arg(QString::fromStdString(cases[1].counted).split(QLatin1Char(',')).size())));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    db->exec("delete from orvena_db3.permintaan_unpost where no_tiket = 990001;"
+             "set session_replication_role = replica;"
+             "delete from orvena_db3.bukti_detail where ibukti_detail between 900101 and 900104");
+}
+
+// F5 refreshes the page wherever the focus is in the main window: in a child window too.
+TEST_F(StartPage, F5RefreshesFromAnywhereInTheMainWindow) {
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    auto *edit = new QLineEdit;
+    QMdiSubWindow *child = frm.mdiArea()->addSubWindow(edit);
+    child->show();
+    QApplication::setActiveWindow(&frm);
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_TRUE(page.isRefreshing());
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(page.statusLabel()->text().startsWith(QStringLiteral("Diperbarui ")));
+    // and from the page itself, as before
+    page.refreshButton()->setFocus();
+    QTest::keyClick(page.refreshButton(), Qt::Key_F5);
+    EXPECT_TRUE(page.isRefreshing());
+    ASSERT_TRUE(settle(page));
+}
+
+// Every tile shows its whole text at the usual window sizes, with the page as wide as it opens and as
+// narrow as the user can drag it: long lines (a place, an item, a colour and a batch below nothing, in bold)
+// wrap within the tile, and the tile is as tall as they need.
+TEST_F(StartPage, EveryTileShowsItsWholeText) {
+    db->exec("insert into orvena_db3.stok_produksi (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg, pcs) "
+             "values ('L', '21-00000', '21.14601', 'ZZ8', 'B-UJI-PANJANG-2026-12-0001', 1234567.89, -2345),"
+             "       ('L', '21-00000', '21.14602', 'ZZ8', 'B-UJI-PANJANG-2026-12-0002', 12.5, -7)");
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    ASSERT_TRUE(page.tile(QStringLiteral("TileMinus21")));
+    for (const QSize &size : {QSize(1000, 700), QSize(1024, 768), QSize(1280, 800), QSize(1366, 768),
+                              QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        frm.resize(size);
+        for (int narrow = 0; narrow < 2; ++narrow) {
+        SCOPED_TRACE(narrow ? "narrowest" : "as laid out");
+        if (narrow)
+            frm.resizeDocks({frm.startDock()}, {0}, Qt::Horizontal);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        for (QPushButton *tile : page.tiles()) {
+            SCOPED_TRACE(tile->objectName().toStdString());
+            QStyleOptionButton option;
+            option.initFrom(tile);
+            const QRect area = tile->style()->subElementRect(QStyle::SE_PushButtonContents, &option, tile);
+            const QFontMetrics metrics(tile->font());
+            for (const QString &word : tile->text().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                          Qt::SkipEmptyParts))
+                EXPECT_LE(metrics.horizontalAdvance(word), area.width()) << word.toStdString();
+            const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 100000),
+                                                      Qt::AlignLeft | Qt::TextWordWrap, tile->text());
+            EXPECT_LE(needed.height(), area.height()) << tile->text().toStdString() << " in " << area.width()
+                                                      << "x" << area.height();
+            // and the tile's text is within the page's width (the page scrolls up and down only)
+            QScrollArea *scroll = nullptr;
+            for (QWidget *up = tile->parentWidget(); up && !scroll; up = up->parentWidget())
+                scroll = qobject_cast<QScrollArea *>(up);
+            ASSERT_TRUE(scroll);
+            const QRect shown(tile->mapTo(scroll->viewport(), area.topLeft()), area.size());
+            EXPECT_GE(shown.left(), 0);
+            EXPECT_LE(shown.right(), scroll->viewport()->width()) << "cut at the page's edge";
+            EXPECT_GT(tile->width(), 0);
+        }
+        }
+    }
+    // the alarm is bold: what was measured is the face it is drawn in
+    EXPECT_TRUE(page.tile(QStringLiteral("TileMinus21"))->font().bold());
+    db->exec("delete from orvena_db3.stok_produksi where kd_warna = 'ZZ8'");
 }
 
 // A stock figure below nothing (written past the postings' checks, straight into the summary) comes first,

@@ -257,7 +257,8 @@ TEST_F(ConnectionTest, WrongPasswordStaysClosed) {
     EXPECT_THROW(c.exec("select 1"), DbError);
 }
 
-// A clerk who reaches a supervisor's statement reads why in Indonesian, with the server's words beneath.
+// A clerk who reaches a supervisor's statement reads why in one Indonesian sentence; the server's words are
+// the detail, for the administrator.
 TEST_F(ConnectionTest, RefusedPrivilegeSaysSoInIndonesian) {
     Connection clerk;
     clerk.open(QString::fromStdString(sDatabase->conninfoAs("operator", "operator")));
@@ -266,13 +267,13 @@ TEST_F(ConnectionTest, RefusedPrivilegeSaysSoInIndonesian) {
         FAIL() << "the operator changed the lock date";
     } catch (const DbError &e) {
         EXPECT_EQ(e.sqlState(), "42501");
-        EXPECT_TRUE(e.userText().startsWith("Maaf, anda tidak berhak melakukan ini !\npermission denied"))
-            << e.userText().toStdString();
+        EXPECT_EQ(e.userText(), "Maaf, anda tidak berhak melakukan ini !");
+        EXPECT_TRUE(e.technicalText().startsWith("permission denied")) << e.technicalText().toStdString();
     }
 }
 
-// A clerk whose statement waits too long for a row another session holds reads why in Indonesian, with the
-// server's words beneath; the connection goes on.
+// A clerk whose statement waits too long for a row another session holds reads why in one Indonesian
+// sentence, the server's words in the detail; the connection goes on.
 TEST_F(ConnectionTest, AWaitThatTimesOutSaysSoInIndonesian) {
     Connection holder;
     holder.open(QString::fromStdString(sDatabase->conninfo()));
@@ -287,9 +288,9 @@ TEST_F(ConnectionTest, AWaitThatTimesOutSaysSoInIndonesian) {
         FAIL() << "the clerk did not wait for the row";
     } catch (const DbError &e) {
         EXPECT_EQ(e.sqlState(), "55P03");
-        EXPECT_TRUE(e.userText().startsWith("Maaf, data sedang dipakai user lain, silahkan coba lagi !\n"
-                                            "canceling statement due to lock timeout"))
-            << e.userText().toStdString();
+        EXPECT_EQ(e.userText(), "Maaf, data sedang dipakai user lain, silahkan coba lagi !");
+        EXPECT_TRUE(e.technicalText().startsWith("canceling statement due to lock timeout"))
+            << e.technicalText().toStdString();
     }
     holder.rollback();
     EXPECT_EQ(clerk.exec("update orvena_db3.warna_baru set warna = warna where kd_warna = 'A01'").affectedRows, 1);

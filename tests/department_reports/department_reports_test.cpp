@@ -373,13 +373,14 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
         EXPECT_EQ(footer(*screen, c.field), c.footer) << c.field;
     }
 
-    // The database refuses the report: its message, and the rows stay.
+    // The database refuses the report: one Indonesian sentence (the server's English words are not shown
+    // there), and the rows stay.
     database->exec("revoke execute on function orvena_db3.flap_keluargw(date, date) from velmar_operator");
     prompt.clearShown();
     clickOk(*screen);
     database->exec("grant execute on function orvena_db3.flap_keluargw(date, date) to velmar_operator");
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages().first().contains("permission denied")) << prompt.messages().first().toStdString();
+    EXPECT_EQ(prompt.messages().first(), QStringLiteral("Maaf, anda tidak berhak melakukan ini !"));
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});
 
     QTemporaryDir folder;

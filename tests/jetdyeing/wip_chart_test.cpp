@@ -174,7 +174,7 @@ TEST_F(JetWipChartTest, APointSelectsTheConstructionsThatMovedThatDay) {
         if (c.day == 8) {
             QTest::mouseMove(page->chartView()->viewport(), at);
             QApplication::processEvents();
-            EXPECT_EQ(page->pointLabel()->text(), QStringLiteral("08 Mar 2020 : 83.00 Kg, 5.00 Ptg, 322.60 Mtr"));
+            EXPECT_EQ(page->pointLabel()->text(), QStringLiteral("08 Mar 2020 : 83.00 Kg, 5 Ptg, 322.60 Mtr"));
         }
         QTest::mouseClick(page->chartView()->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();

@@ -63,3 +63,27 @@ TEST_F(ItemRatioTest, TheItemKindDecidesWhetherTheSecondRatioFollowsTheFirst) {
         screen->close();
     }
 }
+
+// A ratio the column cannot hold is refused in one Indonesian sentence, with the server's own words under
+// "Detail"; the input stays for correcting and nothing is stored.
+TEST_F(ItemRatioTest, ARatioTooLargeForTheColumnSaysSoInOneSentence) {
+    const QString before = scalar(QStringLiteral("select rasio from orvena_db3.item where kd_item = '21.14601'"));
+    auto *screen = open<TOrganisasiItemFrm>(openOrganisasiItemFrm, QStringLiteral("SparepartdanPelumas1"),
+                                            QStringLiteral("21. WIP &Pencelupan"));
+    ASSERT_TRUE(screen);
+    screen->pages()->setCurrentIndex(MasterScreen::InputPage);
+    QTest::keyClicks(screen->EditCari(), QStringLiteral("21.14601"));
+    QTest::keyClick(screen->EditCari(), Qt::Key_Return);
+    ASSERT_EQ(screen->QMaster().field("kd_item").asString(), QStringLiteral("21.14601"));
+    type(screen->editor("rasio"), QStringLiteral("99999999999999"));
+    QTest::mouseClick(screen->button("NavPost"), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages(), QStringList{QStringLiteral("Maaf, angka terlalu besar atau bukan angka yang sah !")});
+    ASSERT_EQ(prompt.details().size(), 1);
+    EXPECT_TRUE(prompt.details().first().startsWith(QStringLiteral("numeric field overflow\n")))
+        << prompt.details().first().toStdString();
+    EXPECT_TRUE(prompt.details().first().contains(QStringLiteral("precision 18"))) << prompt.details().first().toStdString();
+    EXPECT_TRUE(screen->QMaster().isEditing());
+    EXPECT_EQ(scalar(QStringLiteral("select rasio from orvena_db3.item where kd_item = '21.14601'")), before);
+    screen->QMaster().cancel();
+    screen->close();
+}

@@ -85,7 +85,19 @@ TEST_F(UnpostTest, FiledRequestReleasedBySupervisorUnpostsTheDocumentAndIsFinal)
     ASSERT_TRUE(clerkExecution->QMaster().locate("no_tiket", ticket.toInt()));
     RecordView *refused = clerkExecution->BtnUnpostClick();
     ASSERT_TRUE(refused);
+    // While the refusal is up, the list shows the request as it is stored, not as released.
+    QString listedStatus;
+    prompt.setObserver([&](const ScriptedPrompt::Shown &) {
+        const Dataset &list = clerkExecution->QMaster();
+        const int row = list.currentRow();
+        QAbstractItemModel *model = clerkExecution->wwDBGrid1()->view()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString().compare(QLatin1String("status"), Qt::CaseInsensitive) == 0)
+                listedStatus = model->index(row, column).data().toString();
+    });
     click(saveButton(refused));
+    prompt.setObserver({});
+    EXPECT_EQ(listedStatus, "BARU");
     EXPECT_TRUE(prompt.lastText().startsWith("Maaf, anda tidak berhak melakukan ini !"))
         << prompt.lastText().toStdString();
     refused->reject();
@@ -227,20 +239,34 @@ TEST_F(UnpostTest, RequestFormPrintsTheCurrentRequestWithTheFinanceSignatureWhen
     EXPECT_TRUE(shown.first().texts().contains("793-2412-0042"));
 }
 
-// The direct unpost logs and unposts in one unit of work.
+// The direct unpost unposts and logs "SUKSES" in one unit of work, shown once committed; a refused one
+// changes nothing, and its row and its message say that it failed and why. What the list shows is read while
+// each message is up.
 TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
     const QString number = postedDocument("791", 1);
+    // The oldest softcone result lies in a closed period.
+    const QString locked = scalar(QStringLiteral("select no_nota from orvena_db3.bukti where kd_transaksi = '791' "
+                                                 "and ispost = '1' order by tgl, no_nota limit 1"));
     ASSERT_FALSE(number.isEmpty());
+    ASSERT_FALSE(locked.isEmpty());
+    const QString lockBefore = scalar("select coalesce(transaksi::text, '') from orvena_db3.tutup_buku");
+    exec("update orvena_db3.tutup_buku set transaksi = (select tgl from orvena_db3.bukti where no_nota = '" + locked +
+         "')");
+    ASSERT_EQ(scalar("select count(*) from orvena_db3.bukti b, orvena_db3.tutup_buku t where b.no_nota = '" + number +
+                     "' and b.tgl > t.transaksi"),
+              "1");
     const struct {
         QString typed;
-        QString message;
-        bool logged;
+        QString message; // the first line
+        const char *status; // of the log row; nullptr: none
+        bool reason;        // the message and the row give the database's reason
     } cases[] = {
-        {QString(), QStringLiteral("Silahkan Masukkan No.Nota Unpostnya..."), false},
-        {QStringLiteral("   "), QStringLiteral("Isian NO NOTA harus diisi."), false},
-        {QStringLiteral("795-0000-9999"), QStringLiteral("No. Nota 795-0000-9999 tidak ditemukan !"), false},
+        {QString(), QStringLiteral("Silahkan Masukkan No.Nota Unpostnya..."), nullptr, false},
+        {QStringLiteral("   "), QStringLiteral("Isian NO NOTA harus diisi."), nullptr, false},
+        {QStringLiteral("795-0000-9999"), QStringLiteral("UnPost NO.NOTA : 795-0000-9999 GAGAL !"), "GAGAL", true},
+        {locked, QStringLiteral("UnPost NO.NOTA : ") + locked + QStringLiteral(" GAGAL !"), "GAGAL", true},
         {QStringLiteral("  ") + number + QStringLiteral(" "), QStringLiteral("UnPost NO.NOTA : ") + number +
-                                                                  QStringLiteral(" SUKSES..."), true},
+                                                                  QStringLiteral(" SUKSES..."), "SUKSES", false},
     };
     TDaftarUnpostFrm *dialog = nullptr;
     QTimer::singleShot(0, [&] {
@@ -250,24 +276,75 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
         EXPECT_FALSE(dialog->BtnTambah()->isEnabled()); // the entry is open at once
         for (const auto &c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
+            const QString typed = c.typed.trimmed();
             prompt.clearShown();
+            // While the message is up: the statuses the list shows for the number, what the database holds.
+            QStringList listed;
+            QString stored, posted;
+            prompt.setObserver([&](const ScriptedPrompt::Shown &) {
+                const Dataset &log = dialog->QLog();
+                auto *model = dialog->wwDBGrid1()->view()->model();
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    if (log.valueAt(row, log.field("no_nota").index()).toString() == typed)
+                        listed << model->index(row, 4).data().toString() + QLatin1Char('|') +
+                                      model->index(row, 5).data().toString();
+                }
+                stored = scalar("select string_agg(status, ',') from orvena_db3.daftar_unpost where no_nota = '" +
+                                typed + "'");
+                posted = scalar("select string_agg(ispost, ',') from orvena_db3.bukti where no_nota = '" + typed + "'");
+            });
             if (!dialog->BtnUnPost()->isEnabled())
                 click(dialog->BtnTambah());
             type(dialog->ENoNota(), c.typed);
             click(dialog->BtnUnPost());
-            EXPECT_EQ(prompt.messages().value(0), c.message) << prompt.texts().join(" | ").toStdString();
-            EXPECT_EQ(scalar("select count(*) from orvena_db3.daftar_unpost where no_nota = '" +
-                             c.typed.trimmed() + "'"),
-                      c.logged ? "1" : "0");
-            EXPECT_EQ(dialog->BtnTambah()->isEnabled(), c.logged);
+            prompt.setObserver({});
+            // (no ASSERT in here: the dialog must be closed at the end whatever fails)
+            EXPECT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+            if (prompt.messages().size() != 1)
+                continue;
+            const QStringList lines = prompt.messages().first().split(QLatin1Char('\n'));
+            EXPECT_EQ(lines.first(), c.message);
+            if (!c.status) {
+                EXPECT_TRUE(listed.isEmpty());
+                EXPECT_TRUE(stored.isEmpty());
+                EXPECT_TRUE(dialog->BtnUnPost()->isEnabled());
+                continue;
+            }
+            // The row the list shows is the one the database holds at that moment, and nothing else.
+            EXPECT_EQ(listed.size(), 1) << listed.join(" ; ").toStdString();
+            if (listed.size() != 1)
+                continue;
+            EXPECT_TRUE(listed.first().startsWith(QLatin1String(c.status) + QLatin1Char('|')))
+                << listed.first().toStdString();
+            EXPECT_EQ(stored, QLatin1String(c.status));
+            if (c.reason) {
+                // the reason, in the message beneath and in the row's KETERANGAN
+                const QString reason = lines.mid(1).join(QLatin1Char('\n'));
+                EXPECT_FALSE(reason.isEmpty()) << prompt.messages().first().toStdString();
+                EXPECT_EQ(listed.first(), QLatin1String(c.status) + QLatin1Char('|') + reason);
+                EXPECT_TRUE(dialog->BtnUnPost()->isEnabled()); // the entry stays open for another number
+            } else {
+                EXPECT_EQ(lines.size(), 1);
+                EXPECT_FALSE(dialog->BtnUnPost()->isEnabled());
+                EXPECT_TRUE(dialog->BtnTambah()->isEnabled());
+            }
+            // a refused document is still posted; the unposted one was already unposted when it said so
+            if (typed == locked)
+                EXPECT_EQ(posted, "1");
+            if (typed == number)
+                EXPECT_EQ(posted, "0");
         }
         dialog->reject();
     });
     openEntry<QWidget>(QStringLiteral("UnpostNota1"));
     ASSERT_TRUE(dialog) << "the dialog did not open";
+    exec("update orvena_db3.tutup_buku set transaksi = " +
+         (lockBefore.isEmpty() ? QStringLiteral("null") : QStringLiteral("'") + lockBefore + QStringLiteral("'")));
     EXPECT_EQ(scalar("select kd_transaksi || '|' || alasan || '|' || opr_insert || '|' || status from "
                      "orvena_db3.daftar_unpost where no_nota = '" + number + "'"),
               "791|-|supervisor|SUKSES");
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + number + "'"), "0");
     EXPECT_EQ(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + number + "'"), "0");
+    EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + locked + "'"), "1");
+    EXPECT_NE(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + locked + "'"), "0");
 }

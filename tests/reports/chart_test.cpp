@@ -10,7 +10,14 @@
 #include "widgets/exportdialogue.h"
 #include "widgets/reportpreview.h"
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QToolTip>
+#include <QValueAxis>
 #include <QComboBox>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -43,6 +50,23 @@ protected:
         const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                                                   .match(QString::fromUtf8(process.readAllStandardOutput()));
         return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+    // The words of a PDF page with the height of each, in points, as pdftotext -bbox reads them.
+    static QVector<std::pair<QString, double>> pdfWords(const QString &path, int page) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                    QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+        process.waitForFinished(60000);
+        const QString xhtml = QString::fromUtf8(process.readAllStandardOutput());
+        static const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QVector<std::pair<QString, double>> words;
+        for (auto it = word.globalMatch(xhtml); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            words.append({m.captured(5), m.captured(4).toDouble() - m.captured(2).toDouble()});
+        }
+        return words;
     }
 
     TInfoRealisasiPOFrm *openSoftcone() {
@@ -185,7 +209,8 @@ TEST_F(ChartTest, HoveringShowsAPointsFigureAndAClickSelectsItsRows) {
     const QPoint at = page->pointPosition(0, index);
     QTest::mouseMove(page->chartView()->viewport(), at);
     QApplication::processEvents();
-    EXPECT_EQ(page->pointLabel()->text(), QStringLiteral("10 Mar 2025 : 150.60 Kg, 3,000.00 Pcs"));
+    // every figure with its unit, pieces whole
+    EXPECT_EQ(page->pointLabel()->text(), QStringLiteral("10 Mar 2025 : 150.60 Kg, 3,000 Pcs"));
 
     QTest::mouseClick(page->chartView()->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
@@ -223,6 +248,26 @@ TEST_F(ChartTest, TheChartPrintsOnAPageAfterTheReportAndSavesAsAPicture) {
     const QString report = pdfText(pdf, 1, pages - 1);
     EXPECT_TRUE(report.contains(QStringLiteral("10.14698")));
     EXPECT_FALSE(report.contains(QStringLiteral("GRAFIK")));
+    // The chart's page carries no column titles of the table before it.
+    EXPECT_TRUE(report.contains(QStringLiteral("PEMASUKAN")));
+    EXPECT_FALSE(last.contains(QStringLiteral("PEMASUKAN"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("PENGELUARAN"))) << last.toStdString();
+    // Its picture is laid out at the 8 pixels a millimetre (203 per inch) its text was sized for.
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(pages),
+                                               QStringLiteral("-l"), QString::number(pages), pdf});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'));
+    bool found = false;
+    for (const QString &line : listed) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '));
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        if (parts.size() < 14 || parts.at(0) != QString::number(pages) || parts.at(2) != QLatin1String("image"))
+            continue;
+        found = true;
+        EXPECT_NEAR(parts.at(12).toDouble(), 8 * 25.4, 3) << line.toStdString();
+    }
+    EXPECT_TRUE(found) << listed.join('\n').toStdString();
 
     // "Simpan &PNG" on the chart page.
     showTab(*screen, QStringLiteral("Grafik"));
@@ -285,4 +330,180 @@ TEST_F(ChartTest, TheWarehouseChartIsThePhysicalStockPerYarnGroupEveryDay) {
     screen->currentResult().setCurrentRow(selected.first().row());
     EXPECT_EQ(screen->currentResult().field(QStringLiteral("kd_item")).asString(), QStringLiteral("30.14698"));
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// Along the bottom each labelled day's tick sits on that day's point, for a month, for one day (its point
+// in the middle) and for a period reaching past today (drawn up to today); every line is against a scale
+// titled with its unit (kilograms left, pieces right), from nothing up past its highest figure.
+TEST_F(ChartTest, DayTicksSitOnTheirPointsAndEachScaleIsTitledWithItsUnit) {
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char *entry, *caption;
+        int view;
+        QDate start, end;
+        QStringList scales; // the title of each line's scale, "L " or "R " for its side
+    };
+    const QStringList kgPcs{"L Kg", "R Pcs"};
+    const Case cases[] = {
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 1, QDate(2025, 3, 1), QDate(2025, 3, 31), kgPcs},
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 1, QDate(2025, 3, 10), QDate(2025, 3, 10), kgPcs},
+        {"InfoMutasiHasilZiridaru1", "Info WIP &SoftCones", 1, today.addDays(-3), today.addDays(7), kgPcs},
+        {"InfoWIP2", "Info WIP &Celup", 1, QDate(2025, 3, 1), QDate(2025, 3, 31), kgPcs},
+        {"InfoMutasiStok1", "Info &Mutasi Stok", 0, QDate(2025, 3, 1), QDate(2025, 3, 31), {"L Kg"}},
+        {"InfoMutasiStok1", "Info &Mutasi Stok", 0, QDate(2025, 3, 10), QDate(2025, 3, 10), {"L Kg"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + c.start.toString(Qt::ISODate).toStdString() + " " +
+                     c.end.toString(Qt::ISODate).toStdString());
+        PeriodInfoScreen *screen = openEntry(c.entry, c.caption);
+        ASSERT_TRUE(screen);
+        screen->resize(1200, 700);
+        screen->show();
+        if (screen->viewButton(c.view))
+            QTest::mouseClick(screen->viewButton(c.view), Qt::LeftButton);
+        screen->setPeriod(c.start, c.end);
+        click(*screen, "BtnRefresh");
+        showTab(*screen, QStringLiteral("Grafik"));
+        QApplication::processEvents();
+        PeriodChartPage *page = screen->chartPage();
+        ASSERT_TRUE(page->hasData()) << page->messageLabel()->text().toStdString();
+        const QVector<PeriodChartSeries> series = page->series();
+        const QVector<PeriodChartPoint> &points = series.at(0).points;
+        const QDate last = std::min(c.end, today);
+        ASSERT_EQ(points.size(), c.start.daysTo(last) + 1);
+        EXPECT_EQ(points.last().day, last);
+        QChart *chart = page->chartView()->chart();
+        const QList<QAbstractAxis *> along = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(along.size(), 1);
+        auto *days = qobject_cast<QCategoryAxis *>(along.first());
+        ASSERT_TRUE(days) << "the days' axis has no ticks of its own";
+        EXPECT_EQ(days->titleText(), QStringLiteral("Tanggal"));
+        const QStringList labels = days->categoriesLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_LE(labels.size(), 13);
+        auto *drawn = chart->series().first();
+        for (const QString &label : labels) {
+            const double at = days->endValue(label);
+            const int index = int(std::lround(at));
+            ASSERT_NEAR(at, index, 1e-9) << label.toStdString();
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, points.size());
+            EXPECT_EQ(label, points.at(index).day.toString(QStringLiteral("dd/MM")));
+            const double tick = chart->mapToPosition(QPointF(at, 0), drawn).x();
+            EXPECT_NEAR(page->chartView()->mapFromScene(chart->mapToScene(QPointF(tick, 0))).x(),
+                        page->pointPosition(0, index).x(), 1.0)
+                << label.toStdString();
+        }
+        if (points.size() == 1) {
+            // one day: one tick, its point in the middle of the plot
+            EXPECT_EQ(labels.size(), 1);
+            const QPointF middle = chart->mapToScene(chart->plotArea().center());
+            EXPECT_NEAR(page->pointPosition(0, 0).x(), page->chartView()->mapFromScene(middle).x(), 2.0);
+        }
+        QStringList scales;
+        for (int s = 0; s < series.size(); ++s) {
+            const QList<QAbstractAxis *> attached = chart->axes(Qt::Vertical, chart->series().at(s));
+            ASSERT_EQ(attached.size(), 1);
+            auto *scale = qobject_cast<QValueAxis *>(attached.first());
+            ASSERT_TRUE(scale);
+            const QString side = scale->alignment() == Qt::AlignLeft ? QStringLiteral("L ") : QStringLiteral("R ");
+            if (!scales.contains(side + scale->titleText()))
+                scales << side + scale->titleText();
+            EXPECT_LE(scale->min(), 0);
+            for (const PeriodChartPoint &point : series.at(s).points) {
+                EXPECT_GE(scale->max(), point.value);
+                EXPECT_LE(scale->min(), point.value);
+            }
+        }
+        EXPECT_EQ(scales, c.scales);
+        screen->close();
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// A period that starts after today has nothing drawn yet, and says so.
+TEST_F(ChartTest, APeriodAfterTodaySaysItHasNotBegun) {
+    TInfoRealisasiPOFrm *screen = openSoftcone();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->viewButton(TInfoRealisasiPOFrm::HasilProses), Qt::LeftButton);
+    screen->setPeriod(QDate::currentDate().addDays(1), QDate::currentDate().addDays(10));
+    click(*screen, "BtnRefresh");
+    showTab(*screen, QStringLiteral("Grafik"));
+    EXPECT_FALSE(screen->chartPage()->hasData());
+    EXPECT_EQ(screen->chartPage()->messageLabel()->text(), PeriodChartPage::NotYet);
+    EXPECT_TRUE(screen->chartPage()->messageLabel()->isVisibleTo(screen));
+}
+
+// A click on a day nothing moved on says so under the chart, takes the old tip away and stays on the chart.
+TEST_F(ChartTest, AClickOnADayWithoutMovementSaysSoAndClearsTheTip) {
+    TInfoRealisasiPOFrm *screen = openSoftcone();
+    ASSERT_TRUE(screen);
+    screen->resize(1200, 700);
+    screen->show();
+    QTest::mouseClick(screen->viewButton(TInfoRealisasiPOFrm::HasilProses), Qt::LeftButton);
+    click(*screen, "BtnRefresh");
+    showTab(*screen, QStringLiteral("Grafik"));
+    PeriodChartPage *page = screen->chartPage();
+    ASSERT_TRUE(page->hasData());
+    QApplication::processEvents();
+    const int chartIndex = screen->pages()->currentIndex();
+    const QVector<PeriodChartPoint> &points = page->series().at(0).points;
+    int quiet = -1;
+    for (int i = 0; i < points.size() && quiet < 0; ++i)
+        if (points.at(i).keys.isEmpty() && i != 9)
+            quiet = i;
+    ASSERT_GE(quiet, 0);
+    // 10 March moved: its tip is up
+    QTest::mouseMove(page->chartView()->viewport(), QPoint(2, 2));
+    QApplication::processEvents();
+    QTest::mouseMove(page->chartView()->viewport(), page->pointPosition(0, 9));
+    QApplication::processEvents();
+    ASSERT_TRUE(page->pointLabel()->text().startsWith(QStringLiteral("10 Mar 2025 : ")));
+    const QPoint at = page->pointPosition(0, quiet);
+    QTest::mouseMove(page->chartView()->viewport(), at);
+    QApplication::processEvents();
+    QTest::mouseClick(page->chartView()->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->pages()->currentIndex(), chartIndex);
+    EXPECT_EQ(page->pointLabel()->text(),
+              formatDate(points.at(quiet).day, QStringLiteral("dd mmm yyyy")) + QStringLiteral(" : ") +
+                  PeriodChartPage::NoMovement);
+    EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+}
+
+// Drawn for print, the chart's title, axes' labels and titles and legend are text of at least 8 points; the
+// print lays the chart's picture out at the resolution its text was sized for (8 pixels a millimetre).
+TEST_F(ChartTest, ThePrintedChartsTextIsAtLeastEightPoints) {
+    TInfoRealisasiPOFrm *screen = openSoftcone();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->viewButton(TInfoRealisasiPOFrm::HasilProses), Qt::LeftButton);
+    click(*screen, "BtnRefresh");
+    showTab(*screen, QStringLiteral("Grafik"));
+    PeriodChartPage *page = screen->chartPage();
+    ASSERT_TRUE(page->hasData());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The room a chart gets on an A4 page, portrait and landscape.
+    for (const QSizeF &mm : {QSizeF(190, 240), QSizeF(277, 160)}) {
+        SCOPED_TRACE(std::to_string(int(mm.width())) + " mm");
+        const QString pdf = folder.filePath(QStringLiteral("grafik-%1.pdf").arg(int(mm.width())));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QSizeF(mm.width() + 20, mm.height() + 20), QPageSize::Millimeter));
+            writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+            QPainter painter(&writer);
+            page->render(painter, QRectF(0, 0, mm.width() / 25.4 * 1200, mm.height() / 25.4 * 1200));
+        }
+        const auto words = pdfWords(pdf, 1);
+        QStringList texts;
+        for (const auto &[text, height] : words) {
+            texts << text;
+            EXPECT_GE(height, 8.0) << text.toStdString();
+        }
+        for (const char *expected : {"Kg", "Pcs", "Tanggal", "01/03", "31/03", "Stok"})
+            EXPECT_TRUE(texts.contains(QLatin1String(expected))) << expected << ": " << texts.join(' ').toStdString();
+    }
 }

@@ -99,8 +99,8 @@ TEST_F(ProductionChartTest, EveryDaysPointIsEachStagesTotalOfTheReportForThatDay
         EXPECT_EQ(series.at(s).name, QLatin1String(stages[s].name));
         ASSERT_EQ(series.at(s).points.size(), 31);
     }
-    // Hovered, a day shows each stage's kilograms and its pieces.
-    EXPECT_TRUE(page->pointText(9).contains(QStringLiteral("50.00 HASIL SOFTCONE (1,000 Pcs)")))
+    // Hovered, a day shows each stage's kilograms and its pieces, each with its unit.
+    EXPECT_TRUE(page->pointText(9).contains(QStringLiteral("HASIL SOFTCONE: 50.00 Kg (1,000 Pcs)")))
         << page->pointText(9).toStdString();
 
     // Each day alone: the report's footer under each stage's kilograms and the day's whole report.

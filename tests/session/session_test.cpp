@@ -109,8 +109,9 @@ TEST_F(Session, WrongPasswordIsRefusedByTheServer) {
         dm->logon(QStringLiteral("admin"), QStringLiteral("salah"), database());
         FAIL() << "logon with a wrong password succeeded";
     } catch (const DbError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("password authentication failed")))
-            << error.message().toStdString();
+        EXPECT_TRUE(error.technicalText().contains(QStringLiteral("password authentication failed")))
+            << error.technicalText().toStdString();
+        EXPECT_EQ(error.userText(), QStringLiteral("Nama user atau password salah !"));
     }
     EXPECT_FALSE(dm->isConnected());
 

@@ -51,11 +51,30 @@ QString ScriptedPrompt::lastText() const {
 }
 
 void ScriptedPrompt::message(const QString &text, Icon icon) {
-    mShown.append(Shown{Kind::Message, text, {}, icon, Buttons::YesNo});
+    record(Shown{Kind::Message, text, {}, icon, Buttons::YesNo, {}});
+}
+
+void ScriptedPrompt::detailedMessage(const QString &text, const QString &detail, Icon icon) {
+    record(Shown{Kind::Message, text, {}, icon, Buttons::YesNo, detail});
+}
+
+void ScriptedPrompt::record(Shown item) {
+    mShown.append(item);
+    if (mObserver)
+        mObserver(mShown.last());
+}
+
+QStringList ScriptedPrompt::details() const {
+    QStringList out;
+    for (const Shown &s : mShown) {
+        if (s.kind == Kind::Message)
+            out << s.detail;
+    }
+    return out;
 }
 
 Prompt::Answer ScriptedPrompt::ask(const QString &text, Buttons buttons, Icon icon) {
-    mShown.append(Shown{Kind::Question, text, {}, icon, buttons});
+    record(Shown{Kind::Question, text, {}, icon, buttons, {}});
     const Answer decline = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     if (mQueue.isEmpty()) {
         ADD_FAILURE() << "unexpected question with no answer queued: " << text.toStdString();
@@ -75,7 +94,7 @@ Prompt::Answer ScriptedPrompt::ask(const QString &text, Buttons buttons, Icon ic
 
 std::optional<QString> ScriptedPrompt::input(const QString &caption, const QString &label,
                                              const QString &initial) {
-    mShown.append(Shown{Kind::Input, label, caption, Icon::Question, Buttons::OkCancel});
+    record(Shown{Kind::Input, label, caption, Icon::Question, Buttons::OkCancel, {}});
     if (mQueue.isEmpty()) {
         ADD_FAILURE() << "unexpected input box with no answer queued: " << caption.toStdString() << ": "
                       << label.toStdString();

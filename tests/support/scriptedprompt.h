@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The prompt service for tests: answers questions and input boxes from a queue filled beforehand, in order,
@@ -30,6 +31,7 @@ public:
         QString caption; // input boxes only
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::YesNo; // questions only
+        QString detail;                   // messages only: what lies under the box's "Detail"
     };
 
     ScriptedPrompt();
@@ -54,12 +56,18 @@ public:
     QStringList texts() const;
     QStringList messages() const;
     QStringList questions() const;
+    // The details of the messages shown, in order ("" for a message without one).
+    QStringList details() const;
     // The last text shown, "" when nothing was.
     QString lastText() const;
+    // Calls `observer` with everything shown at the moment it is shown, while the box would be up: a test
+    // reads the windows behind a message as the user sees them then. An empty function stops it.
+    void setObserver(std::function<void(const Shown &)> observer) { mObserver = std::move(observer); }
     // Forgets the texts shown so far (the queue stays).
     void clearShown() { mShown.clear(); }
 
     void message(const QString &text, Icon icon = Icon::Information) override;
+    void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error) override;
     Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
     std::optional<QString> input(const QString &caption, const QString &label,
                                  const QString &initial) override;
@@ -75,4 +83,6 @@ private:
     QVector<Reply> mQueue;
     QVector<Shown> mShown;
     bool mAllowUnused = false;
+    std::function<void(const Shown &)> mObserver;
+    void record(Shown item);
 };

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QAbstractButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -61,4 +63,55 @@ TEST(MessageBoxes, TheCaptionIsNeverCutByAShortText) {
     inspect(Qt::Key_Escape);
     EXPECT_FALSE(prompt.input(caption, QStringLiteral("No :"), QString()).has_value());
     EXPECT_EQ(checked, 10);
+}
+
+// A message with the server's own words shows one sentence; the words wait under "Detail", which unfolds
+// them when pressed and keeps its name; Return on OK closes the box. A message without any has no such button.
+TEST(MessageBoxes, TheServersWordsWaitUnderDetail) {
+    MessageBoxPrompt prompt;
+    const QString sentence = QStringLiteral("Koneksi ke database terputus ...");
+    const QString words = QStringLiteral("connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n"
+                                         "\tIs the server running on that host and accepting TCP/IP connections?");
+    struct Seen {
+        QString text, detail;
+        QStringList buttons;
+        bool unfolded = false;
+        QString afterPress;
+    } seen;
+    auto inspect = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = Seen{box->text(), box->detailedText(), {}, false, {}};
+            for (QAbstractButton *button : box->buttons())
+                seen.buttons << button->text();
+            if (auto *detail = box->findChild<QAbstractButton *>(QStringLiteral("BtnDetail"))) {
+                QTest::mouseClick(detail, Qt::LeftButton);
+                QApplication::processEvents();
+                auto *unfolded = box->findChild<QTextEdit *>();
+                seen.unfolded = unfolded && unfolded->isVisible() && unfolded->toPlainText() == words;
+                seen.afterPress = detail->text();
+                // Return answers the box's OK, not the button last pressed.
+                box->button(QMessageBox::Ok)->setFocus();
+            }
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+        });
+    };
+    inspect();
+    prompt.detailedMessage(sentence, words, Prompt::Icon::Error);
+    EXPECT_EQ(seen.text, sentence);
+    EXPECT_EQ(seen.detail, words);
+    EXPECT_EQ(seen.buttons.size(), 2);
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Detail"))) << seen.buttons.join('|').toStdString();
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("OK")));
+    EXPECT_TRUE(seen.unfolded);
+    EXPECT_EQ(seen.afterPress, QStringLiteral("Detail"));
+
+    for (const QString &none : {QString(), QStringLiteral("  \n")}) {
+        inspect();
+        prompt.detailedMessage(sentence, none, Prompt::Icon::Error);
+        EXPECT_EQ(seen.text, sentence);
+        EXPECT_TRUE(seen.detail.isEmpty());
+        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    }
 }

@@ -21,7 +21,8 @@ namespace report {
 enum class BandKind {
     Title,        // once, at the top of the first page (under the page header)
     PageHeader,   // at the top of every page
-    ColumnHeader, // on every page, under the page header (and the title on the first page)
+    ColumnHeader, // on every page, under the page header (and the title on the first page), except a page of
+                  // summary bands that draw no column row (signatures, a chart)
     GroupHeader,  // before the first row of each group
     Detail,       // once per row
     GroupFooter,  // after the last row of each group

@@ -149,9 +149,15 @@ public:
             placeGroupFooters(groupStart, mRowCount - 1);
 
         const int lastRow = mRowCount - 1;
-        for (const Band *band : bands(BandKind::Summary)) {
-            ensureRoom(bandHeight(*band, lastRow), lastRow + 1);
-            place(*band, lastRow);
+        // A page that holds only the end of the report (signatures, a chart) without a table row or total on
+        // it gets no column titles.
+        const QVector<const Band *> summaries = bands(BandKind::Summary);
+        for (int i = 0; i < summaries.size(); ++i) {
+            bool columns = false;
+            for (int j = i; j < summaries.size(); ++j)
+                columns = columns || summaries.at(j)->columnRow != ColumnRow::None;
+            ensureRoom(bandHeight(*summaries.at(i), lastRow), lastRow + 1, columns);
+            place(*summaries.at(i), lastRow);
         }
         finishPage();
 
@@ -198,15 +204,16 @@ private:
     double bottomLimit() const { return mArea.bottom() - mFooterHeight; }
 
     // Starts a new page when `height` does not fit under what the page holds and the page already has
-    // body bands. `nextRow` is the first row the new page will print.
-    void ensureRoom(double height, int nextRow) {
+    // body bands. `nextRow` is the first row the new page will print; `columnTitles` whether what follows on
+    // it needs the column header bands.
+    void ensureRoom(double height, int nextRow, bool columnTitles = true) {
         if (mY + height <= bottomLimit() + 0.001 || !mBodyPlaced)
             return;
         finishPage();
-        startPage(nextRow);
+        startPage(nextRow, columnTitles);
     }
 
-    void startPage(int nextRow) {
+    void startPage(int nextRow, bool columnTitles = true) {
         mOut.pages.append(PlacedPage());
         mPage = mOut.pages.size();
         mY = mArea.top();
@@ -222,6 +229,8 @@ private:
             for (const Band *band : bands(BandKind::Title))
                 place(*band, contextRow, false);
         }
+        if (!columnTitles)
+            return;
         for (const Band *band : bands(BandKind::ColumnHeader))
             place(*band, contextRow, false);
     }
