@@ -12,10 +12,16 @@ pg_as_owner() {
     fi
 }
 
-# Prints a free TCP port on 127.0.0.1.
+# Prints a free TCP port on 127.0.0.1. It is drawn below the kernel's range of ephemeral ports: a port in
+# that range may be taken as the local end of any outgoing connection (the tests' own clients) between
+# this check and the server's bind, and the server then fails with "Address already in use".
 pg_free_port() {
-    local port
-    for port in $(shuf -i 20000-39999 -n 50); do
+    local port low=32768 high
+    read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+    high=$((low - 1))
+    ((high > 39999)) && high=39999
+    ((high < 11000)) && high=39999
+    for port in $(shuf -i 10000-"$high" -n 50); do
         if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
             echo "$port"
             return 0
