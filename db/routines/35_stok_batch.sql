@@ -70,13 +70,15 @@ begin
              returning 1)
     select count(*) into v_baru from baru;
     if v_baru > 0 then
+        -- each changed row found again by its row address: a join on the key columns may be planned as a
+        -- scan of every month row of the years
         update orvena_db3.stok_batch_bulan b
         set berikut = n.berikut
-        from (select r.ibatch, r.bulan, lead(r.bulan, 1, 'infinity') over (partition by r.ibatch order by r.bulan)
-                         as berikut
+        from (select r.ctid as baris, r.berikut as lama,
+                     lead(r.bulan, 1, 'infinity') over (partition by r.ibatch order by r.bulan) as berikut
               from orvena_db3.stok_batch_bulan r
               where r.ibatch in (select g.ibatch from unnest(p_gerak) g)) n
-        where b.ibatch = n.ibatch and b.bulan = n.bulan and b.berikut <> n.berikut;
+        where b.ctid = n.baris and n.lama <> n.berikut;
     end if;
     update orvena_db3.stok_batch_bulan b
     set kg = b.kg + x.kg, pcs = b.pcs + x.pcs, kg_2018 = b.kg_2018 + x.kg_2018, pcs_2018 = b.pcs_2018 + x.pcs_2018

@@ -60,16 +60,17 @@ begin
              returning 1)
     select count(*) into v_baru from baru;
     if v_baru > 0 then
+        -- each changed row found again by its row address: a join on the key columns was planned as a
+        -- scan of every month row of the years
         update orvena_db3.stok_gudang_bulan b
         set berikut = n.berikut
-        from (select r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.bulan,
+        from (select r.ctid as baris, r.berikut as lama,
                      lead(r.bulan, 1, 'infinity') over (partition by r.kd_item, r.kd_warna, r.kd_sub_lokasi
                                                         order by r.bulan) as berikut
               from orvena_db3.stok_gudang_bulan r
               where (r.kd_item, r.kd_warna, r.kd_sub_lokasi) in (select g.kd_item, g.kd_warna, g.kd_sub_lokasi
                                                                  from unnest(p_gerak) g)) n
-        where b.kd_item = n.kd_item and b.kd_warna = n.kd_warna and b.kd_sub_lokasi = n.kd_sub_lokasi
-          and b.bulan = n.bulan and b.berikut <> n.berikut;
+        where b.ctid = n.baris and n.lama <> n.berikut;
     end if;
     update orvena_db3.stok_gudang_bulan b
     set kg = b.kg + x.kg, pcs = b.pcs + x.pcs
