@@ -50,7 +50,7 @@ const QString NoChartYet = QStringLiteral("Tekan Refresh untuk menampilkan grafi
 
 void showDbError(const std::exception &error) {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
-        showMessage(db->userText(), Prompt::Icon::Error);
+        showDatabaseError(*db);
     else if (const auto *abort = dynamic_cast<const Abort *>(&error)) {
         if (!abort->message().isEmpty())
             showMessage(abort->message(), Prompt::Icon::Warning);
