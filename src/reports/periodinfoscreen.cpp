@@ -1098,9 +1098,10 @@ void PeriodInfoScreen::BtnLacakClick() {
     ScreenRequest request;
     request.menuName = QStringLiteral("LacakBatch1");
     request.caption = QStringLiteral("Lacak Batch");
-    request.codes = {trace.kind, value};
-    if (!trace.family.isEmpty())
-        request.codes << trace.family;
+    request.codes = {trace.kind, value, trace.family};
+    if (!trace.itemField.isEmpty() && !trace.colourField.isEmpty())
+        request.codes << rows.field(trace.itemField).asString().trimmed()
+                      << rows.field(trace.colourField).asString().trimmed();
     ScreenRegistry::instance().open(QStringLiteral("TLacakBatchFrm"), request);
 }
 
