@@ -59,8 +59,10 @@ void nameDetailsButton(QMessageBox &box) {
     }
 }
 
-// The width a title bar needs to show `caption` whole: the caption in the title's bold face plus what the
-// style's title bar keeps for its icon and its minimise, maximise and close buttons.
+} // namespace
+
+// The caption in the title's bold face plus what the style's title bar keeps for its icon and its minimise,
+// maximise and close buttons.
 int captionWidth(const QWidget &window, const QString &caption) {
     QFont bold = window.font();
     bold.setBold(true);
@@ -75,6 +77,16 @@ int captionWidth(const QWidget &window, const QString &caption) {
         window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
     return QFontMetrics(bold).horizontalAdvance(caption) + (probe - label) + 8;
 }
+
+void keepCaptionWhole(QWidget &window) {
+    if (QLayout *layout = window.layout())
+        layout->addItem(new QSpacerItem(captionWidth(window, window.windowTitle()), 0, QSizePolicy::Minimum,
+                                        QSizePolicy::Fixed));
+    else
+        window.setMinimumWidth(captionWidth(window, window.windowTitle()));
+}
+
+namespace {
 
 // A message box sizes itself to its text; a short text would leave the caption cut in the title bar, so the
 // box keeps at least the caption's width.
