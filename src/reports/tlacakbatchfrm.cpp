@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,39 @@ QStandardItem *cell(const QVariant &value, const QString &format = {}) {
     return item;
 }
 
+// The notes of the Keterangan column break into lines at the column's width, and their row grows to hold
+// them: a step's note runs to a hundred and fifty letters, wider than the screen beside the other columns.
+// (A tree asks its delegate for row heights without the column's width, so the delegate reads it here.)
+class NoteDelegate : public QStyledItemDelegate {
+public:
+    NoteDelegate(QTreeView *tree) : QStyledItemDelegate(tree), mTree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.rect.setWidth(mTree->columnWidth(index.column()));
+        const QSize single = QStyledItemDelegate::sizeHint(option, index);
+        const int margin = mTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mTree) + 1;
+        const int width = std::max(1, item.rect.width() - 2 * margin);
+        const int height = QFontMetrics(item.font)
+                               .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text)
+                               .height();
+        return QSize(single.width(), std::max(single.height(), height + 4));
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeView *mTree;
+};
+
+// The widest the Keterangan column starts: its notes wrap within it, whole in one view.
+constexpr int NoteWidth = 380;
+
 } // namespace
 
 TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
@@ -168,6 +202,12 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     // Every column as wide as what it holds (the notes are long): the tree scrolls sideways rather than cut.
     mTree->header()->setStretchLastSection(false);
     mTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mTree->setItemDelegateForColumn(Keterangan, new NoteDelegate(mTree));
+    // A note column made wider or narrower by hand lays its lines out again.
+    connect(mTree->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == Keterangan)
+            mTree->doItemsLayout();
+    });
     mTree->installEventFilter(this);
     layout->addWidget(mTree, 1);
     mStatus = new QLabel(this);
@@ -425,6 +465,8 @@ bool TLacakBatchFrm::trace(const StartPoint &point) {
     };
     span({}, 0);
     mTree->setColumnWidth(Uraian, description + mTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2);
+    mTree->setColumnWidth(Keterangan, std::min(mTree->columnWidth(Keterangan), NoteWidth));
+    mTree->doItemsLayout();
     button(QStringLiteral("BtnExport"))->setEnabled(true);
     button(QStringLiteral("BtnPrint"))->setEnabled(true);
     mTree->setFocus();

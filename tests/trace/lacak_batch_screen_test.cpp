@@ -141,6 +141,18 @@ protected:
         const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
         return metrics.horizontalAdvance(index.data().toString()) + 2 * margin <= tree->visualRect(index).width();
     }
+    // Whether a note shows whole: its lines, broken at the column's width, fit its row, and the column fits
+    // the tree's view, so that the whole note is seen at once.
+    static bool noteShowsWhole(const TLacakBatchFrm &screen, const QModelIndex &index) {
+        QTreeView *tree = screen.tree();
+        const QRect rect = tree->visualRect(index);
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const int lines = tree->fontMetrics()
+                              .boundingRect(QRect(0, 0, rect.width() - 2 * margin, 100000), Qt::TextWordWrap,
+                                            index.data().toString())
+                              .height();
+        return lines <= rect.height() && rect.width() <= tree->viewport()->width();
+    }
     static DocumentScreen *openedDocument(const QString &code) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<DocumentScreen *>(w); d && d->transactionCode() == code && d->isVisible())
@@ -192,15 +204,16 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(tree.contains("  Serah Terima ke Pengering (795) | 122.50 | 98 | 1.25 | 1.00"));
     EXPECT_TRUE(tree.contains("  Hasil Pengeringan (793) | 120.00 | 96 | 2.50 | 0.00"));
     EXPECT_TRUE(tree.contains("  Pengeluaran Gudang Warna tanpa batch (kemungkinan) | 115.00 | 92"));
-    // The longest step's name and its note show whole, also on a narrower screen.
-    screen->resize(1024, 700);
+    // The longest step's name and its note show whole, also on a narrower screen (beside the start page).
+    screen->resize(900, 700);
     QApplication::processEvents();
     const QModelIndex possible = find(*screen, "Pengeluaran Gudang Warna tanpa batch");
     ASSERT_TRUE(possible.isValid());
     EXPECT_TRUE(showsWhole(*screen, possible)) << screen->tree()->visualRect(possible).width();
     const QModelIndex note = possible.siblingAtColumn(TLacakBatchFrm::Keterangan);
     EXPECT_TRUE(note.data().toString().endsWith("belum tentu dari batch ini")) << note.data().toString().toStdString();
-    EXPECT_TRUE(showsWhole(*screen, note)) << screen->tree()->visualRect(note).width();
+    EXPECT_TRUE(noteShowsWhole(*screen, note))
+        << screen->tree()->visualRect(note).width() << "x" << screen->tree()->visualRect(note).height();
 
     const QModelIndex handOver = find(*screen, n795);
     ASSERT_TRUE(handOver.isValid());
