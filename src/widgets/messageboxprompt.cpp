@@ -3,6 +3,7 @@
 #include "core/version.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QGridLayout>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -10,6 +11,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,7 +65,9 @@ void nameDetailsButton(QMessageBox &box) {
 } // namespace
 
 // The caption in the title's bold face plus what the style's title bar keeps for its icon and its minimise,
-// maximise and close buttons.
+// maximise and close buttons. The window manager draws the real title bar: its face is often larger than
+// the program's and its buttons wider than the style's (openbox cut "Input Required" in a box sized by the
+// style alone), so the caption gets half its width again and the buttons at least five bar heights.
 int captionWidth(const QWidget &window, const QString &caption) {
     QFont bold = window.font();
     bold.setBold(true);
@@ -75,7 +80,8 @@ int captionWidth(const QWidget &window, const QString &caption) {
     bar.rect = QRect(0, 0, probe, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window));
     const int label =
         window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
-    return QFontMetrics(bold).horizontalAdvance(caption) + (probe - label) + 8;
+    const int text = QFontMetrics(bold).horizontalAdvance(caption);
+    return text + text / 2 + std::max(probe - label, 5 * bar.rect.height()) + 8;
 }
 
 void keepCaptionWhole(QWidget &window) {
@@ -154,7 +160,15 @@ std::optional<QString> MessageBoxPrompt::askText(const QString &caption, const Q
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Batal"));
-    dialog.setMinimumWidth(captionWidth(dialog, caption));
+    // The box lays itself out (minimum and maximum size from its layout) only as it is shown, so its line
+    // is what keeps it wide enough for its caption.
+    if (auto *line = dialog.findChild<QLineEdit *>()) {
+        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog) +
+                            dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        line->setMinimumWidth(captionWidth(dialog, caption) - margins);
+    } else {
+        dialog.setMinimumWidth(captionWidth(dialog, caption));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -565,6 +565,9 @@ TEST_F(MainWindow, TitleBarsShowTheCaptionsWhole) {
             seen << title;
             EXPECT_EQ(title, dialog->windowTitle());
             EXPECT_GE(captionRoom(*dialog), boldWidth(*dialog, title)) << title.toStdString() << " " << dialog->width();
+            // and the room the program keeps for a window manager's title bar, whose face and buttons are
+            // often larger than the style's (an input box lays itself out only as it is shown)
+            EXPECT_GE(dialog->width(), captionWidth(*dialog, title)) << title.toStdString();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
     };
