@@ -59,6 +59,28 @@ begin
         select u.ms, (select count(*) from orvena_db3.fsaldo_produksi(v_hari, 'L')) || ' rows' into ms, hasil
         from bench.ukur(format('select * from orvena_db3.fsaldo_produksi(%L, ''L'')', v_hari), v_n) u;
         return next;
+        -- Period screens and lists over the month up to the day, as their screens read them.
+        skenario := v_label || ': Info Mutasi Stok, month (finfo_mutasigw_konstruksi)';
+        select u.ms, u.hasil || ' rows' into ms, hasil
+        from bench.ukur(format('select count(*) from orvena_db3.finfo_mutasigw_konstruksi(%L, %L, 1, ''30'')',
+                               v_hari - 30, v_hari), v_n) u;
+        return next;
+        skenario := v_label || ': warehouse chart, month (fgrafik_gudang)';
+        select u.ms, u.hasil || ' rows' into ms, hasil
+        from bench.ukur(format('select count(*) from orvena_db3.fgrafik_gudang(%L, %L, ''30'')', v_hari - 30, v_hari),
+                        v_n) u;
+        return next;
+        skenario := v_label || ': issue browse recipe-count footer 682, month';
+        select u.ms, u.hasil || ' recipes' into ms, hasil
+        from bench.ukur(format('select count(resep) from (select distinct no_bukti as resep '
+                               'from orvena_db3.vvalidasikeluarbbfrm4 where tanggal >= %L::date '
+                               'and tanggal < %L::date + 1 and kd_transaksi = ''682'') x', v_hari - 30, v_hari),
+                        v_n) u;
+        return next;
+        skenario := v_label || ': 792 item list, all items (fsaldo of stage 21)';
+        select u.ms, u.hasil || ' keys' into ms, hasil
+        from bench.ukur(format('select count(*) from orvena_db3.fsaldo(%L, ''21'')', v_hari), v_n) u;
+        return next;
     end loop;
 end
 $$;

@@ -5,7 +5,7 @@
 # dropped afterwards (MIXED_KEEP_COPY=1 keeps it): CLIENTS pgbench sessions, each a clerk's long-lived
 # connection, pick the actions of a shift at random by their weights (bench/mixed_day/*.pgbench: browse a
 # month, open the 792, 791, issue and 681 lists, save and post 10-line 791, 882 and 682 documents, now and
-# then a month's period fill), documents dated now. The browse lists and fills take one of the last
+# then a month's period screen), documents dated now. The browse lists and fills take one of the last
 # MIXED_MONTHS whole months (default 3). The actions are paced at MIXED_RATE actions a second over all
 # clients (default CLIENTS / 2: every clerk one action every two seconds); MIXED_RATE=0 runs them back to
 # back, as fast as the server answers.
@@ -37,8 +37,8 @@ actions=(
     "791 of 10 lines saved and posted|save_791|6|100"
     "882 of 10 lines saved and posted|save_882|4|100"
     "682 of 10 lines saved and posted|save_682|10|100"
-    "period fill, dyeing (proc_celup)|fill_celup|2|300"
-    "period fill, warehouse (proc_temp_mutasi_gw)|fill_gw|2|300"
+    "period read, dyeing (finfo_wip_celup)|fill_celup|2|300"
+    "period read, warehouse (finfo_mutasigw_konstruksi)|fill_gw|2|300"
 )
 
 work=$(mktemp -d /tmp/zorovere-campur.XXXXXX)

@@ -28,13 +28,14 @@ $$;
 -- The rule a ledger row falls under: the one of its code, class, direction, stage and side, the rule naming
 -- its correction kind before the one for any kind, the rule of its colour before the one for every colour.
 -- No row: the movement is not allowed.
+-- No search_path of its own, so the planner inlines it into the per-row queries that call it (a function
+-- with a SET clause is called row by row, ten times slower); it names every object with its schema.
 create or replace function orvena_db3.faturan_gerak(p_kd_transaksi varchar, p_jns_koreksi varchar,
                                                     p_arah varchar, p_kd_lokasi varchar, p_jns_lokasi varchar,
                                                     p_kd_warna varchar)
     returns setof orvena_db3.aturan_gerak
     language sql
     stable
-    set search_path = pg_catalog, pg_temp
 as $$
     select a.*
     from orvena_db3.aturan_gerak a
@@ -47,12 +48,12 @@ as $$
     limit 1
 $$;
 
--- What is wrong with one ledger row (null: nothing). The line is named by the caller.
+-- What is wrong with one ledger row (null: nothing). The line is named by the caller. Called per row, so without
+-- a search_path of its own (that would be set and reset on every call); it names every object with its schema.
 create or replace function orvena_db3.cek_baris_gerak(k orvena_db3.kartu_stok)
     returns varchar
     language plpgsql
     stable
-    set search_path = pg_catalog, pg_temp
 as $$
 declare
     v_arah  varchar := case when k.qty_in <> 0 or k.qty_in2 <> 0 then 'IN' else 'OUT' end;

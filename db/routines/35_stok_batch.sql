@@ -139,9 +139,13 @@ begin
                           m.pcs_2018)::orvena_db3.stok_batch_bulan)
     into v_gerak
     from m
+    -- on keys a hash join can match (a missing value as a character no code holds): "is not distinct from"
+    -- would pair every row with every row, quadratic in the rows of one posting
     join t on t.jenis = m.jenis and t.kd_lokasi = m.kd_lokasi
-          and t.kd_sub_lokasi is not distinct from m.kd_sub_lokasi and t.kd_item is not distinct from m.kd_item
-          and t.kd_warna is not distinct from m.kd_warna and t.no_batch is not distinct from m.no_batch;
+          and coalesce(t.kd_sub_lokasi, E'\x01') = coalesce(m.kd_sub_lokasi, E'\x01')
+          and coalesce(t.kd_item, E'\x01') = coalesce(m.kd_item, E'\x01')
+          and coalesce(t.kd_warna, E'\x01') = coalesce(m.kd_warna, E'\x01')
+          and coalesce(t.no_batch, E'\x01') = coalesce(m.no_batch, E'\x01');
     if v_gerak is not null then
         perform orvena_db3.stok_batch_bulan_terap(v_gerak);
     end if;

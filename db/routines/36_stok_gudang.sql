@@ -88,14 +88,18 @@ $$;
 -- The lowest stock of one place, item and colour ('' for none) at the end of day p_tgl or of any later day,
 -- kilograms and pieces each at its own lowest, with the first day on which each is reached. The days after
 -- p_tgl on which the key moved are read, nothing before.
+-- PL/pgSQL, so its plan is kept for the session: the guards call it once per key and statement, and a SQL
+-- function would be planned again at each call.
 create or replace function orvena_db3.fstok_gudang_terendah(p_kd_item varchar, p_kd_warna varchar,
                                                             p_kd_sub_lokasi varchar, p_tgl date,
                                                             out kg numeric, out tgl_kg date, out pcs numeric,
                                                             out tgl_pcs date)
-    language sql
+    language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
 as $$
+#variable_conflict use_column
+begin
     with t as (select coalesce(sum(g.kg_in - g.kg_out), 0) as kg, coalesce(sum(g.pcs_in - g.pcs_out), 0) as pcs
                from orvena_db3.stok_gudang g
                where g.kd_item = p_kd_item and g.kd_warna = coalesce(p_kd_warna, '')
@@ -113,9 +117,10 @@ as $$
                    select h.tgl, t.kg - coalesce(sum(h.kg) over w, 0), t.pcs - coalesce(sum(h.pcs) over w, 0)
                    from h cross join t
                    window w as (order by h.tgl desc rows between unbounded preceding and 1 preceding))
-    select k.kg, k.tgl, p.pcs, p.tgl
+    select k.kg, k.tgl, p.pcs, p.tgl into kg, tgl_kg, pcs, tgl_pcs
     from (select s.kg, s.tgl from saldo s order by s.kg, s.tgl limit 1) k
-    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
+    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p;
+end
 $$;
 
 -- Balances of the warehouse's stock places at the end of day p_tgl per place, item and colour ('' for none);

@@ -14,6 +14,8 @@
 -- pieces at the item's ratio, not at the stock's own kilograms per piece.
 
 -- What one ledger row adds to (or, negative, takes from) the figures; '' for a missing colour or batch.
+-- No search_path of its own, so the planner inlines it into the per-row queries that call it (a function
+-- with a SET clause is called row by row, ten times slower); it names every object with its schema.
 create or replace function orvena_db3.stok_produksi_gerak(p_sumber varchar, p_kd_transaksi varchar,
                                                           p_jns_koreksi varchar, p_kd_lokasi varchar,
                                                           p_jns_lokasi varchar, p_kd_sub_lokasi varchar,
@@ -31,7 +33,6 @@ create or replace function orvena_db3.stok_produksi_gerak(p_sumber varchar, p_kd
         pcs           numeric)
     language sql
     immutable
-    set search_path = pg_catalog, pg_temp
 as $$
     select m.jenis::varchar, coalesce(m.tempat, '')::varchar, coalesce(m.item, '')::varchar, coalesce(m.warna, '')::varchar,
            coalesce(m.batch, '')::varchar, m.kg, m.pcs
@@ -184,15 +185,19 @@ $$;
 -- The lowest balance of one key at the end of day p_tgl or of any later day, kilograms and pieces each at
 -- its own lowest, with the first day on which each is reached. Reads the key's total and its days after
 -- p_tgl, nothing before.
+-- PL/pgSQL, so its plan is kept for the session: the guards call it once per key and statement, and a SQL
+-- function would be planned again at each call.
 create or replace function orvena_db3.fstok_produksi_terendah(p_jenis varchar, p_kd_sub_lokasi varchar,
                                                               p_kd_item varchar, p_kd_warna varchar,
                                                               p_no_batch varchar, p_tgl date,
                                                               out kg numeric, out tgl_kg date, out pcs numeric,
                                                               out tgl_pcs date)
-    language sql
+    language plpgsql
     stable
     set search_path = pg_catalog, pg_temp
 as $$
+#variable_conflict use_column
+begin
     with t as (select coalesce(sum(s.kg), 0) as kg, coalesce(sum(s.pcs), 0) as pcs
                from orvena_db3.stok_produksi s
                where s.jenis = p_jenis and s.kd_sub_lokasi = p_kd_sub_lokasi and s.kd_item = p_kd_item
@@ -211,9 +216,10 @@ as $$
                    select h.tgl, t.kg - coalesce(sum(h.kg) over w, 0), t.pcs - coalesce(sum(h.pcs) over w, 0)
                    from h cross join t
                    window w as (order by h.tgl desc rows between unbounded preceding and 1 preceding))
-    select k.kg, k.tgl, p.pcs, p.tgl
+    select k.kg, k.tgl, p.pcs, p.tgl into kg, tgl_kg, pcs, tgl_pcs
     from (select s.kg, s.tgl from saldo s order by s.kg, s.tgl limit 1) k
-    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p
+    cross join (select s.pcs, s.tgl from saldo s order by s.pcs, s.tgl limit 1) p;
+end
 $$;
 
 -- The lowest grey yarn in process of one softcone item at the end of day p_tgl or of any later day, in

@@ -4,12 +4,13 @@
 -- The kind of movement of a jet-dyeing ledger row for stok_jetdyeing_gerak: its transaction code, "813U"
 -- for an incoming correction of the kind "PROSES ULANG" (reprocessing); NULL for the row of an 811 line
 -- that takes from the order balance (the other row of the line counts the result).
+-- No search_path of its own, so the planner inlines it into the per-row queries that call it (a function
+-- with a SET clause is called row by row, ten times slower); it names every object with its schema.
 create or replace function orvena_db3.fjenis_gerak_jet(p_kd_transaksi varchar, p_kd_item1 varchar,
                                                        p_status varchar)
     returns varchar
     language sql
     immutable
-    set search_path = pg_catalog, pg_temp
 as $$
     select case when p_kd_transaksi = '811' and p_kd_item1 is null then null
                 when p_kd_transaksi = '813' and p_status = 'PROSES ULANG' then '813U'

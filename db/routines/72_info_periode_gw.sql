@@ -74,7 +74,12 @@ as $$
     select k.tgl::timestamp, k.kd_item::varchar, coalesce(k.kd_warna, '')::varchar, k.kd_transaksi::varchar,
            m.kolom, m.kg, m.pcs
     from orvena_db3.kartu_stok k
-    left join orvena_db3.bukti4 h on k.kd_transaksi in ('884', '687') and k.sumber = 'G' and h.ibukti = k.ibukti
+    -- the header only of the rows whose column depends on it, each by its key: a join of the whole header
+    -- table would read every header of the years (offset 0 keeps the planner from turning it into one)
+    left join lateral (select h.no_resep, h.order_celup
+                       from orvena_db3.bukti4 h
+                       where k.kd_transaksi in ('884', '687') and k.sumber = 'G' and h.ibukti = k.ibukti
+                       offset 0) h on true
     cross join lateral orvena_db3.finfo_kolom_gw(k.kd_transaksi, h.no_resep, coalesce(h.order_celup, false),
                                                  k.qty_in, k.qty_out, k.qty_in2, k.qty_out2) m
     where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.sumber <> 'J'
