@@ -3,6 +3,7 @@
 -- line. TRACE.md says which records link two steps; where none does, the tree says so instead of guessing.
 
 drop function if exists orvena_db3.flacak_batch(varchar, varchar, varchar);
+drop function if exists orvena_db3.flacak_batch(varchar, varchar, varchar, varchar, varchar);
 drop function if exists orvena_db3.flacak_baris_lot(varchar[]);
 drop function if exists orvena_db3.flacak_baris_batch(varchar[]);
 drop function if exists orvena_db3.fsisa_lacak(varchar[]);
@@ -245,7 +246,11 @@ $$;
 -- The tree of a start point, one row per node in the order it shows, each after its parent:
 --   p_jenis 'BATCH' (a dyeing batch), 'LOT' (a softcone lot), 'NOTA' (a document number of any family
 --   but jet dyeing) or 'BARIS' (one line: p_nilai its IBUKTI_DETAIL, p_keluarga its line family
---   'bukti', 'bukti_mkl' or 'bukti4').
+--   'bukti', 'bukti_mkl' or 'bukti4'). A batch may be narrowed to one item and colour, as a row of a period
+--   screen per batch names them: p_kd_item an item of the batch (its base number counts, as the batch key
+--   links the stages), p_warna the colour as the row shows it (its name, its code when it has none, '' for
+--   lines without a colour); null narrows nothing. The batch number alone is used again for other items and
+--   colours.
 -- Nodes: jenis 'ARAH' (id 1 "Titik awal", 2 "Asal (mundur)", 3 "Tujuan (maju)"), 'TAHAP' (a step: what
 -- went in, kg_masuk, is what the step before it on the way put out; kg_sisa what of it is still at the stage
 -- between the two (fsisa_lacak); kg_susut and persen_susut the loss, what went in less what the step put out
@@ -254,7 +259,8 @@ $$;
 -- pieces, posted or not) and 'CATATAN' (where the records do not link further, and lists cut short).
 -- A start point that names nothing gives no rows; an unknown kind is refused (ZV280), and so is a user
 -- without the input right of "Lacak Batch" (42501).
-create function orvena_db3.flacak_batch(p_jenis varchar, p_nilai varchar, p_keluarga varchar default null)
+create function orvena_db3.flacak_batch(p_jenis varchar, p_nilai varchar, p_keluarga varchar default null,
+                                         p_kd_item varchar default null, p_warna varchar default null)
     returns table (id integer, induk integer, arah varchar, tahap integer, jenis varchar, uraian varchar,
                    tgl timestamp, no_nota varchar, kd_transaksi varchar, nama_transaksi varchar,
                    tempat varchar, kd_item varchar, nama_item varchar, no_lot varchar, kd_warna varchar,
@@ -271,6 +277,8 @@ declare
     c_batas constant integer := 100;
     v_jenis varchar := upper(btrim(coalesce(p_jenis, '')));
     v_nilai varchar := btrim(coalesce(p_nilai, ''));
+    v_base varchar := substr(btrim(p_kd_item), 4);
+    v_warna varchar := btrim(p_warna);
     v_mulai orvena_db3.vlacak_baris[];
     v_tahap0 integer;
     v_t0 timestamp;
@@ -302,7 +310,11 @@ begin
 
     if v_jenis = 'BATCH' then
         select array_agg(b) into v_mulai from orvena_db3.vlacak_baris b
-        where b.no_batch = v_nilai and b.tahap is not null;
+        where b.no_batch = v_nilai and b.tahap is not null
+          and (v_base is null or b.base = v_base)
+          and (v_warna is null
+               or coalesce((select btrim(w.warna) from orvena_db3.warna_baru w
+                            where w.kd_warna = b.kd_warna), b.kd_warna) = v_warna);
     elsif v_jenis = 'LOT' then
         select array_agg(b) into v_mulai from orvena_db3.vlacak_baris_p b
         where b.no_lot = v_nilai and b.tahap in (10, 15, 20, 30);
@@ -580,7 +592,7 @@ begin
 end
 $$;
 
-alter function orvena_db3.flacak_batch(varchar, varchar, varchar) owner to velmar_laporan;
+alter function orvena_db3.flacak_batch(varchar, varchar, varchar, varchar, varchar) owner to velmar_laporan;
 grant select on orvena_db3.vlacak_baris, orvena_db3.vlacak_baris_p, orvena_db3.vlacak_baris_m,
     orvena_db3.vlacak_baris_g, orvena_db3.transaksi, orvena_db3.warna_baru, orvena_db3.bukti4,
     orvena_db3.bukti_detail4 to velmar_laporan;
@@ -596,4 +608,4 @@ grant execute on function orvena_db3.flacak_baris_lot(varchar[]), orvena_db3.fla
 -- every family's lines and the places' kinds) and the claims of the receipts that fetched hand-overs
 grant select on orvena_db3.bukti_detail, orvena_db3.bukti_mkl, orvena_db3.bukti_detail_mkl, orvena_db3.bukti_2017,
     orvena_db3.bukti_detail_2017, orvena_db3.sub_lokasi, orvena_db3.bukti4_ambil to velmar_laporan;
-grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar) to velmar_operator;
+grant execute on function orvena_db3.flacak_batch(varchar, varchar, varchar, varchar, varchar) to velmar_operator;

@@ -1,6 +1,13 @@
 #include "guardedapplication.h"
 
 #include "rights/screenopening.h"
+#include "widgets/qtindonesian.h"
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("zorovere"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QtIndonesian::install();
+}
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

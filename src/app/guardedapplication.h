@@ -12,3 +12,9 @@ public:
     GuardedApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// The program's names and Qt's own texts in Indonesian, set once before any window. No display name is
+// given: Qt's window-system integrations add one after every window title that does not end with it ("Aplikasi
+// - ZOROVERE 1 - PT. TAVOLEN — ZOROVERE 1", "Filter — ZOROVERE 1"), so each window's caption is shown as
+// it is and the dialogs are as wide as their own caption.
+void setUpApplication();

@@ -16,10 +16,7 @@
 
 int main(int argc, char **argv) {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zorovere"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationName));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QtIndonesian::install();
+    setUpApplication();
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Aplikasi - ZOROVERE 1 - PT. TAVOLEN"));

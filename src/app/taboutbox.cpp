@@ -1,14 +1,28 @@
 #include "taboutbox.h"
 
+#include "core/formats.h"
 #include "core/version.h"
 #include "session/tdmfrm.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <libpq-fe.h>
+
+namespace {
+
+// When this program was built, written as the status bar writes the program's date ("13 Desember 2026
+// 06:42"): the compiler gives it in English ("Dec 13 2026", a day below ten padded with a blank).
+QString buildTime() {
+    const QDate day = QLocale::c().toDate(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    const QTime time = QTime::fromString(QStringLiteral(__TIME__), QStringLiteral("HH:mm:ss"));
+    return formatDateTime(QDateTime(day, time), QStringLiteral("dd mmmm yyyy HH:MM"));
+}
+
+} // namespace
 
 TAboutBox::TAboutBox(TDMFrm *session, QWidget *parent)
     : QDialog(parent) {
@@ -17,9 +31,7 @@ TAboutBox::TAboutBox(TDMFrm *session, QWidget *parent)
     QStringList lines;
     lines << QStringLiteral("Aplikasi - %1 - PT. TAVOLEN").arg(QString::fromLatin1(kApplicationName))
           << QStringLiteral("Produksi Departemen Pencelupan Benang") << QString()
-          << QStringLiteral("Versi %1, dibuat %2 %3")
-                 .arg(QCoreApplication::applicationVersion(), QStringLiteral(__DATE__),
-                      QStringLiteral(__TIME__))
+          << QStringLiteral("Versi %1, dibuat %2").arg(QCoreApplication::applicationVersion(), buildTime())
           << QStringLiteral("Qt %1, libpq %2").arg(QString::fromLatin1(qVersion())).arg(PQlibVersion());
     if (session && session->isConnected())
         lines << QStringLiteral("Database: %1 (%2)")

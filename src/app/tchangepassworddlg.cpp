@@ -4,6 +4,7 @@
 #include "core/dberror.h"
 #include "core/prompt.h"
 #include "session/tdmfrm.h"
+#include "widgets/messageboxprompt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ TChangePasswordDlg::TChangePasswordDlg(TDMFrm &session, QWidget *parent)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TChangePasswordDlg::BtnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    keepCaptionWhole(*this);
 }
 
 bool TChangePasswordDlg::BtnOkClick() {

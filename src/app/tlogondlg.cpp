@@ -3,6 +3,7 @@
 #include "core/dberror.h"
 #include "core/prompt.h"
 #include "session/tdmfrm.h"
+#include "widgets/messageboxprompt.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ TLogonDlg::TLogonDlg(TDMFrm &session, QWidget *parent)
 
     connect(mOk, &QPushButton::clicked, this, &TLogonDlg::BtnOkClick);
     connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    keepCaptionWhole(*this);
 
     if (!mUser->text().isEmpty())
         mPassword->setFocus();

@@ -134,7 +134,7 @@ TDaftarWarnaFrm::TDaftarWarnaFrm(TDMFrm &session, QWidget *parent)
     auto *close = new QPushButton(QStringLiteral("&Close"), page);
     close->setObjectName(QStringLiteral("BtnClose"));
     close->setAutoDefault(false);
-    auto *exportButton = new QPushButton(QStringLiteral("&export"), page);
+    auto *exportButton = new QPushButton(QStringLiteral("&Export"), page);
     exportButton->setObjectName(QStringLiteral("BtnExport"));
     exportButton->setAutoDefault(false);
     mSave = new QPushButton(QStringLiteral("&Simpan"), page);

@@ -199,7 +199,7 @@ void LapScreen::writeTableTotals(int view) {
             if (error.isConnectionLost())
                 throw;
             if (error.sqlState() != QLatin1String("57014"))
-                showMessage(error.userText(), Prompt::Icon::Error);
+                showDatabaseError(error);
             return;
         }
         for (const ReportTotal &total : it->totals)
@@ -219,7 +219,7 @@ bool LapScreen::refuseInsideInputHours(const QString &message) {
     } catch (const DbError &error) {
         if (error.isConnectionLost())
             throw;
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
         return true;
     }
     bool nowRead = false, fromRead = false, toRead = false;

@@ -50,7 +50,7 @@ const QString NoChartYet = QStringLiteral("Tekan Refresh untuk menampilkan grafi
 
 void showDbError(const std::exception &error) {
     if (const auto *db = dynamic_cast<const DbError *>(&error))
-        showMessage(db->userText(), Prompt::Icon::Error);
+        showDatabaseError(*db);
     else if (const auto *abort = dynamic_cast<const Abort *>(&error)) {
         if (!abort->message().isEmpty())
             showMessage(abort->message(), Prompt::Icon::Warning);
@@ -1098,9 +1098,10 @@ void PeriodInfoScreen::BtnLacakClick() {
     ScreenRequest request;
     request.menuName = QStringLiteral("LacakBatch1");
     request.caption = QStringLiteral("Lacak Batch");
-    request.codes = {trace.kind, value};
-    if (!trace.family.isEmpty())
-        request.codes << trace.family;
+    request.codes = {trace.kind, value, trace.family};
+    if (!trace.itemField.isEmpty() && !trace.colourField.isEmpty())
+        request.codes << rows.field(trace.itemField).asString().trimmed()
+                      << rows.field(trace.colourField).asString().trimmed();
     ScreenRegistry::instance().open(QStringLiteral("TLacakBatchFrm"), request);
 }
 

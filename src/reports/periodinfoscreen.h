@@ -140,11 +140,15 @@ struct PeriodInfoChart {
 // kind ("BATCH" a dyeing batch, "LOT" a softcone lot, "NOTA" a document number, "BARIS" a line's
 // IBUKTI_DETAIL with its line `family`). `missing` is told when the current row has no such value (blank, "-"
 // or "ALL", a row summed over many). Empty: the view's rows name nothing to trace and the button is hidden.
+// A batch row names its item and colour too (`itemField`, `colourField`, the colour as the row shows it): the
+// trace starts from that item and colour only, as the same batch number is used for other items and colours.
 struct PeriodInfoTrace {
     QString field;
     QString kind;
     QString family;
     QString missing;
+    QString itemField;
+    QString colourField;
     bool isEmpty() const { return field.isEmpty() || kind.isEmpty(); }
 };
 

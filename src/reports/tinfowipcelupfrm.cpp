@@ -150,9 +150,10 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
     pair(b1, "KOREKSI1", "Kg", "KOREKSI2", "Pcs", "LAINNYA");
     pair(b1, "AKHIR1", "Kg", "AKHIR2", "Pcs", "AKHIR");
     b1.closings = closings;
-    // Per batch a row names the dyeing batch "Lacak Batch" follows.
+    // Per batch a row names the dyeing batch "Lacak Batch" follows, of the row's item and colour.
     b1.trace = {QStringLiteral("NO_BATCH"), QStringLiteral("BATCH"), {},
-                QStringLiteral("Baris ini tidak mencatat NO BATCH: pilih PER BATCH untuk melacak batch !")};
+                QStringLiteral("Baris ini tidak mencatat NO BATCH: pilih PER BATCH untuk melacak batch !"),
+                QStringLiteral("KD_ITEM"), QStringLiteral("WARNA")};
     b1.filter = filter;
     b1.calculated = yarn;
     b1.exportTitle = QStringLiteral("HASIL ZOROVERE CELUP");

@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,39 @@ QStandardItem *cell(const QVariant &value, const QString &format = {}) {
     return item;
 }
 
+// The notes of the Keterangan column break into lines at the column's width, and their row grows to hold
+// them: a step's note runs to a hundred and fifty letters, wider than the screen beside the other columns.
+// (A tree asks its delegate for row heights without the column's width, so the delegate reads it here.)
+class NoteDelegate : public QStyledItemDelegate {
+public:
+    NoteDelegate(QTreeView *tree) : QStyledItemDelegate(tree), mTree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.rect.setWidth(mTree->columnWidth(index.column()));
+        const QSize single = QStyledItemDelegate::sizeHint(option, index);
+        const int margin = mTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mTree) + 1;
+        const int width = std::max(1, item.rect.width() - 2 * margin);
+        const int height = QFontMetrics(item.font)
+                               .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item.text)
+                               .height();
+        return QSize(single.width(), std::max(single.height(), height + 4));
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeView *mTree;
+};
+
+// The widest the Keterangan column starts: its notes wrap within it, whole in one view.
+constexpr int NoteWidth = 380;
+
 } // namespace
 
 TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
@@ -131,6 +166,10 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     mValue->setMaxLength(50);
     mValue->setMinimumWidth(220);
     row->addWidget(mValue);
+    mNarrowing = new QLabel(this);
+    mNarrowing->setObjectName(QStringLiteral("LabelBatasMulai"));
+    mNarrowing->hide();
+    row->addWidget(mNarrowing);
     auto addButton = [this, row](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
@@ -160,6 +199,15 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     mTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTree->setAlternatingRowColors(true);
     mTree->setExpandsOnDoubleClick(false);
+    // Every column as wide as what it holds (the notes are long): the tree scrolls sideways rather than cut.
+    mTree->header()->setStretchLastSection(false);
+    mTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mTree->setItemDelegateForColumn(Keterangan, new NoteDelegate(mTree));
+    // A note column made wider or narrower by hand lays its lines out again.
+    connect(mTree->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == Keterangan)
+            mTree->doItemsLayout();
+    });
     mTree->installEventFilter(this);
     layout->addWidget(mTree, 1);
     mStatus = new QLabel(this);
@@ -174,6 +222,14 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
 
     connect(traceButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
     connect(mValue, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { BtnLacakClick(); }); });
+    connect(mKind, &QComboBox::activated, this, [this](int index) {
+        if (mHolding && index != static_cast<int>(mHeld.kind))
+            dropHeldStart(false);
+    });
+    connect(mValue, &QLineEdit::textEdited, this, [this] {
+        if (mHolding)
+            dropHeldStart(true);
+    });
     connect(exportButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnExportClick(); }); });
     connect(printButton, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnPrintClick(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -200,18 +256,46 @@ void TLacakBatchFrm::setScreenCodes(const QStringList &codes) {
     const QString kind = codes.value(0).toUpper();
     for (int i = 0; i < 4; ++i)
         if (kind == QLatin1String(kKinds[i])) {
-            const auto start = static_cast<Start>(i);
-            if (start != Start::Line) {
-                mKind->setCurrentIndex(i);
-                mValue->setText(codes.value(1));
+            StartPoint point;
+            point.kind = static_cast<Start>(i);
+            point.value = codes.value(1).trimmed();
+            point.lineFamily = codes.value(2);
+            if (point.kind == Start::Batch && codes.size() >= 5) {
+                point.item = codes.value(3).trimmed();
+                point.colour = codes.value(4).trimmed();
             }
-            trace(start, codes.value(1), codes.value(2));
+            if (point.kind != Start::Line) {
+                mKind->setCurrentIndex(i);
+                mValue->setText(point.value);
+            }
+            trace(point);
             return;
         }
 }
 
+void TLacakBatchFrm::dropHeldStart(bool keepValue) {
+    mHolding = false;
+    mHeld = {};
+    mNarrowing->clear();
+    mNarrowing->hide();
+    // "Baris dokumen" is a choice only while a line's tree is on show: a line is traced from its document.
+    const int line = static_cast<int>(Start::Line);
+    if (mKind->count() > line) {
+        if (mKind->currentIndex() == line)
+            mKind->setCurrentIndex(static_cast<int>(Start::Nota));
+        mKind->removeItem(line);
+        if (!keepValue)
+            mValue->clear();
+    }
+    mValue->setReadOnly(false);
+}
+
 bool TLacakBatchFrm::BtnLacakClick() {
     const auto start = static_cast<Start>(std::max(0, mKind->currentIndex()));
+    // The line on show (its value is its document's number, not what the server takes) or the batch of a
+    // row narrowed to its item and colour: traced again as it was, while "Mulai dari" is unchanged.
+    if (mHolding && start == mHeld.kind && (start == Start::Line || mValue->text().trimmed() == mHeld.value))
+        return trace(StartPoint(mHeld));
     const QString value = mValue->text().trimmed();
     if (value.isEmpty()) {
         showMessage(kindLabel(start) + QStringLiteral(" harus diisi !"), Prompt::Icon::Warning);
@@ -222,15 +306,38 @@ bool TLacakBatchFrm::BtnLacakClick() {
 }
 
 bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lineFamily) {
+    StartPoint point;
+    point.kind = start;
+    point.value = value.trimmed();
+    point.lineFamily = lineFamily;
+    return trace(point);
+}
+
+namespace {
+
+// What a narrowed batch is narrowed to, as "Mulai dari" and the titles say it.
+QString narrowingText(const TLacakBatchFrm::StartPoint &start) {
+    return QStringLiteral("barang ") + start.item + QStringLiteral(", warna ") +
+           (start.colour->isEmpty() ? QStringLiteral("(tanpa warna)") : *start.colour);
+}
+
+} // namespace
+
+bool TLacakBatchFrm::trace(const StartPoint &point) {
+    const Start start = point.kind;
+    const QString value = point.value.trimmed();
+    const bool narrowed = point.narrowed();
     const QueryResult result = mSession.reportConnection().exec(
-        QStringLiteral("select * from orvena_db3.flacak_batch($1, $2, $3)"),
-        {QString::fromLatin1(kKinds[static_cast<int>(start)]), value.trimmed(),
-         lineFamily.isEmpty() ? QVariant() : QVariant(lineFamily)},
+        QStringLiteral("select * from orvena_db3.flacak_batch($1, $2, $3, $4, $5)"),
+        {QString::fromLatin1(kKinds[static_cast<int>(start)]), value,
+         point.lineFamily.isEmpty() ? QVariant() : QVariant(point.lineFamily),
+         narrowed ? QVariant(point.item) : QVariant(), narrowed ? QVariant(*point.colour) : QVariant()},
         QStringLiteral("Lacak Batch"));
     const QString label = start == Start::Line ? QStringLiteral("Baris dokumen") : kindLabel(start);
+    const QString named = label + QLatin1Char(' ') + value +
+                          (narrowed ? QStringLiteral(" (") + narrowingText(point) + QLatin1Char(')') : QString());
     if (result.rowCount() == 0) {
-        showMessage(label + QLatin1Char(' ') + value.trimmed() + QStringLiteral(" tidak ditemukan !"),
-                    Prompt::Icon::Warning);
+        showMessage(named + QStringLiteral(" tidak ditemukan !"), Prompt::Icon::Warning);
         return false;
     }
 
@@ -295,6 +402,7 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
             items[SusutPersen] = cell(v("persen_susut"), PercentFormat);
         }
         items[Keterangan] = cell(v("catatan"));
+        items[Keterangan]->setToolTip(items[Keterangan]->text());
         for (QStandardItem *item : items)
             item->setEditable(false);
         const QVariant parentId = v("induk");
@@ -305,10 +413,30 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
             mModel->appendRow(items);
         byId.insert(v("id").toLongLong(), first);
     }
-    mTraced = label + QLatin1Char(' ') + value.trimmed();
+    mTraced = named;
     if (start == Start::Line && !startNumber.isEmpty())
         mTraced = QStringLiteral("Baris dokumen ") + startNumber;
     mHeader->setText(QStringLiteral("LACAK BATCH - ") + mTraced);
+    // "Mulai dari" shows what the tree was traced from, and "&Lacak" traces it again.
+    mHeld = point;
+    mHeld.value = value;
+    mHolding = true;
+    const int line = static_cast<int>(Start::Line);
+    if (start == Start::Line) {
+        if (mKind->count() <= line)
+            mKind->addItem(kindLabel(Start::Line));
+        mKind->setCurrentIndex(line);
+        mValue->setText(startNumber.isEmpty() ? value : startNumber);
+        mValue->setReadOnly(true);
+    } else {
+        if (mKind->count() > line)
+            mKind->removeItem(line);
+        mKind->setCurrentIndex(static_cast<int>(start));
+        mValue->setText(value);
+        mValue->setReadOnly(false);
+    }
+    mNarrowing->setText(narrowed ? narrowingText(point) : QString());
+    mNarrowing->setVisible(narrowed);
     QString upTo;
     try {
         upTo = mSession.reportDataUpTo();
@@ -320,17 +448,25 @@ bool TLacakBatchFrm::trace(Start start, const QString &value, const QString &lin
     mTree->expandAll();
     for (int c = 0; c < ColumnCount; ++c)
         mTree->resizeColumnToContents(c);
-    // Notes run across the row; the description column stays narrow enough to show the figures.
-    std::function<void(const QModelIndex &)> span = [&](const QModelIndex &parent) {
+    // Notes run across the row and leave the description column alone: it is as wide as its directions,
+    // steps and document numbers with their indentation, so that every step's name shows whole.
+    int description = mTree->header()->sectionSizeHint(Uraian);
+    const int rootIndent = mTree->rootIsDecorated() ? mTree->indentation() : 0;
+    std::function<void(const QModelIndex &, int)> span = [&](const QModelIndex &parent, int depth) {
         for (int r = 0; r < mModel->rowCount(parent); ++r) {
             const QModelIndex index = mModel->index(r, 0, parent);
             if (index.data(RoleJenis).toString() == QLatin1String("CATATAN"))
                 mTree->setFirstColumnSpanned(r, parent, true);
-            span(index);
+            else
+                description = std::max(description, rootIndent + depth * mTree->indentation() +
+                                                        mTree->sizeHintForIndex(index).width());
+            span(index, depth + 1);
         }
     };
-    span({});
-    mTree->setColumnWidth(Uraian, std::min(mTree->columnWidth(Uraian), 340));
+    span({}, 0);
+    mTree->setColumnWidth(Uraian, description + mTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2);
+    mTree->setColumnWidth(Keterangan, std::min(mTree->columnWidth(Keterangan), NoteWidth));
+    mTree->doItemsLayout();
     button(QStringLiteral("BtnExport"))->setEnabled(true);
     button(QStringLiteral("BtnPrint"))->setEnabled(true);
     mTree->setFocus();

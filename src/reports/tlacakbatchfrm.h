@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class DocumentSession;
 class QComboBox;
@@ -44,7 +45,21 @@ public:
     void setScreenCodes(const QStringList &codes) override;
     void setHeaderText(const QString &text) override;
 
-    // Traces a start point as "&Lacak" does; false (with the message shown) when it names nothing.
+    // A start point: its kind and the value the server takes (a line's IBUKTI_DETAIL with its line family),
+    // and for a batch the item and colour it is narrowed to, as a row of a period screen per batch names them
+    // (the colour as the row shows it, "" for none): the same batch number is used for other items and colours.
+    struct StartPoint {
+        Start kind = Start::Batch;
+        QString value;
+        QString lineFamily;
+        QString item;
+        std::optional<QString> colour;
+        bool narrowed() const { return kind == Start::Batch && !item.isEmpty() && colour.has_value(); }
+    };
+
+    // Traces a start point as "&Lacak" does; false (with the message shown) when it names nothing. "Mulai
+    // dari" then shows what the tree on show was traced from.
+    bool trace(const StartPoint &start);
     bool trace(Start start, const QString &value, const QString &lineFamily = {});
     // "&Lacak" and Enter in the value: traces the chosen kind and the typed value.
     bool BtnLacakClick();
@@ -55,6 +70,8 @@ public:
 
     QComboBox *startKind() const { return mKind; }
     QLineEdit *startValue() const { return mValue; }
+    // Beside the value: the item and colour a batch is narrowed to (hidden when it is not).
+    QLabel *startNarrowing() const { return mNarrowing; }
     QTreeView *tree() const { return mTree; }
     QStandardItemModel *model() const { return mModel; }
     QPushButton *button(const QString &objectName) const;
@@ -79,12 +96,18 @@ private:
     // The tree's nodes in the order shown, with their depth.
     QVector<Node> flatNodes() const;
     QString startText() const;
+    // The user chose another kind or typed another value: the start on show no longer holds for "&Lacak".
+    void dropHeldStart(bool keepValue);
 
     DocumentSession &mSession;
     std::unique_ptr<report::ReportLayoutStore> mLayoutStore;
     QLabel *mHeader = nullptr;
     QComboBox *mKind = nullptr;
     QLineEdit *mValue = nullptr;
+    QLabel *mNarrowing = nullptr;
+    // The start point of the tree on show, as "&Lacak" traces it again while "Mulai dari" is unchanged.
+    StartPoint mHeld;
+    bool mHolding = false;
     QTreeView *mTree = nullptr;
     QStandardItemModel *mModel = nullptr;
     QLabel *mStatus = nullptr;

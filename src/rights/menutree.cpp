@@ -161,7 +161,8 @@ QVector<MenuEntry> buildTree() {
                      item("About1", "About"),
                      separator("N3"),
                      item("Cascade1", "&Bertumpuk"),
-                     item("ile1", "Berjajar &Tegak"),
+                     // "&Tutup" keeps T: each entry of the menu has a key of its own.
+                     item("ile1", "Berjajar Te&gak"),
                      item("ileHorizontally1", "Berjajar &Mendatar"),
                      item("Close1", "&Tutup"),
                  });

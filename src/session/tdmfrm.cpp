@@ -282,7 +282,7 @@ void TDMFrm::logon(const QString &user, const QString &password, const QString &
         OSAfterLogOn();
     } catch (const DbError &error) {
         // The session is connected; a shared dataset that cannot be read is reported as such.
-        showMessage(error.userText(), Prompt::Icon::Error);
+        showDatabaseError(error);
     }
     emit loggedOn();
 }

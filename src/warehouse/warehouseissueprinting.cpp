@@ -39,7 +39,8 @@ QVector<Column> issueColumns(const QString &kgFormat, const QString &kgTotalForm
 }
 
 // One signature column: the caption above, room for the signature, the name (bold, underlined), the
-// position (italic) under it.
+// position (italic) under it. The name stands on the position's line: a long one (a partner's name of thirty
+// letters takes three lines of the column) grows upward into the signature's room, never onto the position.
 void signature(Band &b, int index, double x, double width, const QString &caption, const QString &name,
                const QString &position, bool fixedTexts) {
     const QString n = QString::number(index);
@@ -51,8 +52,8 @@ void signature(Band &b, int index, double x, double width, const QString &captio
     }
     b.elements.append(parameter(QStringLiteral("atas") + n, caption, QRectF(x, 0, width, 4.5), QString(),
                                 Qt::AlignHCenter));
-    b.elements.append(parameter(QStringLiteral("nama") + n, name, QRectF(x, 16, width, 4.5), QString(),
-                                Qt::AlignHCenter, font(8, true, false, true)));
+    b.elements.append(parameter(QStringLiteral("nama") + n, name, QRectF(x, 9, width, 12), QString(),
+                                Qt::AlignHCenter | Qt::AlignBottom, font(8, true, false, true)));
     b.elements.append(parameter(QStringLiteral("bawah") + n, position, QRectF(x, 21, width, 4.5), QString(),
                                 Qt::AlignHCenter, font(8, false, true)));
 }

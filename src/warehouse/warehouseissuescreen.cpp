@@ -547,23 +547,28 @@ void WarehouseIssueScreen::addControls() {
 }
 
 void WarehouseIssueScreen::LookItemUserButton1Click() {
-    const std::optional<QString> typed =
-        Prompt::instance().input(QStringLiteral("Filter Item"), QStringLiteral("Item : "), mItemFilter);
-    if (!typed)
-        return;
-    mItemFilter = *typed;
-    if (LookupList *list = lookupList(QStringLiteral("kd_item")))
-        list->reload();
+    askStockFilter(QStringLiteral("Filter Item"), QStringLiteral("Item : "), mItemFilter);
 }
 
 void WarehouseIssueScreen::LookItemUserButton2Click() {
-    const std::optional<QString> typed =
-        Prompt::instance().input(QStringLiteral("Filter Warna"), QStringLiteral("Warna : "), mColourFilter);
-    if (!typed)
-        return;
-    mColourFilter = *typed;
-    if (LookupList *list = lookupList(QStringLiteral("kd_item")))
-        list->reload();
+    askStockFilter(QStringLiteral("Filter Warna"), QStringLiteral("Warna : "), mColourFilter);
+}
+
+void WarehouseIssueScreen::askStockFilter(const QString &caption, const QString &label, QString &filter) {
+    LookupList *list = lookupList(QStringLiteral("kd_item"));
+    const auto ask = [&] {
+        const std::optional<QString> typed = Prompt::instance().input(caption, label, filter);
+        if (!typed)
+            return;
+        filter = *typed;
+        if (list)
+            list->reload();
+    };
+    // The stock list stays open with the keyboard after the box, as after its own "&Filter".
+    if (list)
+        list->askKeepingTheList(ask);
+    else
+        ask();
 }
 
 void WarehouseIssueScreen::CheckBox1Click() {

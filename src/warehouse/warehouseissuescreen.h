@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Asks for one of the stock list's filter texts and reads the list again, the list kept open.
+    void askStockFilter(const QString &caption, const QString &label, QString &filter);
     DocumentDeclaration declaration();
     LookupDeclaration stockList();
     LookupDeclaration recipeList();

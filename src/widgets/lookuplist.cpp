@@ -16,9 +16,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// How long after the Filter box closed the list takes the focus back from the screen's window.
+constexpr qint64 ReclaimMs = 1500;
 
 // The list no longer goes back to `returnFocus` nor watches its keys.
 void forgetReturnFocus(QPointer<QWidget> &returnFocus, QObject *list)
@@ -77,8 +81,14 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     // button closes it, so no list stays drawn over the screen. A message or question shown over it (a
     // modal window) does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (!isVisible() || !now || now == this || isAncestorOf(now) || QApplication::activeModalWidget())
+        if (!isVisible() || !now || now == this || isAncestorOf(now) || QApplication::activeModalWidget() ||
+            mAskingFilter)
             return;
+        if (QDateTime::currentMSecsSinceEpoch() < mReclaimUntil) {
+            // The Filter box just closed and the window system gave the screen's window the focus.
+            QTimer::singleShot(0, this, &LookupList::reclaimFocus);
+            return;
+        }
         forgetReturnFocus(mReturnFocus, this);
         hide();
     });
@@ -291,23 +301,50 @@ bool LookupList::chooseWhere(const QString &fieldName, const QVariant &value)
 
 void LookupList::askFilter()
 {
-    const std::optional<QString> text = Prompt::instance().input(tr("Filter"), tr("Filter : "), mFilter);
-    if (!text)
-        return;
-    mFilter = *text;
+    askKeepingTheList([this] {
+        const std::optional<QString> text = Prompt::instance().input(tr("Filter"), tr("Filter : "), mFilter);
+        if (!text)
+            return;
+        mFilter = *text;
+        try {
+            runRequery();
+        } catch (const DbError &error) {
+            showDatabaseError(error);
+        }
+        if (mModel->rowCount() > 0)
+            mView->setCurrentIndex(mModel->index(0, 0));
+    });
+}
+
+void LookupList::askKeepingTheList(const std::function<void()> &ask)
+{
+    mAskingFilter = true;
     try {
-        runRequery();
-    } catch (const DbError &error) {
-        showDatabaseError(error);
+        ask();
+    } catch (...) {
+        mAskingFilter = false;
+        throw;
     }
-    if (mModel->rowCount() > 0)
+    mAskingFilter = false;
+    // The rows found start at the first, for Down and Enter.
+    if (mModel->rowCount() > 0 && !mView->currentIndex().isValid())
         mView->setCurrentIndex(mModel->index(0, 0));
-    // The keys go on in the list: Down moves through the rows found, Enter chooses.
+    // The keys go on in the list, filtered or not: Down moves through the rows found, Enter chooses. The
+    // box's closing may give the focus to the screen's window a moment later (the window system's choice,
+    // not the clerk's): the list takes it back then.
     if (isVisible()) {
-        raise();
-        activateWindow();
-        mSearch->setFocus();
+        mReclaimUntil = QDateTime::currentMSecsSinceEpoch() + ReclaimMs;
+        reclaimFocus();
     }
+}
+
+void LookupList::reclaimFocus()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    mSearch->setFocus();
 }
 
 int LookupList::rowCount() const
@@ -327,6 +364,7 @@ QString LookupList::text(int row, const QString &fieldName) const
 void LookupList::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
+    mReclaimUntil = 0;
     qApp->removeEventFilter(this);
     if (QWidget *back = mReturnFocus.data()) {
         forgetReturnFocus(mReturnFocus, this);
@@ -349,6 +387,11 @@ void LookupList::keyPressEvent(QKeyEvent *event)
 
 bool LookupList::eventFilter(QObject *watched, QEvent *event)
 {
+    // The clerk's own click or key ends the moment in which the list takes the focus back.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && mReclaimUntil &&
+        watched->isWidgetType() && watched != this && !isAncestorOf(static_cast<QWidget *>(watched)) &&
+        !QApplication::activeModalWidget() && event->spontaneous())
+        mReclaimUntil = 0;
     // A click outside the list (into the grid, on a field or a button) closes it and goes on to where it
     // was aimed; the keyboard stays where the click puts it. A modal message or question over the list
     // leaves it open.

@@ -69,8 +69,12 @@ public:
     bool choose(int row);
     // Chooses the first row whose `field` equals `value`; false when none does.
     bool chooseWhere(const QString &field, const QVariant &value);
-    // Asks for the filter text and re-queries, as "&Filter" does.
+    // Asks for the filter text and re-queries, as "&Filter" does. The list stays open and keeps the
+    // keyboard, also where the window system gives the focus to the screen's window when the box closes.
     void askFilter();
+    // Runs `ask` (a filter box of the list's owner and the list's reload, as the stock list's "Filter &Item")
+    // as "&Filter" runs its own: the list stays open and takes the keyboard back after the box.
+    void askKeepingTheList(const std::function<void()> &ask);
 
     QTableView *view() const { return mView; }
     int rowCount() const;
@@ -96,6 +100,12 @@ private:
     QPushButton *mFilterButton = nullptr;
     QString mFilter;
     QPointer<QWidget> mReturnFocus;
+    // While the Filter box is up, and for a moment after it closed: the window system hands the focus back
+    // to the screen's window rather than to this frameless list, and the list takes it back instead of
+    // closing (a click elsewhere still closes it).
+    bool mAskingFilter = false;
+    qint64 mReclaimUntil = 0;
+    void reclaimFocus();
     // The cell the list was opened for, in screen coordinates (empty when opened without one).
     QRect mAnchorRect;
 };

@@ -3,6 +3,7 @@
 #include "core/version.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QGridLayout>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -10,6 +11,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,8 +62,12 @@ void nameDetailsButton(QMessageBox &box) {
     }
 }
 
-// The width a title bar needs to show `caption` whole: the caption in the title's bold face plus what the
-// style's title bar keeps for its icon and its minimise, maximise and close buttons.
+} // namespace
+
+// The caption in the title's bold face plus what the style's title bar keeps for its icon and its minimise,
+// maximise and close buttons. The window manager draws the real title bar: its face is often larger than
+// the program's and its buttons wider than the style's (openbox cut "Input Required" in a box sized by the
+// style alone), so the caption gets half its width again and the buttons at least five bar heights.
 int captionWidth(const QWidget &window, const QString &caption) {
     QFont bold = window.font();
     bold.setBold(true);
@@ -73,8 +80,19 @@ int captionWidth(const QWidget &window, const QString &caption) {
     bar.rect = QRect(0, 0, probe, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window));
     const int label =
         window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
-    return QFontMetrics(bold).horizontalAdvance(caption) + (probe - label) + 8;
+    const int text = QFontMetrics(bold).horizontalAdvance(caption);
+    return text + text / 2 + std::max(probe - label, 5 * bar.rect.height()) + 8;
 }
+
+void keepCaptionWhole(QWidget &window) {
+    if (QLayout *layout = window.layout())
+        layout->addItem(new QSpacerItem(captionWidth(window, window.windowTitle()), 0, QSizePolicy::Minimum,
+                                        QSizePolicy::Fixed));
+    else
+        window.setMinimumWidth(captionWidth(window, window.windowTitle()));
+}
+
+namespace {
 
 // A message box sizes itself to its text; a short text would leave the caption cut in the title bar, so the
 // box keeps at least the caption's width.
@@ -142,7 +160,15 @@ std::optional<QString> MessageBoxPrompt::askText(const QString &caption, const Q
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Batal"));
-    dialog.setMinimumWidth(captionWidth(dialog, caption));
+    // The box lays itself out (minimum and maximum size from its layout) only as it is shown, so its line
+    // is what keeps it wide enough for its caption.
+    if (auto *line = dialog.findChild<QLineEdit *>()) {
+        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog) +
+                            dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        line->setMinimumWidth(captionWidth(dialog, caption) - margins);
+    } else {
+        dialog.setMinimumWidth(captionWidth(dialog, caption));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

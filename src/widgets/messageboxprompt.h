@@ -2,6 +2,8 @@
 
 #include "core/prompt.h"
 
+class QWidget;
+
 // The application's prompt service: plain message boxes, Yes/No and OK/Cancel questions and input boxes,
 // over the active window, captioned with the application's name. The buttons read "Ya" / "Tidak" on
 // questions, "OK" / "Batal" on OK/Cancel questions and input boxes, "OK" on messages, "Detail" on the button
@@ -21,6 +23,12 @@ private:
     static std::optional<QString> askText(const QString &caption, const QString &label, const QString &initial,
                                           int echoMode);
 };
+
+// The width a window needs for its title bar to show `caption` whole. Message and input boxes keep at least
+// this width, however short their text; so do the program's own dialogs (keepCaptionWhole).
+int captionWidth(const QWidget &window, const QString &caption);
+// Keeps `window` at least as wide as its title bar needs for its caption (windowTitle(), set before).
+void keepCaptionWhole(QWidget &window);
 
 // Asks for a secret through the installed prompt: masked in the application's message boxes, an ordinary
 // input box of any other prompt (the scripted one of the tests answers it like any other). Nothing when

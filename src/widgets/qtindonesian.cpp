@@ -306,7 +306,8 @@ const Text kTexts[] = {
 
     // Child windows and the edit menus of text fields.
     {"QMdiSubWindow", "&Restore", "&Pulihkan"},
-    {"QMdiSubWindow", "&Move", "&Pindah"},
+    // "&Pulihkan" holds P: every entry of the window menu has a key of its own.
+    {"QMdiSubWindow", "&Move", "Pin&dah"},
     {"QMdiSubWindow", "&Size", "&Ukuran"},
     {"QMdiSubWindow", "Mi&nimize", "Per&kecil"},
     {"QMdiSubWindow", "Ma&ximize", "Per&besar"},

@@ -1,4 +1,6 @@
+#include "app/guardedapplication.h"
 #include "app/inactivitymonitor.h"
+#include "app/tlogondlg.h"
 #include "app/screenareas.h"
 #include "app/scrollingbanner.h"
 #include "app/taboutbox.h"
@@ -11,11 +13,19 @@
 #include "session/tdmfrm.h"
 #include "support/scriptedprompt.h"
 #include "support/testdatabase.h"
+#include "widgets/messageboxprompt.h"
 #include "widgets/recordview.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -421,6 +431,162 @@ TEST_F(MainWindow, AboutBoxNamesTheApplication) {
     TAboutBox about(dm.get(), &frm);
     EXPECT_TRUE(about.aboutText().contains(QStringLiteral("ZOROVERE 1")));
     EXPECT_TRUE(about.aboutText().contains(QStringLiteral("ADMIN")));
+}
+
+// "About" from the Window menu says when the program was built as the status bar says the program's date
+// (the month in Indonesian), not in the compiler's English ("Dec 13 2026").
+TEST_F(MainWindow, AboutGivesTheBuildDateInIndonesian) {
+    TPembelianFrm &frm = open();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<TAboutBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->aboutText();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    frm.menuAction(QStringLiteral("About1"))->trigger();
+    static const QRegularExpression built(
+        QStringLiteral("Versi [^,\\n]*, dibuat (\\d{2}) (Januari|Februari|Maret|April|Mei|Juni|Juli|Agustus|September|"
+                       "Oktober|November|Desember) (\\d{4}) \\d{2}:\\d{2}\n"));
+    const QRegularExpressionMatch match = built.match(shown);
+    EXPECT_TRUE(match.hasMatch()) << shown.toStdString();
+    static const QRegularExpression english(QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "));
+    EXPECT_FALSE(english.match(shown).hasMatch()) << shown.toStdString();
+}
+
+namespace {
+
+// The key a caption's "&" marks, in lower case; none without one ("&&" is an ampersand).
+QChar accelerator(const QString &text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return {};
+}
+
+// Every entry shown in `menu` and its submenus has a key of its own there.
+void expectOwnKeys(const QMenu &menu, const QString &path) {
+    QHash<QChar, QString> taken;
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QChar key = accelerator(action->text());
+        if (!key.isNull()) {
+            EXPECT_FALSE(taken.contains(key)) << path.toStdString() << ": \"" << action->text().toStdString()
+                                              << "\" and \"" << taken.value(key).toStdString() << "\"";
+            taken.insert(key, action->text());
+        }
+        if (action->menu())
+            expectOwnKeys(*action->menu(), path + QStringLiteral(" > ") + action->text());
+    }
+}
+
+} // namespace
+
+// Alt and a letter reach one entry: in every menu of the menu bar (the Window menu with its list of open
+// windows too) and in a child window's own menu, no two entries share their key.
+TEST_F(MainWindow, EveryMenuEntryHasAKeyOfItsOwn) {
+    TPembelianFrm &frm = open();
+    QMdiSubWindow *child = frm.mdiArea()->addSubWindow(new QLabel(QStringLiteral("882")));
+    child->setWindowTitle(QStringLiteral("882. TERIMA DARI GUDANG GREY"));
+    child->show();
+    QMenu *windows = frm.windowMenu();
+    ASSERT_TRUE(windows);
+    windows->popup(QPoint(0, 0)); // the list of open windows is made as the menu opens
+    QApplication::processEvents();
+    windows->hide();
+    for (QAction *top : frm.menuBar()->actions())
+        if (top->menu() && top->isVisible())
+            expectOwnKeys(*top->menu(), top->text());
+    const QList<QAction *> listed = windows->actions();
+    EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [](QAction *a) {
+        return a->text() == QStringLiteral("&1 882. TERIMA DARI GUDANG GREY");
+    }));
+    ASSERT_TRUE(child->systemMenu());
+    expectOwnKeys(*child->systemMenu(), QStringLiteral("882"));
+}
+
+namespace {
+
+// The title the window system puts in a window's title bar: Qt's X11 and Wayland integrations add the
+// application's display name, when the program gave one, after every title that does not end with it.
+QString shownTitle(const QWidget &window) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    const QString title = window.windowTitle();
+    if (name == QGuiApplication::applicationName() || title.endsWith(name))
+        return title;
+    return title + QString::fromUtf8(" \u2014 ") + name;
+}
+
+// The room the style's title bar leaves for the caption of `window` at its width.
+int captionRoom(const QWidget &window) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.text = window.windowTitle();
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    bar.rect = QRect(0, 0, window.width(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window));
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window).width();
+}
+
+int boldWidth(const QWidget &window, const QString &text) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(text);
+}
+
+} // namespace
+
+// With the program's own set-up, the title bars show each window's caption as it is, the program's name
+// not added again: the main window exactly "Aplikasi - ZOROVERE 1 - PT. TAVOLEN"; the lists' Filter box,
+// the pass phrase's box and the password and login dialogs are wide enough for their whole caption.
+TEST_F(MainWindow, TitleBarsShowTheCaptionsWhole) {
+    const QString previousName = QCoreApplication::applicationName();
+    const QString previousVersion = QCoreApplication::applicationVersion();
+    setUpApplication();
+    MessageBoxPrompt boxes;
+    Prompt *previousPrompt = Prompt::install(&boxes);
+    TPembelianFrm &frm = open();
+    frm.show();
+    EXPECT_EQ(shownTitle(frm), QStringLiteral("Aplikasi - ZOROVERE 1 - PT. TAVOLEN"));
+
+    QStringList seen;
+    const auto inspectNextDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            const QString title = shownTitle(*dialog);
+            seen << title;
+            EXPECT_EQ(title, dialog->windowTitle());
+            EXPECT_GE(captionRoom(*dialog), boldWidth(*dialog, title)) << title.toStdString() << " " << dialog->width();
+            // and the room the program keeps for a window manager's title bar, whose face and buttons are
+            // often larger than the style's (an input box lays itself out only as it is shown)
+            EXPECT_GE(dialog->width(), captionWidth(*dialog, title)) << title.toStdString();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+    inspectNextDialog();
+    Prompt::instance().input(QStringLiteral("Filter"), QStringLiteral("Filter : "), QString());
+    inspectNextDialog();
+    askSecret(QStringLiteral("Input Required"), QStringLiteral("Masukan kata kunci:"));
+    inspectNextDialog();
+    frm.menuAction(QStringLiteral("GantiPassword1"))->trigger();
+    inspectNextDialog();
+    {
+        TLogonDlg logon(*dm, &frm);
+        logon.exec();
+    }
+    EXPECT_EQ(seen, (QStringList{"Filter", "Input Required", "Ganti Password", "Login"}));
+
+    Prompt::install(previousPrompt);
+    QCoreApplication::setApplicationName(previousName);
+    QCoreApplication::setApplicationVersion(previousVersion);
 }
 
 // With the screen areas built in, a menu entry opens its screen as a child window of the frame, with the

@@ -381,6 +381,21 @@ TEST_F(DepartmentReportsTest, WarehouseIssueReport) {
     database->exec("grant execute on function orvena_db3.flap_keluargw(date, date) to velmar_operator");
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages().first(), QStringLiteral("Maaf, anda tidak berhak melakukan ini !"));
+    // The server's own words stay reachable for the administrator, under the box's "Detail".
+    EXPECT_TRUE(prompt.details().first().contains(QStringLiteral("permission denied for function flap_keluargw")))
+        << prompt.details().first().toStdString();
+    EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});
+
+    // The input hours cannot be read: the same sentence with the server's words under "Detail", and the
+    // report is not run.
+    database->exec("revoke select on orvena_db1.hak_jam from velmar_operator");
+    prompt.clearShown();
+    clickOk(*screen);
+    database->exec("grant select on orvena_db1.hak_jam to velmar_operator");
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages().first(), QStringLiteral("Maaf, anda tidak berhak melakukan ini !"));
+    EXPECT_TRUE(prompt.details().first().contains(QStringLiteral("permission denied for table hak_jam")))
+        << prompt.details().first().toStdString();
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), QStringList{"BW UJI 15101"});
 
     QTemporaryDir folder;

@@ -47,6 +47,10 @@ TEST_F(ColourTest, OpensMaximisedInBrowseModeWithEveryColour) {
     EXPECT_TRUE(screen->wwDBGrid3()->isGridReadOnly());
     EXPECT_EQ(screen->Qmaster().rowCount(), scalar("select count(*) from orvena_db3.warna_baru").toInt());
     EXPECT_EQ(screen->wwDBGrid3()->titleOfColumn(0), "KODE");
+    // The export button reads as on every other screen.
+    auto *exportButton = screen->findChild<QPushButton *>(QStringLiteral("BtnExport"));
+    ASSERT_TRUE(exportButton);
+    EXPECT_EQ(exportButton->text(), "&Export");
 }
 
 TEST_F(ColourTest, TitleClicksSortAscendingThenDescendingWhicheverColumn) {

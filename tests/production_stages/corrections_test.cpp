@@ -4,12 +4,15 @@
 #include "production/permintaankoreksifrm.h"
 #include "widgets/datagrid.h"
 #include "widgets/datepicker.h"
+#include "widgets/lookuplist.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 // The corrections' own rules: 799 in its two modes (bales from kilograms, positive quantities whose kind
 // gives the direction, the outgoing check against the captured balance, one item per document, one screen
@@ -280,6 +283,44 @@ TEST_F(CorrectionsTest, DyeingCorrectionFilterIsAValueNotSql) {
         else
             EXPECT_GE(list->rowCount(), 1);
     }
+}
+
+// The 804 stock list after its Filter box, when the window system gives the focus to the screen's window as
+// the box closes (it does under a window manager: the list is a window of its own): the list stays open
+// with the keyboard, Down and Enter take its row into the line, the grid gets none of the keys.
+TEST_F(CorrectionsTest, TheStockListKeepsTheKeyboardAfterItsFilter) {
+    TPermintaanKoreksiCelupFrm *screen = open804();
+    ASSERT_TRUE(screen);
+    screen->resize(1280, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    screen->activateWindow();
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(screen->openLookup("kd_item"));
+    LookupList *list = screen->lookupList("kd_item");
+    QTableView *view = screen->wwDBGrid1()->view();
+    prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
+        if (shown.kind == ScriptedPrompt::Kind::Input)
+            QTimer::singleShot(0, view, [screen, view] {
+                screen->activateWindow();
+                view->setFocus(Qt::ActiveWindowFocusReason);
+            });
+    });
+    prompt.type(QStringLiteral("k-20"));
+    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BtnFilter")), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+    prompt.setObserver({});
+    ASSERT_TRUE(list->isOpen()) << "the list closed after its filter";
+    ASSERT_EQ(list->rowCount(), 1);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && list->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_FALSE(screen->QDetail().field("kd_item").asString().isEmpty());
+    EXPECT_EQ(screen->QDetail().state(), Dataset::State::Insert) << "the grid took the keys";
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.texts().join(" | ").toStdString();
 }
 
 TEST_F(CorrectionsTest, CorrectionBrowseListsReadTheNewerViewsFrom2017WithoutSums) {

@@ -121,7 +121,7 @@ const ExpectedItem kMenu[] = {
     {1, "About1", "About", 1, true},
     {1, "N3", "-", 1, true},
     {1, "Cascade1", "&Bertumpuk", 1, true},
-    {1, "ile1", "Berjajar &Tegak", 1, true},
+    {1, "ile1", "Berjajar Te&gak", 1, true},
     {1, "ileHorizontally1", "Berjajar &Mendatar", 1, true},
     {1, "Close1", "&Tutup", 1, true},
 };

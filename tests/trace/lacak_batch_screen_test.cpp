@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QSet>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,27 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
+    // Whether the cell shows its whole text: the column is at least as wide as the text in the cell's font
+    // with the cell's margins (the tree is scrolled sideways to reach it, never cut).
+    static bool showsWhole(const TLacakBatchFrm &screen, const QModelIndex &index) {
+        QTreeView *tree = screen.tree();
+        const QVariant fontRole = index.data(Qt::FontRole);
+        const QFontMetrics metrics(fontRole.isValid() ? fontRole.value<QFont>() : tree->font());
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        return metrics.horizontalAdvance(index.data().toString()) + 2 * margin <= tree->visualRect(index).width();
+    }
+    // Whether a note shows whole: its lines, broken at the column's width, fit its row, and the column fits
+    // the tree's view, so that the whole note is seen at once.
+    static bool noteShowsWhole(const TLacakBatchFrm &screen, const QModelIndex &index) {
+        QTreeView *tree = screen.tree();
+        const QRect rect = tree->visualRect(index);
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const int lines = tree->fontMetrics()
+                              .boundingRect(QRect(0, 0, rect.width() - 2 * margin, 100000), Qt::TextWordWrap,
+                                            index.data().toString())
+                              .height();
+        return lines <= rect.height() && rect.width() <= tree->viewport()->width();
+    }
     static DocumentScreen *openedDocument(const QString &code) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<DocumentScreen *>(w); d && d->transactionCode() == code && d->isVisible())
@@ -182,6 +204,16 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(tree.contains("  Serah Terima ke Pengering (795) | 122.50 | 98 | 1.25 | 1.00"));
     EXPECT_TRUE(tree.contains("  Hasil Pengeringan (793) | 120.00 | 96 | 2.50 | 0.00"));
     EXPECT_TRUE(tree.contains("  Pengeluaran Gudang Warna tanpa batch (kemungkinan) | 115.00 | 92"));
+    // The longest step's name and its note show whole, also on a narrower screen (beside the start page).
+    screen->resize(900, 700);
+    QApplication::processEvents();
+    const QModelIndex possible = find(*screen, "Pengeluaran Gudang Warna tanpa batch");
+    ASSERT_TRUE(possible.isValid());
+    EXPECT_TRUE(showsWhole(*screen, possible)) << screen->tree()->visualRect(possible).width();
+    const QModelIndex note = possible.siblingAtColumn(TLacakBatchFrm::Keterangan);
+    EXPECT_TRUE(note.data().toString().endsWith("belum tentu dari batch ini")) << note.data().toString().toStdString();
+    EXPECT_TRUE(noteShowsWhole(*screen, note))
+        << screen->tree()->visualRect(note).width() << "x" << screen->tree()->visualRect(note).height();
 
     const QModelIndex handOver = find(*screen, n795);
     ASSERT_TRUE(handOver.isValid());
@@ -216,6 +248,19 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
                                                "    " + n795 + " | 112.50 | 90"}))
         << lineTree.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lineTree.contains("  Hasil Pengeringan (793) | 110.00 | 88 | 2.50 | 0.00"));
+    // "Mulai dari" names the line's document; "&Lacak" traces the line again, not the whole document.
+    EXPECT_EQ(ofLine->startKind()->currentText(), "Baris dokumen");
+    EXPECT_EQ(ofLine->startValue()->text(), n795);
+    EXPECT_TRUE(ofLine->startValue()->isReadOnly());
+    QTest::mouseClick(ofLine->button(QStringLiteral("BtnLacak")), Qt::LeftButton);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" / ").toStdString();
+    EXPECT_EQ(shownTree(*ofLine), lineTree);
+    // Another kind chosen: the line is no longer a choice, the number typed is traced as that kind.
+    typeStart(*ofLine, "No. Nota", n795);
+    EXPECT_EQ(ofLine->startKind()->count(), 3);
+    EXPECT_EQ(ofLine->headerPanel()->text(), "LACAK BATCH - No. Nota " + n795);
+    EXPECT_TRUE(shownTree(*ofLine).value(1).startsWith("  Serah Terima ke Pengering (795) | 235.00 | 188"))
+        << shownTree(*ofLine).join(QLatin1Char('\n')).toStdString();
     opened->close();
 
     const QModelIndex draft = find(*screen, "Reg ");
@@ -340,15 +385,53 @@ TEST_F(LacakBatchScreen, LacakFromThePeriodScreenAndItsStockCard) {
     const double dyed = screen->currentResult().field(QStringLiteral("masuk1")).asFloat();
     const double dyedPcs = screen->currentResult().field(QStringLiteral("masuk2")).asFloat();
     EXPECT_EQ(dyed, 112.5);
+    // The batch number is used again for another colour and another yarn (dyeing results not posted yet, so
+    // the period screen's rows stay as they were): the row's trace starts from its own item and colour only.
+    database->exec("do $$ declare h integer; begin "
+                   "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, no_bukti, jenis) "
+                   "values ('792', '2027-02-02 10:00', '1', 'A', '312', 'WO-LAIN', '-') returning ibukti into h; "
+                   "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, no_mesin, kd_warna, no_batch, "
+                   "  rasio, qty1, qty2) values "
+                   "(h, '21.14601', '21-00000', '21-00103', 'B02', 'LB-2', 1.25, 7, 5), "
+                   "(h, '21.14602', '21-00000', '21-00104', 'A01', 'LB-2', 1.25, 9, 7); end $$");
+    struct Cleanup {
+        ~Cleanup() { database->exec("delete from orvena_db3.bukti where kd_transaksi = '792' and no_bukti = 'WO-LAIN'"); }
+    } cleanup;
     QTest::mouseClick(lacak, Qt::LeftButton);
     TLacakBatchFrm *byBatch = newLacak(before);
     ASSERT_TRUE(byBatch) << prompt.texts().join(" / ").toStdString();
     std::unique_ptr<QWidget> batchOwner(byBatch);
-    EXPECT_EQ(byBatch->headerPanel()->text(), "LACAK BATCH - No. Batch LB-2");
+    const QString narrowed = QStringLiteral("barang 21.14601, warna MERAH MAROON");
+    EXPECT_EQ(byBatch->headerPanel()->text(), "LACAK BATCH - No. Batch LB-2 (" + narrowed + ")");
+    EXPECT_EQ(byBatch->startKind()->currentText(), "No. Batch");
+    EXPECT_EQ(byBatch->startValue()->text(), "LB-2");
+    EXPECT_TRUE(byBatch->startNarrowing()->isVisible());
+    EXPECT_EQ(byBatch->startNarrowing()->text(), narrowed);
     const QStringList tree = shownTree(*byBatch);
-    EXPECT_EQ(tree.value(1), QStringLiteral("  Hasil Celup (792) | %1 | %2")
-                                 .arg(QString::number(dyed, 'f', 2), QString::number(dyedPcs, 'f', 0)))
-        << tree.join(QLatin1Char('\n')).toStdString();
+    const QString dyedStep = QStringLiteral("  Hasil Celup (792) | %1 | %2")
+                                 .arg(QString::number(dyed, 'f', 2), QString::number(dyedPcs, 'f', 0));
+    EXPECT_EQ(tree.value(1), dyedStep) << tree.join(QLatin1Char('\n')).toStdString();
+    const auto otherColourOrYarn = [](const TLacakBatchFrm &screen) {
+        QStringList found;
+        const QAbstractItemModel *model = screen.tree()->model();
+        for (const QModelIndex &hit : model->match(model->index(0, TLacakBatchFrm::Batch), Qt::DisplayRole,
+                                                   QStringLiteral("LB-2"), -1, Qt::MatchExactly | Qt::MatchRecursive)) {
+            const QString colour = hit.siblingAtColumn(TLacakBatchFrm::Warna).data().toString();
+            if (!colour.startsWith(QStringLiteral("A01")) || hit.siblingAtColumn(TLacakBatchFrm::Tempat).data().toString() == "21-00104")
+                found << colour;
+        }
+        return found;
+    };
+    EXPECT_TRUE(otherColourOrYarn(*byBatch).isEmpty()) << otherColourOrYarn(*byBatch).join(" / ").toStdString();
+    // "&Lacak" again traces the same narrowed batch; the batch typed anew is every item and colour of it.
+    QTest::mouseClick(byBatch->button(QStringLiteral("BtnLacak")), Qt::LeftButton);
+    EXPECT_EQ(shownTree(*byBatch), tree);
+    typeStart(*byBatch, "No. Batch", "LB-2");
+    EXPECT_FALSE(byBatch->startNarrowing()->isVisible());
+    EXPECT_EQ(byBatch->headerPanel()->text(), "LACAK BATCH - No. Batch LB-2");
+    EXPECT_EQ(shownTree(*byBatch).value(1), QStringLiteral("  Hasil Celup (792) | %1 | %2")
+                                               .arg(QString::number(dyed + 16, 'f', 2), QString::number(dyedPcs + 12, 'f', 0)));
+    EXPECT_EQ(otherColourOrYarn(*byBatch).size(), 2) << otherColourOrYarn(*byBatch).join(" / ").toStdString();
 
     // The row's card: the hand-over line of the batch, traced by its document.
     const QSet<QWidget *> beforeCard = shownNow();

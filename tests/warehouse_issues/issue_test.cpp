@@ -3,6 +3,8 @@
 #include "widgets/datagrid.h"
 #include "widgets/lookuplist.h"
 
+#include <QTimer>
+
 #include <QCheckBox>
 #include <QLabel>
 
@@ -222,6 +224,118 @@ TEST_F(IssueTest, ACorrectionOn686KeepsTheTypedWeightAndStillRespectsTheStock) {
 // The lists of the line cells as the clerk works them with the mouse and the keys: a click into the cell
 // opens the list, also on the cell the cursor stands on; a click elsewhere, Escape and posting close it; after
 // the recipe list's filter, Down and Enter choose from the rows found.
+// Under a window manager the Filter box's closing gives the focus to the screen's window, not to the
+// frameless list it was asked from (as the window system does: the list is its own window). The list stays
+// open and takes the keyboard back, so Down and Enter choose a recipe instead of acting on the grid, on the
+// recipe lists of 681 and 682, whether the filter was typed or cancelled.
+TEST_F(IssueTest, AListKeepsTheKeyboardAfterItsFilterWhenTheWindowGoesToTheScreen) {
+    const struct {
+        const char *code;
+        bool cancel;
+    } cases[] = {{"682", false}, {"681", false}, {"682", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.cancel ? " cancelled" : " typed"));
+        WarehouseIssueScreen *screen = QByteArray(c.code) == "681"
+                                           ? static_cast<WarehouseIssueScreen *>(openPreparation())
+                                           : openIssue(c.code);
+        ASSERT_TRUE(screen);
+        // Each case's screen goes as the clerk leaves it, its open document dropped.
+        struct Leave {
+            DocumentScreen *screen;
+            ~Leave() {
+                ScriptedPrompt closing;
+                closing.allowUnusedAnswers();
+                closing.answer(Prompt::Answer::Ok);
+                screen->close();
+                delete screen;
+            }
+        } leave{screen};
+        showOnScreen(*screen);
+        newDocument(*screen, prompt);
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        typeInto(*screen, "qty8", "2");
+        DataGrid *grid = screen->wwDBGrid1();
+        QTableView *view = grid->view();
+        LookupList *recipes = screen->lookupList("no_bukti");
+        ASSERT_TRUE(recipes);
+        const QModelIndex cell = view->model()->index(grid->currentRow(), grid->columnOfField("no_bukti"));
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(recipes->isOpen());
+        if (!c.cancel)
+            recipes->setFilterText(QString());
+
+        // The window system's choice as the box closes: the screen's window, its grid cell.
+        prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
+            if (shown.kind != ScriptedPrompt::Kind::Input)
+                return;
+            QTimer::singleShot(0, view, [screen, view] {
+                screen->activateWindow();
+                view->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        });
+        if (c.cancel)
+            prompt.cancelInput();
+        else
+            prompt.type("RSP-000");
+        QTest::mouseClick(recipes->findChild<QPushButton *>("BtnFilter"), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(20);
+        prompt.setObserver({});
+        EXPECT_TRUE(recipes->isOpen()) << "the list closed after its filter";
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_TRUE(recipes->isAncestorOf(focus)) << focus->metaObject()->className();
+        if (c.cancel) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+            EXPECT_FALSE(recipes->isOpen());
+            EXPECT_TRUE(screen->QDetail().field("no_bukti").asString().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(recipes->rowCount(), 3);
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(recipes->isOpen());
+        EXPECT_EQ(screen->QDetail().field("no_bukti").asString(), "RSP-0002");
+        EXPECT_TRUE(screen->QDetail().isEditing()) << "the keys went to the grid and saved the line";
+        EXPECT_EQ(grid->currentColumn(), grid->columnOfField("no_bukti"));
+    }
+
+    // The stock list's own filter boxes ("Filter &Item", "Filter &Warna") likewise.
+    WarehouseIssueScreen *screen = openIssue("682");
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(screen->openLookup(QStringLiteral("kd_item")));
+    LookupList *stock = screen->lookupList("kd_item");
+    QTableView *view = screen->wwDBGrid1()->view();
+    prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
+        if (shown.kind == ScriptedPrompt::Kind::Input)
+            QTimer::singleShot(0, view, [screen, view] {
+                screen->activateWindow();
+                view->setFocus(Qt::ActiveWindowFocusReason);
+            });
+    });
+    for (const char *button : {"LookItemUserButton1", "LookItemUserButton2"}) {
+        SCOPED_TRACE(button);
+        prompt.type(QByteArray(button).endsWith('1') ? "UJI" : "MERAH");
+        QTest::mouseClick(stock->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(20);
+        ASSERT_TRUE(stock->isOpen()) << "the stock list closed after its filter";
+        ASSERT_TRUE(QApplication::focusWidget() && stock->isAncestorOf(QApplication::focusWidget()));
+    }
+    prompt.setObserver({});
+    ASSERT_GE(stock->rowCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(stock->isOpen());
+    EXPECT_FALSE(screen->QDetail().field("kd_item").asString().isEmpty());
+    EXPECT_TRUE(screen->QDetail().isEditing());
+}
+
 TEST_F(IssueTest, LineListsOpenOnAClickIntoTheirCellAndCloseWhenTheClerkLeavesThem) {
     TValidasiKeluarBBFrm *screen = openIssue("686");
     ASSERT_TRUE(screen);

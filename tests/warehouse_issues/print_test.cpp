@@ -128,7 +128,8 @@ TEST_F(IssuePrintTest, PrintedIssueAndTheInputPageOfTheIssueToPreparation) {
 }
 
 // A partner's name of the full thirty letters, of the widest letters, prints whole on the delivery note,
-// on the printer's sheet and on the preview's coarser one, whose letters come out wider.
+// on the printer's sheet and on the preview's coarser one, whose letters come out wider: under "Kepada" and
+// in its signature column, where it stands above the column's caption ("Mitra") and never runs onto it.
 TEST_F(IssuePrintTest, DeliveryNotePrintsTheLongestPartnerNameWhole) {
     TValidasiKeluarKeMitraFrm *screen = openPartner();
     ASSERT_TRUE(screen);
@@ -147,11 +148,14 @@ TEST_F(IssuePrintTest, DeliveryNotePrintsTheLongestPartnerNameWhole) {
     for (int resolution : {96, 1200}) {
         SCOPED_TRACE(resolution);
         QRectF box; // where the partner's name is printed, in millimetres from the sheet's corner
+        QRectF signatureColumn; // the partner's signature column, likewise (its left and right edges)
         report::setReportPresenter([&](const report::Report &layout, const report::ReportData &data,
                                        report::Destination) {
             const report::Element *name = layout.element(QStringLiteral("title"), QStringLiteral("ttd4"));
             if (name)
                 box = name->geometry.translated(layout.page.marginsMm.left(), layout.page.marginsMm.top());
+            if (const report::Element *signed4 = layout.element(QStringLiteral("tandaTangan"), QStringLiteral("nama4")))
+                signatureColumn = signed4->geometry.translated(layout.page.marginsMm.left(), layout.page.marginsMm.top());
             QPdfWriter writer(pdf());
             writer.setResolution(resolution);
             report::applyPageSetup(layout.page, writer);
@@ -179,6 +183,31 @@ TEST_F(IssuePrintTest, DeliveryNotePrintsTheLongestPartnerNameWhole) {
             inside << m.captured(4);
         }
         EXPECT_EQ(inside.join(' ').toStdString(), partner.toStdString());
+
+        ASSERT_FALSE(signatureColumn.isEmpty());
+        static const QRegularExpression placed(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+        QStringList signedName;
+        double nameBottom = 0, captionTop = -1;
+        for (auto it = placed.globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const double mm = 25.4 / 72;
+            const double left = m.captured(1).toDouble() * mm, top = m.captured(2).toDouble() * mm;
+            const double right = m.captured(3).toDouble() * mm, bottom = m.captured(4).toDouble() * mm;
+            // below the header's name, within the signature column
+            if (top < box.bottom() + 10 || left < signatureColumn.left() - 0.2 || right > signatureColumn.right() + 0.2)
+                continue;
+            if (m.captured(5) == QLatin1String("Mitra"))
+                captionTop = top;
+            else if (QString(partner).remove(' ').contains(m.captured(5))) {
+                signedName << m.captured(5);
+                nameBottom = std::max(nameBottom, bottom);
+            }
+        }
+        // (a word wider than the column breaks where it must)
+        EXPECT_EQ(signedName.join(QString()).toStdString(), QString(partner).remove(' ').toStdString());
+        ASSERT_GE(captionTop, 0) << "no caption under the partner's signature";
+        EXPECT_LE(nameBottom, captionTop + 0.05) << "the name runs onto its caption";
         const QString printed = text();
         EXPECT_TRUE(printed.contains(QStringLiteral("Keterangan : Kirim ke mitra"))) << printed.toStdString();
     }

@@ -178,7 +178,7 @@ TEST_F(QtIndonesianTest, AChildWindowsMenuAndATextFieldsEditMenuSpeakIndonesian)
     for (QAction *action : edit->actions())
         read << action->text().section(QLatin1Char('\t'), 0, 0);
     read.removeAll(QString());
-    EXPECT_EQ(read, (QStringList{"&Pulihkan", "&Pindah", "&Ukuran", "Per&kecil", "Per&besar", "Selalu di &Atas",
+    EXPECT_EQ(read, (QStringList{"&Pulihkan", "Pin&dah", "&Ukuran", "Per&kecil", "Per&besar", "Selalu di &Atas",
                                  "&Tutup", "&Batalkan", "&Ulangi", "Po&tong", "&Salin", "T&empel", "Hapus",
                                  "Pilih Semua"}));
     EXPECT_TRUE(probe.missed.empty()) << QStringList(probe.missed.begin(), probe.missed.end()).join("\n").toStdString();
