@@ -4,16 +4,15 @@
 --   call bench.masters(bases, colours)            items of 4 stages per base, colours, places, machines
 --   call bench.generate(first_month, months, chains_per_day)
 --
--- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: the purchasing
--- warehouse's issue note of grey yarn, then 791 -> 794 -> 792 -> 795 -> 793 -> 796 -> 881 -> an issue (681-687,
--- 689), ten lines to a document. About one lot in fifty gets
--- corrections (799 with direction kinds and signed kinds before it leaves the softcone stock, 804 KOREKSI1
--- adding to the dyeing supply or signed KOREKSI2 on the dyed stock, 807 signed KOREKSI2 on the dried stock),
--- one in a hundred goes to a partner (688) instead, one in a hundred is dyed by a partner (797 out of and
--- 798 back into the dyed stock); each month has jet dyeing (810-812) and grey-yarn receipts (882). Every
--- step takes what the previous one holds of the lot, so no place's stock goes below zero. About one
--- document in a hundred of the last five weeks stays unposted, and its lots wait there. Each month is
--- committed on its own.
+-- Every working day (Monday to Saturday) `chains_per_day` yarn lots go the whole way: the purchasing warehouse's
+-- issue note of grey yarn, then 791 -> 794 -> 792 -> 795 -> 793 -> 796 -> 881 -> an issue (681-687, or 689 to the
+-- doubling partner, back with 885 and issued with 682), ten lines to a document. About one lot in fifty gets
+-- corrections (799 with direction kinds and signed kinds before it leaves the softcone stock, 804 KOREKSI1 adding
+-- to the dyeing supply or signed KOREKSI2 on the dyed stock, 807 signed KOREKSI2 on the dried stock), one in a
+-- hundred goes to a partner (688) instead, one in a hundred is dyed by a partner (797 out of and 798 back into the
+-- dyed stock); each month has jet dyeing (810-812) and grey-yarn receipts (882). Every step takes what the
+-- previous one holds of the lot, so no place's stock goes below zero. About one document in a hundred of the last
+-- five weeks stays unposted, and its lots wait there. Each month is committed on its own.
 
 create schema if not exists bench;
 
@@ -160,7 +159,13 @@ begin
             union all select '881', l.hari + 6 + time '16:00', 'G', null, q.kg796, q.pcs796
             union all select case when l.nasib = 13 then '688'
                                   else (array['681', '682', '683', '684', '685', '686', '687', '689'])[1 + l.urut % 8]
-                             end, l.hari + 8 + time '09:00', 'G', null, q.kg796, q.pcs796) s;
+                             end, l.hari + 8 + time '09:00', 'G', null, q.kg796, q.pcs796
+            -- yarn sent to the doubling partner (689) comes back doubled (885) four days later and is then
+            -- issued to the weaving preparation (682), as a department's doubling goes
+            union all select '885', l.hari + 12 + time '09:00', 'G', null, q.kg796, q.pcs796
+                      where l.nasib <> 13 and l.urut % 8 = 7
+            union all select '682', l.hari + 14 + time '09:00', 'G', null, q.kg796, q.pcs796
+                      where l.nasib <> 13 and l.urut % 8 = 7) s;
 
         -- About one document in a hundred of the last five weeks stays unposted (older ones have been posted
         -- long since); it holds its lots back: they go no further than that step.

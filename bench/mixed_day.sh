@@ -62,6 +62,13 @@ from (select s.kd_item, s.nama_item, s.kd_warna, s.kd_sub_lokasi, s.rasio, s.kd_
       order by random()
       limit 100) s;
 create table bench.campur_tolak (ibukti integer, waktu timestamptz default clock_timestamp());
+-- The purchasing warehouse's issue notes of the day's grey yarn to the softcone section, early in the
+-- morning: 5,000 kg of every softcone item's first raw-yarn code, so the day's 791 postings wind what was
+-- issued (a winding takes the grey yarn in process, which the database keeps from going below zero).
+insert into krdl02.bon_barang (no_bon, tgl, id_bag, id_sub_bag, kd_barang, nama_barang, qty, satuan)
+select 'BON-CAMPUR-' || c.kd_item1, :'hari'::date + time '06:30', 'H', 'A', c.kd_item2, 'BENANG GREY', 5000, 'KG'
+from orvena_db3.konversi_item_pgd c
+where c.kd_item2 is not null;
 -- The posting of an issue; a refusal of the stock check is counted and leaves the document unposted.
 create function bench.campur_posting(p_ibukti integer)
     returns integer
