@@ -291,6 +291,13 @@ begin
         update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl)
         where ibukti in (select ibukti from dok where keluarga = 'G' and not konsep);
         commit;
+        -- Fresh statistics now and then, as autovacuum would give a department growing a month at a time:
+        -- this one session keeps its triggers' plans, and plans made on the first, small months slow every
+        -- later month (8, 11, 16, 17 s for the first four months without; 9 s each with).
+        if v_m < 3 or v_m % 6 = 5 then
+            analyze;
+            commit;
+        end if;
         raise notice 'bench: % posted', to_char(v_bulan, 'YYYY-MM');
     end loop;
 end
