@@ -87,12 +87,13 @@ as $$
 $$;
 
 -- The yarn out at the doubling partner at the end of day p_tgl per item and colour ('' for none): sent with
--- 689 ("Kirim", keluar7) and not back with 885 ("Terima", masuk5), kilograms and pieces, through the same
--- classifier. Read from the summary as fsaldo reads it, for the keys of those two codes only: a day in the
--- stage's latest month of movements or later is the keys' totals less the movements after the day, an earlier
--- day each key's latest month row before the day's month plus the movements of that month up to the day; the
--- movements are one range of the ledger by stage and date, so the time follows the doubling's keys and one
--- month, not the warehouse's keys nor the ledger's length. Items and colours with nothing out are left out.
+-- 689 ("Kirim", keluar7) and not back with 885 ("Terima", masuk5), kilograms and pieces. The classifier
+-- counts both as out less in (keluar7 out less in, masuk5 in less out taken off), so the yarn at the partner is
+-- the out less in of those two codes' rows at the stock places. A day of the last year: the two codes'
+-- summary totals per item and colour less their ledger rows after the day (kartu_stok_doubling: at most a
+-- year of the two codes' rows). An earlier day: each key's latest month row before the day's month plus the
+-- movements of that month up to the day, as fsaldo reads it. Neither grows with the ledger's length. Items
+-- and colours with nothing out are left out.
 create or replace function orvena_db3.fsaldo_doubling(p_tgl date, p_kd_lokasi varchar)
     returns table (kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
     language plpgsql
@@ -106,6 +107,21 @@ declare
     v_terakhir timestamp;
     v_kini     boolean;
 begin
+    if p_tgl >= current_date - 366 then
+        return query
+        select g.kd_item::varchar, g.kd_warna::varchar, sum(g.kg), sum(g.pcs)
+        from (select k.kd_item, k.kd_warna, k.qty_out - k.qty_in as kg, k.qty_out2 - k.qty_in2 as pcs
+              from orvena_db3.stok_kunci k
+              where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.kd_transaksi in ('689', '885')
+              union all
+              select x.kd_item, coalesce(x.kd_warna, ''), x.qty_in - x.qty_out, x.qty_in2 - x.qty_out2
+              from orvena_db3.kartu_stok x
+              where x.kd_lokasi = p_kd_lokasi and x.kd_transaksi in ('689', '885') and x.tgl >= v_akhir
+                and x.jns_lokasi = 'LOKASI' and x.sumber <> 'J') g
+        group by 1, 2
+        having sum(g.kg) <> 0 or sum(g.pcs) <> 0;
+        return;
+    end if;
     select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = p_kd_lokasi;
     v_kini := v_terakhir is null or v_akhir > date_trunc('month', v_terakhir);
     return query

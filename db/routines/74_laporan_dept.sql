@@ -128,15 +128,28 @@ begin
     select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = v_lokasi;
     v_dari_kini := v_terakhir is null or p_awal >= date_trunc('month', v_terakhir) - interval '2 months';
     return query
+    -- the warehouse's stock places are read from their own summary per place, item and colour
+    -- (stok_gudang), which holds the same ledger rows in a tenth of the keys of the stage's summary
     with awal_saldo as (
         select substr(s.kd_item, 4)::varchar as kd_dasar, sum(s.qty_in - s.qty_out) as kg
         from orvena_db3.fsaldo(p_awal - 1, v_lokasi) s
-        where not v_dari_kini and (v_sisi is null or s.jns_lokasi = v_sisi)
+        where not v_dari_kini and p_laporan <> 'GW' and (v_sisi is null or s.jns_lokasi = v_sisi)
+        group by 1
+        union all
+        select substr(g.kd_item, 4)::varchar, sum(g.kg)
+        from orvena_db3.fsaldo_gudang(p_awal - 1) g
+        where not v_dari_kini and p_laporan = 'GW'
         group by 1),
     total as (
         select substr(k.kd_item, 4)::varchar as kd_dasar, sum(k.qty_in - k.qty_out) as kg
         from orvena_db3.stok_kunci k
-        where v_dari_kini and k.kd_lokasi = v_lokasi and (v_sisi is null or k.jns_lokasi = v_sisi)
+        where v_dari_kini and p_laporan <> 'GW' and k.kd_lokasi = v_lokasi
+          and (v_sisi is null or k.jns_lokasi = v_sisi)
+        group by 1
+        union all
+        select substr(g.kd_item, 4)::varchar, sum(g.kg_in - g.kg_out)
+        from orvena_db3.stok_gudang g
+        where v_dari_kini and p_laporan = 'GW'
         group by 1),
     -- the movements from p_awal on (to the end of p_akhir, or all of them when the opening is the totals less
     -- them): the production stages' grouped by what flap_kolom reads, the warehouse's by their column
