@@ -89,11 +89,12 @@ $$;
 -- The yarn out at the doubling partner at the end of day p_tgl per item and colour ('' for none): sent with
 -- 689 ("Kirim", keluar7) and not back with 885 ("Terima", masuk5), kilograms and pieces. The classifier
 -- counts both as out less in (keluar7 out less in, masuk5 in less out taken off), so the yarn at the partner is
--- the out less in of those two codes' rows at the stock places. A day of the last year: the two codes'
--- summary totals per item and colour less their ledger rows after the day (kartu_stok_doubling: at most a
--- year of the two codes' rows). An earlier day: each key's latest month row before the day's month plus the
--- movements of that month up to the day, as fsaldo reads it. Neither grows with the ledger's length. Items
--- and colours with nothing out are left out.
+-- the out less in of those two codes' rows at the stock places. A day of the last five years: the two codes'
+-- summary totals per item and colour less their ledger rows after the day (kartu_stok_doubling: at most five
+-- years of the two codes' rows, 47,000 at ten years of the bench, read in 15 ms). An earlier day: each key's
+-- latest month row before the day's month plus the movements of that month up to the day, as fsaldo reads
+-- it (a probe per key, 150 ms for the bench's 28,000 keys). Neither grows with the ledger's length. Items and
+-- colours with nothing out are left out.
 create or replace function orvena_db3.fsaldo_doubling(p_tgl date, p_kd_lokasi varchar)
     returns table (kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
     language plpgsql
@@ -107,7 +108,7 @@ declare
     v_terakhir timestamp;
     v_kini     boolean;
 begin
-    if p_tgl >= current_date - 366 then
+    if p_tgl >= current_date - 1827 then
         return query
         select g.kd_item::varchar, g.kd_warna::varchar, sum(g.kg), sum(g.pcs)
         from (select k.kd_item, k.kd_warna, k.qty_out - k.qty_in as kg, k.qty_out2 - k.qty_in2 as pcs
