@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 // The corrections' own rules: 799 in its two modes (bales from kilograms, positive quantities whose kind
 // gives the direction, the outgoing check against the captured balance, one item per document, one screen
@@ -299,13 +298,7 @@ TEST_F(CorrectionsTest, TheStockListKeepsTheKeyboardAfterItsFilter) {
     ASSERT_TRUE(screen->openLookup("kd_item"));
     LookupList *list = screen->lookupList("kd_item");
     QTableView *view = screen->wwDBGrid1()->view();
-    prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
-        if (shown.kind == ScriptedPrompt::Kind::Input)
-            QTimer::singleShot(0, view, [screen, view] {
-                screen->activateWindow();
-                view->setFocus(Qt::ActiveWindowFocusReason);
-            });
-    });
+    prompt.focusAfterInput(screen, view);
     prompt.type(QStringLiteral("k-20"));
     QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("BtnFilter")), Qt::LeftButton);
     for (int i = 0; i < 5; ++i)

@@ -1,5 +1,9 @@
 #include "scriptedprompt.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 ScriptedPrompt::ScriptedPrompt()
@@ -108,4 +112,19 @@ std::optional<QString> ScriptedPrompt::input(const QString &caption, const QStri
     if (*reply.button != Answer::Cancel)
         ADD_FAILURE() << "queued Yes/No answer for an input box: " << label.toStdString();
     return std::nullopt;
+}
+
+void ScriptedPrompt::focusAfterInput(QWidget *window, QWidget *widget)
+{
+    QPointer<QWidget> w(window), target(widget);
+    setObserver([w, target](const Shown &shown) {
+        if (shown.kind != Kind::Input || !target)
+            return;
+        QTimer::singleShot(0, target, [w, target] {
+            if (w)
+                w->activateWindow();
+            if (target)
+                target->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    });
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -63,6 +65,10 @@ public:
     // Calls `observer` with everything shown at the moment it is shown, while the box would be up: a test
     // reads the windows behind a message as the user sees them then. An empty function stops it.
     void setObserver(std::function<void(const Shown &)> observer) { mObserver = std::move(observer); }
+    // After every input box, gives `window` and its `widget` the keyboard as the box closes, as a window
+    // manager does (openbox hands it to the window under the box): a list that asked for a filter must take
+    // it back. Replaces the observer.
+    void focusAfterInput(QWidget *window, QWidget *widget);
     // Forgets the texts shown so far (the queue stays).
     void clearShown() { mShown.clear(); }
 

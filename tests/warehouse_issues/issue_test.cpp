@@ -3,7 +3,6 @@
 #include "widgets/datagrid.h"
 #include "widgets/lookuplist.h"
 
-#include <QTimer>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -267,14 +266,7 @@ TEST_F(IssueTest, AListKeepsTheKeyboardAfterItsFilterWhenTheWindowGoesToTheScree
             recipes->setFilterText(QString());
 
         // The window system's choice as the box closes: the screen's window, its grid cell.
-        prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
-            if (shown.kind != ScriptedPrompt::Kind::Input)
-                return;
-            QTimer::singleShot(0, view, [screen, view] {
-                screen->activateWindow();
-                view->setFocus(Qt::ActiveWindowFocusReason);
-            });
-        });
+        prompt.focusAfterInput(screen, view);
         if (c.cancel)
             prompt.cancelInput();
         else
@@ -311,13 +303,7 @@ TEST_F(IssueTest, AListKeepsTheKeyboardAfterItsFilterWhenTheWindowGoesToTheScree
     ASSERT_TRUE(screen->openLookup(QStringLiteral("kd_item")));
     LookupList *stock = screen->lookupList("kd_item");
     QTableView *view = screen->wwDBGrid1()->view();
-    prompt.setObserver([&](const ScriptedPrompt::Shown &shown) {
-        if (shown.kind == ScriptedPrompt::Kind::Input)
-            QTimer::singleShot(0, view, [screen, view] {
-                screen->activateWindow();
-                view->setFocus(Qt::ActiveWindowFocusReason);
-            });
-    });
+    prompt.focusAfterInput(screen, view);
     for (const char *button : {"LookItemUserButton1", "LookItemUserButton2"}) {
         SCOPED_TRACE(button);
         prompt.type(QByteArray(button).endsWith('1') ? "UJI" : "MERAH");
