@@ -25,14 +25,16 @@ as $$
                 else 'TANDA' end::varchar
 $$;
 
--- The rule a ledger row falls under: the one of its code, class, direction, stage and side, the rule naming
--- its correction kind before the one for any kind, the rule of its colour before the one for every colour.
--- No row: the movement is not allowed.
+-- The rule a ledger row falls under: the one of its code, class, direction, stage and side whose kinds name
+-- the row's correction kind (ordinary movements have none) and whose places name the row's place (a rule
+-- without places takes every stock place of its stage; a rule with an empty list, rows without a place),
+-- the rule of its colour before the one for every colour. No row: the movement is not allowed.
 -- No search_path of its own, so the planner inlines it into the per-row queries that call it (a function
 -- with a SET clause is called row by row, ten times slower); it names every object with its schema.
+drop function if exists orvena_db3.faturan_gerak(varchar, varchar, varchar, varchar, varchar, varchar);
 create or replace function orvena_db3.faturan_gerak(p_kd_transaksi varchar, p_jns_koreksi varchar,
                                                     p_arah varchar, p_kd_lokasi varchar, p_jns_lokasi varchar,
-                                                    p_kd_warna varchar)
+                                                    p_kd_sub_lokasi varchar, p_kd_warna varchar)
     returns setof orvena_db3.aturan_gerak
     language sql
     stable
@@ -43,8 +45,11 @@ as $$
       and a.kelas = orvena_db3.kelas_gerak(p_kd_transaksi, p_jns_koreksi)
       and a.arah = p_arah and a.kd_lokasi = p_kd_lokasi and a.jns_lokasi = p_jns_lokasi
       and (a.jns_koreksi is null or p_jns_koreksi = any (a.jns_koreksi))
+      and (a.tempat is null
+           or coalesce(p_kd_sub_lokasi, '') = any (a.tempat)
+           or (cardinality(a.tempat) = 0 and coalesce(p_kd_sub_lokasi, '') = ''))
       and (a.kd_warna is null or a.kd_warna = p_kd_warna)
-    order by a.kd_warna is null, a.jns_koreksi is null
+    order by a.kd_warna is null
     limit 1
 $$;
 
@@ -88,8 +93,16 @@ begin
         end if;
     end if;
     select * into a
-    from orvena_db3.faturan_gerak(k.kd_transaksi, k.jns_koreksi, v_arah, k.kd_lokasi, k.jns_lokasi, k.kd_warna);
+    from orvena_db3.faturan_gerak(k.kd_transaksi, k.jns_koreksi, v_arah, k.kd_lokasi, k.jns_lokasi,
+                                  k.kd_sub_lokasi, k.kd_warna);
     if not found then
+        -- a correction kind no rule of the code names
+        if orvena_db3.kelas_gerak(k.kd_transaksi, k.jns_koreksi) <> ''
+           and not exists (select 1 from orvena_db3.aturan_gerak x
+                           where x.kd_transaksi = k.kd_transaksi and k.jns_koreksi = any (x.jns_koreksi)) then
+            return pg_catalog.format('transaksi %s tidak mengenal jenis koreksi "%s"', k.kd_transaksi,
+                                     k.jns_koreksi);
+        end if;
         return pg_catalog.format('transaksi %s%s tidak boleh %s barang %s lokasi %s (tahap %s, %s)',
                                  k.kd_transaksi,
                                  case when k.jns_koreksi <> '' then ' ' || k.jns_koreksi else '' end,
@@ -342,7 +355,7 @@ grant select on orvena_db3.sub_lokasi, orvena_db3.warna, orvena_db3.warna_baru, 
     orvena_db3.bukti_detail, orvena_db3.bukti_detail_mkl, orvena_db3.bukti_detail4, orvena_db3.bukti_detail2,
     orvena_db3.bukti_detail_2017 to velmar_ledger;
 grant execute on function orvena_db3.batas_jumlah(), orvena_db3.kelas_gerak(varchar, varchar),
-    orvena_db3.faturan_gerak(varchar, varchar, varchar, varchar, varchar, varchar)
+    orvena_db3.faturan_gerak(varchar, varchar, varchar, varchar, varchar, varchar, varchar)
     to velmar_ledger, velmar_stok_gudang, velmar_operator, velmar_laporan;
 grant execute on function orvena_db3.cek_baris_gerak(orvena_db3.kartu_stok),
     orvena_db3.furut_baris(varchar, integer, integer),

@@ -5,13 +5,17 @@
 -- movements after the day, not the years of movements.
 
 -- What one ledger row adds to the summary: its coloured stock at its place (P: production and toll
--- dyeing, G: warehouse), and for the drying supply (K) a 795 receipt into 22-10000 from 21-00000 or,
--- taken away, a 793 result into 22-00000; keyed by base number, colour and batch.
+-- dyeing, G: warehouse), and for the drying supply (K) a 795 receipt into 22-10000 from 21-00000, a
+-- correction "KOREKSI3" of 22-10000 by its sign or, taken away, a 793 result into 22-00000; keyed by base
+-- number, colour and batch.
+drop function if exists orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar,
+    varchar, varchar, varchar, numeric, numeric, numeric, numeric, varchar);
 create or replace function orvena_db3.stok_batch_gerak(p_sumber varchar, p_tgl timestamp, p_kd_transaksi varchar,
                                                        p_kd_lokasi varchar, p_kd_sub_lokasi varchar,
                                                        p_kd_sub_lokasi2 varchar, p_kd_item varchar,
                                                        p_kd_warna varchar, p_no_batch varchar, p_qty_in numeric,
-                                                       p_qty_out numeric, p_qty_in2 numeric, p_qty_out2 numeric)
+                                                       p_qty_out numeric, p_qty_in2 numeric, p_qty_out2 numeric,
+                                                       p_jns_koreksi varchar)
     returns table (
         jenis         varchar,
         kd_lokasi     varchar,
@@ -41,7 +45,11 @@ as $$
           union all
           select 'K', '22', null, substr(p_kd_item, 4, 5), -p_qty_in, -p_qty_in2
           where p_sumber <> 'J' and p_kd_transaksi = '793' and p_kd_sub_lokasi = '22-00000'
-            and p_kd_sub_lokasi2 is null) m
+            and p_kd_sub_lokasi2 is null
+          union all
+          select 'K', '22', null, substr(p_kd_item, 4, 5), p_qty_in - p_qty_out, p_qty_in2 - p_qty_out2
+          where p_sumber <> 'J' and p_kd_transaksi in ('804', '807') and p_jns_koreksi = 'KOREKSI3'
+            and p_kd_sub_lokasi = '22-10000') m
 $$;
 
 -- Brings the month rows (stok_batch_bulan) of the given batch keys in step with their movements (ibatch,
@@ -123,7 +131,7 @@ begin
         cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
                                                        x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
                                                        x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                       x.qty_out2) m
+                                                       x.qty_out2, x.jns_koreksi) m
         group by 1, 2, 3, 4, 5, 6, 7),
     t as (
         insert into orvena_db3.stok_batch as s (jenis, kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, no_batch,
@@ -204,7 +212,7 @@ begin
         from orvena_db3.kartu_stok x
         cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi, x.kd_sub_lokasi,
                                                        x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in,
-                                                       x.qty_out, x.qty_in2, x.qty_out2) m
+                                                       x.qty_out, x.qty_in2, x.qty_out2, x.jns_koreksi) m
         where x.kd_lokasi = p_kd_lokasi and (p_tgl is null or x.tgl < v_batas)
           and (p_dari is null or x.tgl >= p_dari)
           and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))
@@ -232,7 +240,7 @@ begin
               cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
                                                              x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
                                                              x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                             x.qty_out2) m
+                                                             x.qty_out2, x.jns_koreksi) m
               where p_tgl is not null and x.kd_lokasi = p_kd_lokasi and x.tgl >= v_dari
                 and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))) s
         group by 1, 2, 3, 4
@@ -267,7 +275,7 @@ begin
               cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
                                                              x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna,
                                                              x.no_batch, x.qty_in, x.qty_out, x.qty_in2,
-                                                             x.qty_out2) m
+                                                             x.qty_out2, x.jns_koreksi) m
               where x.kd_lokasi = p_kd_lokasi and x.tgl >= v_dari and x.tgl < v_sampai
                 and m.jenis = any (p_jenis) and (p_tempat is null or m.kd_sub_lokasi = any (p_tempat))) s
         group by 1, 2, 3, 4
@@ -423,9 +431,9 @@ grant select, insert, update on orvena_db3.stok_batch, orvena_db3.stok_batch_bul
 revoke all on function orvena_db3.stok_batch_bulan_terap(orvena_db3.stok_batch_bulan[]) from public;
 grant execute on function orvena_db3.stok_batch_bulan_terap(orvena_db3.stok_batch_bulan[]) to velmar_stok_batch;
 grant execute on function orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar,
-    varchar, varchar, varchar, numeric, numeric, numeric, numeric) to velmar_stok_batch;
+    varchar, varchar, varchar, numeric, numeric, numeric, numeric, varchar) to velmar_stok_batch;
 grant execute on function orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar,
-    varchar, varchar, varchar, numeric, numeric, numeric, numeric),
+    varchar, varchar, varchar, numeric, numeric, numeric, numeric, varchar),
     orvena_db3.fsaldo_batch(date, varchar, varchar[], varchar[], date), orvena_db3.tempat_stok(varchar),
     orvena_db3.fstok_serah_terima(date, varchar, varchar, date, boolean, integer),
     orvena_db3.fstok_koreksi_celup(date, varchar, varchar, text),

@@ -202,9 +202,10 @@ $$;
 -- one's stock. A posting of any code that takes from a place, item and colour is refused (ZV112) when the
 -- key's stock would go below nothing at the end of the posting's day or of any later day, in the unit the
 -- movement's rule checks (aturan_gerak: pieces first, then kilograms; kilograms only; or an exception not
--- checked); receipts posted in the same statement count. Unposting a document that brought yarn in is
--- refused when that yarn has been taken since: the key's kilograms must stay at or above nothing from the
--- document's day on.
+-- checked); receipts posted in the same statement count. A signed movement (the archived correction 333)
+-- with a negative quantity takes like an issue. Unposting a document that brought yarn in is refused when
+-- that yarn has been taken since: the key's kilograms and pieces must stay at or above nothing from the
+-- document's day on (ZV114), the same units a posting checks.
 create or replace function orvena_db3.trg_kartu_stok_gudang()
     returns trigger
     language plpgsql
@@ -233,13 +234,15 @@ begin
         -- Every key the statement takes from, whatever the code, in the unit its rule checks (a rule '-' is an
         -- exception that is not checked), from the first day it takes on.
         for r in select x.kd_item, x.kd_warna, x.kd_sub_lokasi, min(x.tgl::date) as tgl,
-                        min(x.kd_transaksi) as kd_transaksi, sum(x.qty_out) as kg, sum(x.qty_out2) as pcs,
-                        bool_or(a.cek like 'PCS%') as cek_pcs
+                        min(x.kd_transaksi) as kd_transaksi, sum(x.qty_out - least(x.qty_in, 0)) as kg,
+                        sum(x.qty_out2 - least(x.qty_in2, 0)) as pcs, bool_or(a.cek like 'PCS%') as cek_pcs
                  from baru x
-                 cross join lateral orvena_db3.faturan_gerak(x.kd_transaksi, x.jns_koreksi, 'OUT', x.kd_lokasi,
-                                                             x.jns_lokasi, x.kd_warna) a
+                 cross join lateral orvena_db3.faturan_gerak(x.kd_transaksi, x.jns_koreksi,
+                                                             case when x.qty_in <> 0 or x.qty_in2 <> 0 then 'IN'
+                                                                  else 'OUT' end,
+                                                             x.kd_lokasi, x.jns_lokasi, x.kd_sub_lokasi, x.kd_warna) a
                  where x.sumber <> 'J' and x.kd_lokasi = '30' and x.jns_lokasi = 'LOKASI'
-                   and (x.qty_out <> 0 or x.qty_out2 <> 0) and a.cek <> '-'
+                   and (x.qty_out <> 0 or x.qty_out2 <> 0 or x.qty_in < 0 or x.qty_in2 < 0) and a.cek <> '-'
                  group by x.kd_item, x.kd_warna, x.kd_sub_lokasi
                  order by 1, 2, 3 loop
             select * into v_low from orvena_db3.fstok_gudang_terendah(coalesce(r.kd_item, ''), coalesce(r.kd_warna, ''),
@@ -285,16 +288,19 @@ begin
     for r in select g.kd_item, g.kd_warna, g.kd_sub_lokasi, min(g.tgl) as tgl
              from unnest(v_gerak) g
              group by 1, 2, 3
-             having sum(g.kg_in) < 0
+             having sum(g.kg_in - g.kg_out) < 0 or sum(g.pcs_in - g.pcs_out) < 0
              order by 1, 2, 3 loop
         select * into v_low from orvena_db3.fstok_gudang_terendah(r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.tgl);
-        if round(v_low.kg, 4) < 0 then
+        if round(v_low.kg, 4) < 0 or round(v_low.pcs, 4) < 0 then
+            v_kg := round(v_low.kg, 4) < 0;
             raise exception using errcode = 'ZV114',
                 message = pg_catalog.format(
                     'Maaf, stok %s warna %s di lokasi %s sudah dikeluarkan: tanpa dokumen ini stok tanggal %s '
-                    'menjadi %s Kg ! Batalkan (unpost) dulu pengeluarannya.',
+                    'menjadi %s %s ! Batalkan (unpost) dulu pengeluarannya.',
                     r.kd_item, coalesce(nullif(r.kd_warna, ''), '-'), r.kd_sub_lokasi,
-                    pg_catalog.to_char(v_low.tgl_kg, 'DD/MM/YYYY'), pg_catalog.trim_scale(round(v_low.kg, 4)));
+                    pg_catalog.to_char(case when v_kg then v_low.tgl_kg else v_low.tgl_pcs end, 'DD/MM/YYYY'),
+                    pg_catalog.trim_scale(round(case when v_kg then v_low.kg else v_low.pcs end, 4)),
+                    case when v_kg then 'Kg' else 'Pcs' end);
         end if;
     end loop;
     return null;

@@ -4,9 +4,10 @@
 -- day. The figures and the unit each is checked in:
 --   A  softcone results stock per item (791, 794, the 799 results kinds as the results list counts them),
 --      kilograms, with the 794 screen's tolerance of 0.0001 kg;
---   C  dyeing supply per dyed item (794 receipts of its softcone twin, 804 "KOREKSI1" by its sign, less the
---      792 results), pieces;
---   K  drying supply per base number, colour and batch (795 from "21-00000" less the 793 results), pieces;
+--   C  dyeing supply per dyed item (794 receipts of its softcone twin, 804 "KOREKSI1" and 807 "KOREKSI1" of
+--      21-10000 by their sign, less the 792 results), pieces;
+--   K  drying supply per base number, colour and batch (795 from "21-00000", 804 and 807 "KOREKSI3" of
+--      22-10000 by their sign, less the 793 results), pieces;
 --   L  stock places of the dyeing and drying stages per place, item, colour and batch (every family but jet
 --      dyeing: results, hand-overs, corrections, toll dispatch and receipt, warehouse rows at those places),
 --      pieces.
@@ -78,8 +79,7 @@ as $$
                c.f * (p_qty_in - p_qty_out), c.f * (p_qty_in2 - p_qty_out2)
         from (select case when p_kd_transaksi = '794' and p_jns_lokasi = 'PROSES' and left(p_kd_item, 3) = '10.'
                           then 1
-                          when p_kd_transaksi = '804' and p_jns_koreksi = 'KOREKSI1' and left(p_kd_item, 3) = '21.'
-                          then 1
+                          when p_kd_transaksi in ('804', '807') and p_jns_koreksi = 'KOREKSI1' then 1
                           when p_kd_transaksi = '792' and p_jns_lokasi = 'LOKASI' and left(p_kd_item, 3) = '21.'
                           then -1
                           else 0 end as f) c
@@ -93,6 +93,12 @@ as $$
         select 'K', '22-10000', '22.' || substr(p_kd_item, 4, 5), p_kd_warna, p_no_batch, -p_qty_in, -p_qty_in2
         where p_kd_lokasi = '22' and p_kd_transaksi = '793' and p_kd_sub_lokasi = '22-00000'
           and p_kd_sub_lokasi2 is null
+        union all
+        -- the corrections booked to the drying supply, by their sign
+        select 'K', '22-10000', '22.' || substr(p_kd_item, 4, 5), p_kd_warna, p_no_batch, p_qty_in - p_qty_out,
+               p_qty_in2 - p_qty_out2
+        where p_kd_lokasi = '22' and p_kd_transaksi in ('804', '807') and p_jns_koreksi = 'KOREKSI3'
+          and p_kd_sub_lokasi = '22-10000'
         union all
         -- L: the dyeing and drying stages' stock places per item, colour and batch
         select 'L', p_kd_sub_lokasi, p_kd_item, p_kd_warna, p_no_batch, p_qty_in - p_qty_out, p_qty_in2 - p_qty_out2

@@ -675,7 +675,7 @@ grant execute on function orvena_db3.finfo_soft0(date, date), orvena_db3.finfo_s
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),
     orvena_db3.fsaldo_batch(date, varchar, varchar[], varchar[], date), orvena_db3.tempat_stok(varchar),
     orvena_db3.stok_batch_gerak(varchar, timestamp, varchar, varchar, varchar, varchar, varchar, varchar, varchar,
-                                numeric, numeric, numeric, numeric)
+                                numeric, numeric, numeric, numeric, varchar)
     to velmar_laporan;
 grant select on orvena_db3.stok_batch, orvena_db3.stok_batch_bulan, orvena_db3.sub_lokasi to velmar_laporan;
 grant execute on function orvena_db3.finfo_celup_warna(date, date, varchar, integer, boolean),

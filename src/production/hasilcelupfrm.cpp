@@ -62,7 +62,8 @@ QVariantMap companyOf(const DocumentSession &session)
 QString THasilCelupFrm::itemListSql()
 {
     // Per item of the kind and yarn group: softcones handed into dyeing (794 at PROSES, by the softcone
-    // twin), 804 KOREKSI1 increases, less what 792 already dyed (LOKASI) and the 804 KOREKSI1 decreases, up to
+    // twin), KOREKSI1 increases (804, and 807 booked to the dyeing supply, under any item of the same base
+    // number), less what 792 already dyed (LOKASI) and the KOREKSI1 decreases, up to
     // the end of the document's day; less this document's own lines. Only items with pieces above zero.
     // The sums are taken over the stage's ledger summary for that day (fsaldo), which gives what the same
     // sums over the stock card give, in a time that does not grow with the years of movements; they are
@@ -75,15 +76,15 @@ QString THasilCelupFrm::itemListSql()
         "    select k.kd_item, "
         "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES') as m1, "
         "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES') as m2, "
-        "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' "
+        "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
         "                                               and k.qty_in > 0) as m3, "
-        "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' "
+        "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
         "                                                 and k.qty_in2 > 0) as m4, "
         "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI') as k1, "
         "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI') as k2, "
-        "           sum(k.qty_out - k.qty_in) filter (where k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' "
+        "           sum(k.qty_out - k.qty_in) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
         "                                               and k.qty_in < 0) as r1, "
-        "           sum(k.qty_out2 - k.qty_in2) filter (where k.kd_transaksi = '804' and k.jns_koreksi = 'KOREKSI1' "
+        "           sum(k.qty_out2 - k.qty_in2) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
         "                                                 and k.qty_in2 < 0) as r2 "
         "    from s k "
         "    group by k.kd_item) "
@@ -93,11 +94,14 @@ QString THasilCelupFrm::itemListSql()
         "from orvena_db3.vitemall a "
         "left join g tw on tw.kd_item = '10.' || substr(a.kd_item, 4, 20) "
         "left join g own on own.kd_item = a.kd_item "
+        "left join g dr on dr.kd_item = '22.' || substr(a.kd_item, 4, 20) "
         "cross join lateral ( "
         "    select round(coalesce(tw.m1, 0), 2) as awmasuk1, round(coalesce(tw.m2, 0), 2) as awmasuk2, "
-        "           round(coalesce(own.m3, 0), 2) as awmasuk3, round(coalesce(own.m4, 0), 2) as awmasuk4, "
+        "           round(coalesce(tw.m3, 0) + coalesce(own.m3, 0) + coalesce(dr.m3, 0), 2) as awmasuk3, "
+        "           round(coalesce(tw.m4, 0) + coalesce(own.m4, 0) + coalesce(dr.m4, 0), 2) as awmasuk4, "
         "           round(coalesce(own.k1, 0), 2) as awkeluar1, round(coalesce(own.k2, 0), 2) as awkeluar2, "
-        "           round(coalesce(own.r1, 0), 2) as awkoreksi1, round(coalesce(own.r2, 0), 2) as awkoreksi2 "
+        "           round(coalesce(tw.r1, 0) + coalesce(own.r1, 0) + coalesce(dr.r1, 0), 2) as awkoreksi1, "
+        "           round(coalesce(tw.r2, 0) + coalesce(own.r2, 0) + coalesce(dr.r2, 0), 2) as awkoreksi2 "
         ") t "
         "left join (select kd_item, coalesce(sum(qty1), 0) as qty1, coalesce(sum(qty2), 0) as qty2 "
         "           from orvena_db3.bukti_detail where ibukti = :ibukti group by ibukti, kd_item) b "

@@ -388,7 +388,7 @@ TEST_F(StockListsTest, SummaryFollowsPostingAndUnposting) {
                        "       from orvena_db3.kartu_stok x "
                        "       cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, "
                        "           x.kd_lokasi, x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna, "
-                       "           x.no_batch, x.qty_in, x.qty_out, x.qty_in2, x.qty_out2) m "
+                       "           x.no_batch, x.qty_in, x.qty_out, x.qty_in2, x.qty_out2, x.jns_koreksi) m "
                        "       where x.kd_lokasi = b.kd_lokasi and m.jenis = b.jenis "
                        "         and m.kd_sub_lokasi is not distinct from b.kd_sub_lokasi "
                        "         and m.kd_item is not distinct from b.kd_item "
@@ -551,7 +551,7 @@ create function pg_temp.selisih_bulan() returns table (apa text, kunci text)
               from orvena_db3.kartu_stok x
               cross join lateral orvena_db3.stok_batch_gerak(x.sumber, x.tgl, x.kd_transaksi, x.kd_lokasi,
                   x.kd_sub_lokasi, x.kd_sub_lokasi2, x.kd_item, x.kd_warna, x.no_batch, x.qty_in, x.qty_out,
-                  x.qty_in2, x.qty_out2) m
+                  x.qty_in2, x.qty_out2, x.jns_koreksi) m
               where x.kd_lokasi = k.kd_lokasi and x.tgl < b.bulan + interval '1 month'
                 and x.kd_warna is not distinct from k.kd_warna and x.no_batch is not distinct from k.no_batch
                 and m.jenis = k.jenis and m.kd_sub_lokasi is not distinct from k.kd_sub_lokasi

@@ -404,11 +404,14 @@ TEST_F(MovementRules, TheLedgerDocumentationShowsTheRulesTable) {
     for (const auto &row : super.rows(
              "select '| ' || kd_transaksi || ' | ' || coalesce(nullif(kelas, ''), '–') || ' | ' "
              "       || coalesce(array_to_string(jns_koreksi, ', '), '–') || ' | ' || arah || ' | ' || kd_lokasi "
-             "       || ' ' || jns_lokasi || ' | ' || tanda_kg || ' ' || tanda_pcs || ' | ' || coalesce(saldo, '–') "
+             "       || ' ' || jns_lokasi || ' | ' "
+             "       || case when tempat is null then 'every stock place' when cardinality(tempat) = 0 then 'none' "
+             "               else array_to_string(tempat, ', ') end "
+             "       || ' | ' || tanda_kg || ' ' || tanda_pcs || ' | ' || coalesce(saldo, '–') "
              "       || ' | ' || coalesce(cek, '–') || ' | ' || coalesce(kd_warna, '–') || ' | ' || alasan || ' |' "
              "from orvena_db3.aturan_gerak "
              "order by kd_transaksi, arah desc, kd_lokasi, jns_lokasi, kelas, coalesce(kd_warna, ''), "
-             "         coalesce(array_to_string(jns_koreksi, ', '), '')"))
+             "         coalesce(array_to_string(jns_koreksi, ', '), ''), coalesce(array_to_string(tempat, ', '), '')"))
         held.push_back(row[0]);
     EXPECT_EQ(documented, held);
 }
