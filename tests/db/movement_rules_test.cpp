@@ -71,8 +71,8 @@ TEST_F(MovementRules, NoOtherFamilyTakesWarehouseStock) {
     const std::vector<Case> cases = {
         {"drying hand-over", "bukti", "796", "",
          {{"kd_item", kItem}, {"kd_warna", kColour}, {"kd_sub_lokasi", "30-00000"}, {"qty2", "1000"}, {"qty7", "800"}}},
-        {"dyeing correction", "bukti", "804", "KOREKSI2_OUT",
-         {{"kd_item", kItem}, {"kd_warna", kColour}, {"kd_sub_lokasi", "30-00000"}, {"qty4", "500"}, {"qty5", "400"}}},
+        {"dyeing correction", "bukti", "804", "KOREKSI2",
+         {{"kd_item", kItem}, {"kd_warna", kColour}, {"kd_sub_lokasi", "30-00000"}, {"qty4", "-500"}, {"qty5", "-400"}}},
         {"toll dispatch", "bukti_mkl", "797", "",
          {{"kd_item", kItem},
           {"kd_warna", kColour},
