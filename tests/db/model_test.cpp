@@ -14,7 +14,12 @@
 // unique and gapless per code and month; the ledger is the posted lines; every summary is what it summarises;
 // the balances, the stock lists and the period fills (both "Info Mutasi Stok" fills, "Info Mutasi Stok 2" per
 // item and per colour, the department's stock-movement report of the warehouse) equal the model, over periods
-// that start on days the sequence moved stock.
+// that start on days the sequence moved stock. What the ledger lets through is read from the rules of movement
+// (orvena_db3.aturan_gerak), and one kind of step draws a rule of that table and writes a document its row
+// names, so a rule is exercised the day it is added; corrections draw their kinds from it too (now and then
+// one no rule names). Kilograms and pieces are taken as different shares of a balance now and then, receipts
+// come at other weights per piece, and documents fall on the last day of a year and the first of the next,
+// the days a year start tells apart.
 //
 // RapidCheck generates the sequences and shrinks a failing one; the run prints its seed and a failure the
 // shrunk steps (replay with RC_PARAMS="seed=..."). The short run is part of the normal test run, with a new
@@ -169,7 +174,6 @@ struct Model {
 bool locked(const Model &m, int day) { return day <= m.lockDay; }
 
 bool isReceipt(const std::string &code) { return code >= "881" && code <= "886"; }
-bool isIssue(const std::string &code) { return code >= "672" && code <= "689"; }
 bool endsWith(const std::string &s, const std::string &tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -335,19 +339,59 @@ std::vector<Row> rowsOf(const Model &m, const Doc &d) {
     return out;
 }
 
-// Whether the rules of movement let the rows be written: a place of the kind the code may move at, signs
-// as the code allows, an item.
+// A rule of movement as the database holds it (orvena_db3.aturan_gerak), read once from the fixture: the
+// model lets a ledger row through when a rule names it, as the ledger does, and the steps of kind Rule are
+// drawn from these rows, so a rule is exercised the day it is added.
+struct MoveRule {
+    std::string code, kelas, arah, stage, side, signKg, signPcs, colour, balance;
+    std::vector<std::string> kinds;  // the correction kinds it takes (none: an ordinary movement)
+    bool everyStockPlace = false;    // every stock place of its stage
+    std::vector<std::string> places; // else the places it names (none: rows that name no place)
+};
+std::vector<MoveRule> &moveRules() {
+    static std::vector<MoveRule> rules;
+    return rules;
+}
+
+// The class of a row's quantity for the rules: '' an ordinary movement; corrections by their kind's suffix,
+// 'TANDA' for a kind that carries its sign.
+std::string kelasOf(const std::string &code, const std::string &kind) {
+    if (!among(code, {"799", "804", "807"}))
+        return "";
+    return endsWith(kind, "_IN") ? "IN" : endsWith(kind, "_OUT") ? "OUT" : "TANDA";
+}
+
+// The rule a row falls under (the rule of its colour before the one for every colour), or none.
+const MoveRule *ruleOf(const Row &r) {
+    const std::string arah = r.qin != 0 || r.qin2 != 0 ? "IN" : "OUT";
+    const std::string kelas = kelasOf(r.code, r.kind);
+    const MoveRule *found = nullptr;
+    for (const auto &x : moveRules()) {
+        if (x.code != r.code || x.kelas != kelas || x.arah != arah || x.stage != r.stage || x.side != r.side)
+            continue;
+        if (!kelas.empty() && std::find(x.kinds.begin(), x.kinds.end(), r.kind) == x.kinds.end())
+            continue;
+        const bool placeNamed = x.everyStockPlace ||
+                                std::find(x.places.begin(), x.places.end(), r.place) != x.places.end() ||
+                                (x.places.empty() && r.place.empty());
+        if (!placeNamed || (!x.colour.empty() && x.colour != r.colour))
+            continue;
+        if (!found || (found->colour.empty() && !x.colour.empty()))
+            found = &x;
+    }
+    return found;
+}
+
+// Whether the rules of movement let the rows be written: an item, a rule naming the row's code, kind and
+// place, signs as that rule allows.
 bool rowsLegal(const Model &m, const Doc &d) {
     for (const auto &r : rowsOf(m, d)) {
         if (r.item.empty())
             return false;
-        if (!r.jet && r.stage == "30" && (r.side != "LOKASI" || !(isReceipt(r.code) || isIssue(r.code))))
+        const MoveRule *rule = ruleOf(r);
+        if (!rule)
             return false;
-        if (!r.jet && r.stage != "30" && (isReceipt(r.code) || isIssue(r.code)))
-            return false;
-        const bool kgSigned = signedKind(r.code, r.kind) || r.code == "791";
-        const bool pcsSigned = signedKind(r.code, r.kind);
-        if ((!kgSigned && (r.qin < 0 || r.qout < 0)) || (!pcsSigned && (r.qin2 < 0 || r.qout2 < 0)))
+        if ((rule->signKg == "+" && (r.qin < 0 || r.qout < 0)) || (rule->signPcs == "+" && (r.qin2 < 0 || r.qout2 < 0)))
             return false;
     }
     return true;
@@ -415,7 +459,7 @@ void rowMoves(const Row &r, int day, std::vector<Move> &out) {
         int f = 0;
         if (r.code == "794" && r.side == "PROSES" && r.item.rfind("10.", 0) == 0)
             f = 1;
-        if (r.code == "804" && r.kind == "KOREKSI1" && r.item.rfind("21.", 0) == 0)
+        if ((r.code == "804" || r.code == "807") && r.kind == "KOREKSI1")
             f = 1;
         if (r.code == "792" && r.side == "LOKASI" && r.item.rfind("21.", 0) == 0)
             f = -1;
@@ -427,6 +471,8 @@ void rowMoves(const Row &r, int day, std::vector<Move> &out) {
             add(k, r.qin, r.qin2);
         if (r.code == "793" && r.place == "22-00000" && r.place2.empty())
             add(k, -r.qin, -r.qin2);
+        if ((r.code == "804" || r.code == "807") && r.kind == "KOREKSI3" && r.place == "22-10000")
+            add(k, r.qin - r.qout, r.qin2 - r.qout2);
     }
     if ((r.stage == "21" || r.stage == "22") && r.side == "LOKASI")
         add({"L", r.place, r.item, r.colour, r.batch}, r.qin - r.qout, r.qin2 - r.qout2);
@@ -495,7 +541,8 @@ bool checksKg(const std::string &kind) { return kind == "A" || kind == "G" || ki
 bool checksPcs(const std::string &kind) { return kind != "A" && kind != "G"; }
 
 // The keys the database checks when the document is posted (or unposted) and whether pieces count: the
-// warehouse's keys an issue takes from (pieces but on 681) or a receipt's unposting lowers (kilograms only);
+// warehouse's keys an issue takes from (pieces but on 681) or a receipt's unposting lowers (kilograms and
+// pieces);
 // the production figures a document lowers on balance in their unit; the jet-dyeing balances a row takes from
 // (posting) or brought in to (unposting).
 std::map<BKey, bool> checkedKeys(const std::vector<Move> &moves, const Doc &d, bool posting) {
@@ -506,8 +553,8 @@ std::map<BKey, bool> checkedKeys(const std::vector<Move> &moves, const Doc &d, b
         if (k == "GUDANG") {
             if (posting && (mv.qout != 0 || mv.qout2 != 0))
                 out[mv.key] = d.code != "681";
-            if (!posting && mv.qin != 0)
-                out[mv.key] = false;
+            if (!posting && (mv.qin != 0 || mv.qin2 != 0))
+                out[mv.key] = true;
         } else if (k[0] == 'J') {
             if (posting ? (mv.qout != 0 || mv.qout2 != 0) : (mv.qin != 0 || mv.qin2 != 0))
                 out[mv.key] = true;
@@ -621,6 +668,7 @@ enum class Kind {
     YearStart,    // a supervisor (or two at once) computes the warehouse's year balances
     Hostile,      // a clerk reaches period control
     Odd,          // odd values: NaN, negative, huge, a date centuries ahead, lines the rules do not allow
+    Rule,         // a document of a rule of movement drawn from the rules' table, at a place the rule names
     ClientNumber, // a header stored posted with a number the client made up
     Recode,       // the transaction code of a document changed after it was saved
     Master,       // the kind of a place changed in the locations master
@@ -651,11 +699,8 @@ std::string tableOf(const std::string &code) {
     return "bukti";
 }
 
-const std::vector<std::string> kKinds799 = {"KOREKSI2_IN", "KOREKSI2_OUT", "KOREKSI2", "RETUR GD WARNA2",
-                                            "KEMITRAAN", "KOREKSI1_IN", "KOREKSI1_OUT", "KOREKSI1",
-                                            "RETUR_GD_WARNA_IN", "RETUR_GD_WARNA_OUT", "RETUR GD WARNA"};
-const std::vector<std::string> kKinds804 = {"KOREKSI2_IN", "KOREKSI2_OUT", "KOREKSI2", "KOREKSI1"};
-const std::vector<std::string> kKinds807 = {"KOREKSI2_IN", "KOREKSI2_OUT", "KOREKSI2"};
+// Correction kinds no rule names: the ledger refuses them.
+const std::vector<std::string> kUnknownKinds = {"FOO_OUT", "LAINNYA", "koreksi2_out", ""};
 
 // The line of a production or toll document in the screens' columns (see the ledger rules); toll documents of
 // variant 1 go through the drying stage instead of the dyeing stage.
@@ -689,6 +734,9 @@ Line productionLine(const std::string &code, const std::string &resep, int base,
         if (code == "796")
             l.place2 = "22-10000";
     }
+    // the correction screens book "KOREKSI1" to the dyeing supply and "KOREKSI3" to the drying supply
+    if ((code == "804" || code == "807") && (resep == "KOREKSI1" || resep == "KOREKSI3"))
+        l.place = resep == "KOREKSI1" ? "21-10000" : "22-10000";
     return l;
 }
 
@@ -718,7 +766,7 @@ std::vector<Doc> docsOf(const Action &a) {
     d.order = a.kind == Kind::Order;
     d.day = a.day;
     d.lines = {a.line};
-    d.numbered = a.kind == Kind::Receipt || a.now;
+    d.numbered = isReceipt(a.code) || a.now; // a receipt takes its number when it is saved
     d.state = a.now ? State::Posted : State::Open;
     if (a.kind == Kind::Produce && a.variant == 1) {
         Doc c = d;
@@ -809,6 +857,7 @@ Expect expect(const Model &m, const Action &a) {
     case Kind::Issue:
     case Kind::Order:
     case Kind::Jet:
+    case Kind::Rule:
         e.accepted = savesFit(m, docsOf(a));
         break;
     case Kind::Receive796:
@@ -877,11 +926,8 @@ Expect expect(const Model &m, const Action &a) {
 }
 
 void unpostDoc(Model &m, int doc) {
-    if (m.docs[doc].state == State::Posted) {
+    if (m.docs[doc].state == State::Posted)
         m.docs[doc].state = State::Open;
-        if (isReceipt(m.docs[doc].code))
-            markUnpromised(m, "GUDANG", true);
-    }
 }
 
 void postDoc(Model &m, int doc) {
@@ -899,6 +945,7 @@ void applyAction(Model &m, const Action &a) {
     case Kind::Issue:
     case Kind::Order:
     case Kind::Jet:
+    case Kind::Rule:
         if (!e.accepted)
             return;
         for (const Doc &d : docsOf(a)) {
@@ -1013,7 +1060,8 @@ void describe(std::ostream &os, const Action &a) {
     case Kind::Order:
     case Kind::Issue:
     case Kind::Receipt:
-        os << (a.kind == Kind::Produce ? "Produce " : a.kind == Kind::Jet ? "Jet " : a.kind == Kind::Order ? "Order "
+    case Kind::Rule:
+        os << (a.kind == Kind::Produce ? "Produce " : a.kind == Kind::Rule ? "Rule " : a.kind == Kind::Jet ? "Jet " : a.kind == Kind::Order ? "Order "
                                                      : a.kind == Kind::Issue ? "Issue " : "Receipt ")
            << a.code << kind << (a.variant == 1 && a.kind == Kind::Produce ? " (topped up by an 807)" : "") << " "
            << describeLine(a.line) << " day " << a.day << (a.kind == Kind::Receipt ? "" : a.now ? " posted" : " open");
@@ -1264,7 +1312,12 @@ with r as (select m.jenis, m.kd_lokasi, m.kd_sub_lokasi, m.kd_item, m.kd_warna, 
                where x.kd_transaksi = '795' and x.kd_sub_lokasi = '22-10000' and x.kd_sub_lokasi2 = '21-00000'
                union all
                select 'K', '22', null, substr(x.kd_item, 4, 5), x.kd_warna, x.no_batch, -x.qty_in, -x.qty_in2
-               where x.kd_transaksi = '793' and x.kd_sub_lokasi = '22-00000' and x.kd_sub_lokasi2 is null) m
+               where x.kd_transaksi = '793' and x.kd_sub_lokasi = '22-00000' and x.kd_sub_lokasi2 is null
+               union all
+               select 'K', '22', null, substr(x.kd_item, 4, 5), x.kd_warna, x.no_batch, x.qty_in - x.qty_out,
+                      x.qty_in2 - x.qty_out2
+               where x.kd_transaksi in ('804', '807') and x.jns_koreksi = 'KOREKSI3'
+                 and x.kd_sub_lokasi = '22-10000') m
            where x.sumber <> 'J' and x.kd_lokasi in (select unnest(array['21', '22', '30']))
              and exists (select 1 from orvena_db3.stok_batch z where z.kd_lokasi = x.kd_lokasi)
            group by 1, 2, 3, 4, 5, 6)
@@ -1967,7 +2020,7 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
     std::ostringstream what;
     describe(what, a);
     std::string label = what.str().substr(0, what.str().find(' '));
-    if (a.kind == Kind::Produce || a.kind == Kind::Jet)
+    if (a.kind == Kind::Produce || a.kind == Kind::Jet || a.kind == Kind::Rule)
         label += " " + a.code;
     const auto outcome = [&](bool accepted, const std::string &detail = "") {
         ++sut.tally[label + (accepted ? " accepted" : " refused")];
@@ -1985,7 +2038,8 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
         std::vector<Doc> posting;
         if (a.kind == Kind::Post)
             posting.push_back(m.docs[a.doc]);
-        else if (a.now && (a.kind == Kind::Produce || a.kind == Kind::Issue || a.kind == Kind::Order || a.kind == Kind::Jet))
+        else if (a.now && (a.kind == Kind::Produce || a.kind == Kind::Issue || a.kind == Kind::Order ||
+                           a.kind == Kind::Jet || a.kind == Kind::Rule))
             posting = docsOf(a);
         for (const auto &d : posting)
             if (backdated(m, d))
@@ -1996,7 +2050,8 @@ void runAction(const Model &m, Sut &sut, const Action &a) {
     case Kind::Receipt:
     case Kind::Issue:
     case Kind::Order:
-    case Kind::Jet: {
+    case Kind::Jet:
+    case Kind::Rule: {
         for (const Doc &d : docsOf(a)) {
             std::optional<PgSession::Failure> why;
             const int id = saveDocument(keeper(sut, d), d, sut.stamp(d.day), "", d.state == State::Posted, &why);
@@ -2287,6 +2342,32 @@ T weighted(const std::vector<std::pair<int, T>> &choices) {
 
 double quantity() { return double(any(1, 400)) / 4.0; }
 
+// A correction kind of the code as the rules name them; one time in eight one no rule names.
+std::string correctionKind(const std::string &code) {
+    std::vector<std::string> kinds;
+    for (const auto &r : moveRules())
+        if (r.code == code)
+            kinds.insert(kinds.end(), r.kinds.begin(), r.kinds.end());
+    if (kinds.empty() || any(0, 8) == 0)
+        return oneOf(kUnknownKinds);
+    return oneOf(kinds);
+}
+
+// The last day of the year nearest today (days from today): documents dated on it and on the day after,
+// the first of the next year, are what a year start must tell apart.
+int yearEnd() {
+    const QDate today = QDate::currentDate();
+    const int year = today.month() >= 7 ? today.year() : today.year() - 1;
+    return int(today.daysTo(QDate(year, 12, 31)));
+}
+
+// One time in five a document's day is the last day of that year or the first of the next.
+int documentDay(int lo, int hi) {
+    if (any(0, 5) == 0)
+        return yearEnd() + any(0, 2);
+    return any(lo, hi);
+}
+
 // As a clerk picks from the list of what the document takes from: three times in five a key holding
 // something on the document's day, and a share of what it holds (posting checks again, against every later
 // day); otherwise the quantity typed stays.
@@ -2345,14 +2426,17 @@ void pickFromList(const Model &m, Action &a) {
         if (k.kind == "GUDANG")
             l.place2 = k.place;
     }
+    // kilograms and pieces as one share of what the key holds, or (one time in three) each its own share,
+    // so that a balance checked in both units runs short in one of them only
     const int share = any(1, 5);
+    const int sharePcs = any(0, 3) == 0 ? any(1, 6) : share;
     if (checksPcs(k.kind) && !checksKg(k.kind)) {
-        l.pcs = std::max(1.0, std::floor(v.second * share / 4));
-        l.kg = l.pcs * kRatio;
+        l.pcs = std::max(1.0, std::floor(v.second * sharePcs / 4));
+        l.kg = r4(l.pcs * kRatio * share / sharePcs);
     } else {
         l.kg = r4(v.first * share / 4);
-        l.pcs = k.kind[0] == 'J' ? r4(v.second * share / 4)
-                                 : std::round((k.kind == "GUDANG" ? v.second * share / 4 : l.kg / kRatio));
+        l.pcs = k.kind[0] == 'J' ? r4(v.second * sharePcs / 4)
+                                 : std::round((k.kind == "GUDANG" ? v.second * sharePcs / 4 : l.kg / kRatio));
     }
     l.kg *= signKg;
     l.pcs *= signPcs;
@@ -2366,7 +2450,7 @@ Action generate(const Model &m) {
                                       {2, Kind::Delete},   {3, Kind::Unpost},    {2, Kind::Request},
                                       {2, Kind::Release},  {1, Kind::Lock},      {1, Kind::YearStart},
                                       {1, Kind::Hostile},  {3, Kind::Odd},       {1, Kind::ClientNumber},
-                                      {1, Kind::Recode},   {1, Kind::Master}});
+                                      {1, Kind::Recode},   {1, Kind::Master},    {5, Kind::Rule}});
     Action a;
     a.kind = kind;
     const int base = any(0, int(kBases.size()));
@@ -2389,12 +2473,9 @@ Action generate(const Model &m) {
             a.now = true;
             batch = "H" + std::to_string(m.batches + 1);
         }
-        if (a.code == "799")
-            a.resep = oneOf(kKinds799);
-        else if (a.code == "804")
-            a.resep = oneOf(kKinds804);
-        else if (a.code == "807")
-            a.resep = oneOf(kKinds807);
+        if (among(a.code, {"799", "804", "807"}))
+            a.resep = correctionKind(a.code);
+        a.day = documentDay(-60, 26);
         const double kg = quantity();
         a.line = productionLine(a.code, a.resep, base, colour, batch, kg, std::round(kg / kRatio),
                                 a.code == "797" || a.code == "798" ? any(0, 2) : 0);
@@ -2413,7 +2494,64 @@ Action generate(const Model &m) {
         if (a.code == "884" && any(0, 2) == 0 && runs(Rule::PartnerReturn))
             a.resep = "DARI MITRA";
         const double kg = quantity() * 4;
-        a.line = warehouseLine(a.code, base, colour, any(0, int(kPlaces.size())), kg, std::round(kg / kRatio));
+        // one time in three the pieces are not the kilograms at the usual ratio (cones of another weight)
+        const double ratio = any(0, 3) == 0 ? kRatio * oneOf<double>({0.5, 2, 8}) : kRatio;
+        a.day = documentDay(-60, 26);
+        a.line = warehouseLine(a.code, base, colour, any(0, int(kPlaces.size())), kg, std::max(1.0, std::round(kg / ratio)));
+        break;
+    }
+    case Kind::Rule: {
+        // A rule of the table, of the codes the steps save (the archived codes, the other departments' places
+        // and the fetched receipt 881 are the movement matrix's), and a document whose row it names.
+        std::vector<const MoveRule *> pool;
+        for (const auto &r : moveRules())
+            if (r.colour.empty() &&
+                (among(r.code, {"791", "792", "793", "794", "795", "796", "797", "798", "799", "804", "807", "681",
+                                "682", "683", "684", "685", "686", "688", "689", "882", "883", "884", "885", "886",
+                                "810", "811", "812", "813", "814"})))
+                pool.push_back(&r);
+        RC_PRE((!pool.empty()));
+        const MoveRule &r = *oneOf(pool);
+        a.code = r.code;
+        a.now = any(0, 4) != 0;
+        a.day = documentDay(-60, 26);
+        if (!r.kinds.empty())
+            a.resep = oneOf(r.kinds);
+        const double kg = quantity();
+        const double pcs = std::max(1.0, std::round(kg / kRatio));
+        if (tableOf(a.code) == "bukti2") {
+            a.line.item = oneOf(kConstructions);
+            a.line.order = oneOf(kOrders);
+            if (a.code == "811" || a.code == "812")
+                a.line.colour = kColours[colour];
+            a.line.pcs = quantity() * 4;
+            a.line.kg = r4(a.line.pcs / 4);
+        } else {
+            const std::string place =
+                !r.places.empty() ? oneOf(r.places)
+                                  : r.stage == "30" ? oneOf(kPlaces) : r.stage + "-00000";
+            if (tableOf(a.code) == "bukti4") {
+                a.line = warehouseLine(a.code, base, colour, 0, kg, pcs);
+                (isReceipt(a.code) ? a.line.place : a.line.place2) = place;
+            } else {
+                const bool drying = r.stage == "22" || place.rfind("22", 0) == 0;
+                a.line = productionLine(a.code, a.resep, base, colour, oneOf(kBatches), kg, pcs,
+                                        (a.code == "797" || a.code == "798") && drying ? 1 : 0);
+                // the rule's row at the rule's place: the source of a transfer for an outgoing rule, its
+                // destination for an incoming one; the line's place otherwise
+                if (among(a.code, {"794", "795", "797", "798"}) && r.arah == "IN")
+                    a.line.place2 = place;
+                else if (!(among(a.code, {"792", "793"}) && r.arah == "OUT"))
+                    a.line.place = place;
+            }
+            // a signed quantity takes away one time in two
+            if (r.signKg == "±" && any(0, 2) == 0) {
+                a.line.kg = -a.line.kg;
+                if (r.signPcs == "±")
+                    a.line.pcs = -a.line.pcs;
+            }
+        }
+        pickFromList(m, a);
         break;
     }
     case Kind::Receive796:
@@ -2433,7 +2571,7 @@ Action generate(const Model &m) {
         a.code = kind == Kind::Order ? "687" : oneOf<std::string>({"681", "682", "683", "684", "685", "686", "688", "689"});
         const double kg = quantity();
         a.line = warehouseLine(a.code, base, colour, any(0, int(kPlaces.size())), kg, std::round(kg / kRatio));
-        a.day = any(-30, 26);
+        a.day = documentDay(-30, 26);
         a.now = any(0, 2) == 1;
         pickFromList(m, a);
         if (a.now && !runs(Rule::BackdatedIssue))
@@ -2694,6 +2832,28 @@ std::vector<Action> prelude() {
     return out;
 }
 
+// The rules of movement the database holds.
+void loadRules(PgSession &s) {
+    const auto split = [](const std::string &text) {
+        std::vector<std::string> out;
+        if (text.empty())
+            return out;
+        std::stringstream in(text);
+        for (std::string part; std::getline(in, part, '|');)
+            out.push_back(part);
+        return out;
+    };
+    moveRules().clear();
+    for (const auto &r : s.rows("select kd_transaksi, kelas, arah, kd_lokasi, jns_lokasi, tanda_kg, tanda_pcs, "
+                                "coalesce(kd_warna, ''), coalesce(saldo, ''), "
+                                "coalesce(array_to_string(jns_koreksi, '|'), ''), (tempat is null)::text, "
+                                "coalesce(array_to_string(tempat, '|'), '') "
+                                "from orvena_db3.aturan_gerak order by iaturan")) {
+        MoveRule m{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], split(r[9]), r[10] == "true", split(r[11])};
+        moveRules().push_back(m);
+    }
+}
+
 // One fresh database per sequence, copied from a base that holds the demo department, the model's yarns and
 // the prelude.
 class ModelDatabase {
@@ -2706,6 +2866,7 @@ public:
         Sut sut;
         connect(sut, kBase);
         installFixture(*sut.admin);
+        loadRules(*sut.admin);
         mStart.lockDay = int(sut.today.daysTo(QDate::fromString(
             QString::fromStdString(sut.admin->scalar("select transaksi::date::text from orvena_db3.tutup_buku")),
             "yyyy-MM-dd")));
