@@ -37,7 +37,7 @@ create trigger warna_kode after insert or delete or update of kd_warna on orvena
     for each row execute function orvena_db3.trg_kode_warna();
 
 -- A line names codes of the masters only: its item (a construction on jet dyeing), its colour and its places
--- and machine. The foreign keys (schema 0550) hold this for every writer; this check comes first to say which
+-- and machine; an empty or blank code is stored as none (null). The foreign keys (schema 0550) hold this for every writer; this check comes first to say which
 -- code of the line is not known, with the code in quotes so that a trailing blank shows ("30.14601 ").
 create or replace function orvena_db3.trg_baris_master()
     returns trigger
@@ -49,6 +49,7 @@ declare
     v jsonb := pg_catalog.to_jsonb(new);
     v_kode text;
     v_ada boolean;
+    v_kosong jsonb := '{}';
     k record;
 begin
     for k in
@@ -62,6 +63,11 @@ begin
     loop
         v_kode := v ->> k.kolom;
         if v_kode is null or not (v ? k.kolom) then
+            continue;
+        end if;
+        -- an empty or blank code names nothing: the line has none (the posting says where one is needed)
+        if pg_catalog.btrim(v_kode) = '' then
+            v_kosong := v_kosong || pg_catalog.jsonb_build_object(k.kolom, null);
             continue;
         end if;
         if tg_op = 'UPDATE' and v_kode is not distinct from (pg_catalog.to_jsonb(old) ->> k.kolom) then
@@ -79,6 +85,9 @@ begin
                                             k.nama, v_kode, k.induk);
         end if;
     end loop;
+    if v_kosong <> '{}'::jsonb then
+        new := pg_catalog.jsonb_populate_record(new, v_kosong);
+    end if;
     return new;
 end
 $$;

@@ -70,3 +70,9 @@ begin
     end loop;
 end
 $do$;
+
+-- The captions of the line columns that got a key here and had none (the rest have theirs already).
+insert into orvena_db3.keterangan_kolom (kolom, keterangan) values
+    ('kd_sub_lokasi2', 'Sub Lokasi Tujuan'),
+    ('no_mesin', 'Mesin')
+on conflict do nothing;
