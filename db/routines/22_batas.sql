@@ -209,7 +209,9 @@ $do$;
 -- Numbers one unposted warehouse receipt (register p_ibukti) in the caller's transaction and returns the
 -- number; a header that has one already keeps it. The counter row stays locked until that transaction
 -- ends, so a receipt saved with it keeps a gapless number and a rollback gives it back. The caller needs
--- the input right of the document's transaction code, as for saving it.
+-- the input right of the document's transaction code, as for saving it. It serves the receipts only
+-- (881-886, 872, 873, 876, the codes numbered before posting): any other document is refused before a
+-- number is drawn, so no number of its code is spent.
 create or replace function orvena_db3.fnomor_terima(p_ibukti integer)
     returns varchar
     language plpgsql
@@ -225,6 +227,11 @@ begin
     if not found then
         raise exception using errcode = 'ZV003', message = 'Dokumen register ' || coalesce(p_ibukti::text, '')
                                                             || ' tidak ditemukan !';
+    end if;
+    if h.kd_transaksi not in ('881', '882', '883', '884', '885', '886', '872', '873', '876') then
+        raise exception using errcode = 'ZV552',
+            message = 'Maaf, dokumen transaksi ' || coalesce(h.kd_transaksi, '') || ' bukan penerimaan gudang: '
+                      || 'nomornya diberikan saat di-POST !';
     end if;
     if coalesce(btrim(h.no_nota), '') <> '' then
         return h.no_nota;

@@ -283,6 +283,9 @@ declare
     v_tahap0 integer;
     v_t0 timestamp;
     v_t1 timestamp;
+    -- the dates of the first step of the start's batch keys, for a document or a line (null otherwise)
+    v_k0 timestamp;
+    v_k1 timestamp;
     v_lot varchar[];
     v_kunci varchar[];
     v_baris integer;
@@ -352,6 +355,17 @@ begin
     select coalesce(array_agg(distinct s.base || '|' || s.kd_warna || '|' || s.no_batch), '{}') into v_kunci
     from unnest(v_mulai) s where s.tahap >= 30 and coalesce(s.no_batch, '') not in ('', '-');
 
+    -- A document or a line of a batch is traced as its batch is: the batch's steps are dated from the batch's
+    -- first step (normally its dyeing results), not from the line, so a correction dated after the hand-over
+    -- that followed the dyeing still shows that hand-over, and its lots are those of the batch's dyeing.
+    if v_jenis in ('NOTA', 'BARIS') and v_tahap0 >= 30 and cardinality(v_kunci) > 0 then
+        select min(b.tgl), max(b.tgl) into v_k0, v_k1
+        from (select b.tgl, b.tahap, min(b.tahap) over () as pertama
+              from orvena_db3.flacak_baris_batch(v_kunci) b
+              where b.tahap is not null) b
+        where b.tahap = b.pertama;
+    end if;
+
     -- Forward from a lot: the batches its dyeing results made. Backward from a batch: the lots its dyeing
     -- results were dyed from.
     if v_tahap0 < 30 then
@@ -368,7 +382,7 @@ begin
             select array_agg(distinct l.lot) from (
                 select b.no_lot || '|' || b.base as lot
                 from orvena_db3.flacak_baris_batch(v_kunci) b
-                where b.tahap = 30 and b.tgl < v_t1::date + 1 and coalesce(b.no_lot, '') <> ''
+                where b.tahap = 30 and b.tgl < coalesce(v_k1, v_t1)::date + 1 and coalesce(b.no_lot, '') <> ''
                 order by b.tgl desc, b.ibukti_detail
                 limit c_batas) l), '{}');
     end if;
@@ -380,7 +394,7 @@ begin
                               and not (coalesce(b.no_lot, '') || '|' || b.base = any (v_lot)));
     else
         v_campur := exists (select 1 from orvena_db3.flacak_baris_lot(v_lot) b
-                            where b.tahap = 30 and b.tgl < v_t1::date + 1
+                            where b.tahap = 30 and b.tgl < coalesce(v_k1, v_t1)::date + 1
                               and not (b.base || '|' || b.kd_warna || '|' || coalesce(b.no_batch, '') = any (v_kunci)));
     end if;
 
@@ -407,7 +421,10 @@ begin
         union all
         select l.* from lain l
         where l.tahap <> v_tahap0
-          and ((l.tahap < v_tahap0 and l.tgl < v_t1::date + 1) or (l.tahap > v_tahap0 and l.tgl >= v_t0::date))
+          and case when v_k0 is not null and l.tahap >= 30 then l.tgl >= v_k0::date
+                   when v_k0 is not null then l.tgl < v_k1::date + 1
+                   else (l.tahap < v_tahap0 and l.tgl < v_t1::date + 1)
+                        or (l.tahap > v_tahap0 and l.tgl >= v_t0::date) end
     ),
     -- Issues carry no batch ("-"): those of the received item and colour from the same stock place since
     -- the receipt may have taken it, and are shown as possible only.

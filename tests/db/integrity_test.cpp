@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,9 +206,20 @@ TEST(Integrity, OnlyTheServerNumbersDocuments) {
                           "insert into " + table + " (kd_transaksi, tgl, shift, grup, kd_div, ispost, no_nota) "
                           "values ($1, '2027-03-10 08:00', '1', 'A', '310', $2, $3)",
                           {code, std::string(ispost), next}, "ZV202", "No. Nota");
-        // a line that moves nothing: a document is posted with lines only
+        // a line that moves a little: a document is posted with lines that move something only
         const auto withLine = [&](const std::string &ibukti) {
-            op.exec("insert into orvena_db3." + Documents::lineTable(f.header) + " (ibukti) values ($1)", {ibukti});
+            const std::map<std::string, std::string> lines = {
+                {"bukti", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, no_batch, qty1, qty2) "
+                          "values ($1, '21.14601', '21-00000', 'A01', 'UJI', 1.25, 1)"},
+                {"bukti_mkl", "(ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty2, qty7) "
+                              "values ($1, '21.14601', '21-00000', '40-10000', 'A01', '18/11/26', 1.25, 1)"},
+                {"bukti4", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6) "
+                           "values ($1, '30.14601', '30-00000', 'A01', 1, 1)"},
+                {"bukti2", "(ibukti, kd_konstruksi, no_order, satuan, kd_warna, qty3, qty4) "
+                           "values ($1, '230', 'ORD-JD-001', 'METER', 'A01', 0, 1)"},
+                {"bukti_2017", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6) "
+                               "values ($1, '30.14601', '30-00000', 'A01', 1, 1)"}};
+            op.exec("insert into orvena_db3." + Documents::lineTable(f.header) + " " + lines.at(f.header), {ibukti});
             return ibukti;
         };
         const std::string ibukti = withLine(insertHeader(op, f.header, code, "2027-03-10 08:00"));
@@ -236,7 +248,8 @@ TEST(Integrity, UnpostedReceiptsAreNumberedByTheServer) {
     PgSession op(db.conninfoAs("operator", "operator"));
     const int receipt = Documents::create(op, "bukti4", "881", "2027-03-10 08:00",
                                           {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}},
-                                          {{{"kd_item", "30.14601"}}});
+                                          {{{"kd_item", "30.14601"}, {"kd_sub_lokasi", "30-00000"},
+                                            {"kd_warna", "A01"}, {"qty1", "1"}, {"qty6", "1"}}});
     const std::string ibukti = std::to_string(receipt);
     const auto number = [&] {
         return op.scalar("select coalesce(no_nota, '') from orvena_db3.bukti4 where ibukti = $1", {ibukti});
@@ -284,7 +297,10 @@ TEST(Integrity, UnpostingAffectsExactlyTheDocumentMeant) {
                                            "returning ibukti",
                                            {number});
     su.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item) values ($1, '22.14601')", {handOver});
+    // transferred as it was, posted: the posting's own checks are not run again on it
+    su.exec("set session_replication_role = replica");
     su.exec("update orvena_db3.bukti set ispost = '1' where ibukti = $1", {handOver});
+    su.exec("set session_replication_role = origin");
     const auto posted = [&](const std::string &table, const std::string &code) {
         return su.scalar("select ispost from orvena_db3." + table + " where no_nota = $1 and kd_transaksi = $2",
                          {number, code});
@@ -311,7 +327,8 @@ TEST(Integrity, UnpostingAffectsExactlyTheDocumentMeant) {
     // A number only one document carries still unposts by itself.
     const std::string single =
         Documents::posted(op, "bukti4", "881", "2027-03-12 08:00", {{"shift", "1"}, {"grup", "A"}, {"kd_div", "310"}},
-                          {{{"kd_item", "30.14601"}}});
+                          {{{"kd_item", "30.14601"}, {"kd_sub_lokasi", "30-00000"}, {"kd_warna", "A01"},
+                            {"qty1", "1"}, {"qty6", "1"}}});
     sup.exec("call orvena_db3.unpost($1)", {single});
     EXPECT_EQ(su.scalar("select ispost from orvena_db3.bukti4 where no_nota = $1", {single}), "0");
 }

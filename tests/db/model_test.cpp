@@ -1740,6 +1740,10 @@ std::vector<Move> ledgerMoves(const Model &m) {
 // Every invariant after a step; the first breach fails the sequence.
 void checkInvariants(Sut &sut, const Model &m) {
     PgSession &s = *sut.admin;
+    // The verifier's own checks, as scripts/db-verify runs them.
+    for (const auto &r : s.rows("select pemeriksaan, selisih from orvena_db3.fverifikasi() where selisih <> 0"))
+        RC_FAIL("db-verify: " + r[0] + ": " + r[1] + " keys differ");
+    ++sut.checks;
     for (const auto &inv : summaryChecks()) {
         const auto rows = s.rows(inv.sql);
         ++sut.checks;

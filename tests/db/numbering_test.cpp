@@ -22,9 +22,10 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
     std::vector<std::string> errors;
 
     {
-        // The dyeing supply the 792 results take from.
+        // The dyeing supply the 792 results take from, and the drying supply of the 793 results.
         PgSession s(db.conninfo());
         Documents::bringYarn(s, "794", "14601", "", "", kSessions * kDocuments, "2027-04-30");
+        Documents::bringYarn(s, "795", "14602", "", "", kSessions * kDocuments, "2027-04-30");
     }
 
     std::vector<std::thread> threads;
@@ -40,11 +41,10 @@ TEST(Numbering, UniqueAndGaplessUnderConcurrentPosting) {
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                                  "values ($1, $2, '1', 'A', '312') returning ibukti",
                                  {code, tgl});
-                    // the 792 results take the dyeing supply; the 793 lines move nothing
+                    // the 792 results take the dyeing supply, the 793 results the drying supply
                     s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, qty1, qty2) "
-                           "values ($1, $2, $3, $4, $5)",
-                           {ibukti, code == "792" ? "21.14601" : "22.14601", code == "792" ? "21-00000" : "22-00000",
-                            code == "792" ? "1.25" : "0", code == "792" ? "1" : "0"});
+                           "values ($1, $2, $3, 1.25, 1)",
+                           {ibukti, code == "792" ? "21.14601" : "22.14602", code == "792" ? "21-00000" : "22-00000"});
                     const std::string number =
                         s.scalar("select orvena_db3.fno_urut($1, '-', $2)", {code, tgl});
                     s.exec("update orvena_db3.bukti set no_nota = $1, ispost = '1' where ibukti = $2",
@@ -136,9 +136,21 @@ TEST(Numbering, TheStatementThatStoresAHeaderPostedNumbersIt) {
                                       {code});
         ASSERT_TRUE(atOnce.has_value());
         EXPECT_EQ(atOnce->sqlstate, "ZV252");
-        // a line that moves nothing: the numbering is what is looked at
+        // a line that moves a little (a posting moves something on every line): the numbering is what is
+        // looked at
         const auto withLine = [&](const std::string &ibukti) {
-            s.exec("insert into orvena_db3." + Documents::lineTable(f.table) + " (ibukti) values ($1)", {ibukti});
+            const std::map<std::string, std::string> lines = {
+                {"bukti", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, no_batch, qty1, qty2) "
+                          "values ($1, '21.14601', '21-00000', 'A01', 'UJI', 1.25, 1)"},
+                {"bukti_mkl", "(ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, kd_warna, no_batch, qty2, qty7) "
+                              "values ($1, '21.14601', '21-00000', '40-10000', 'A01', '18/11/26', 1.25, 1)"},
+                {"bukti4", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6) "
+                           "values ($1, '30.14601', '30-00000', 'A01', 1, 1)"},
+                {"bukti2", "(ibukti, kd_konstruksi, no_order, satuan, kd_warna, qty3, qty4) "
+                           "values ($1, '230', 'ORD-JD-001', 'METER', 'A01', 0, 1)"},
+                {"bukti_2017", "(ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6) "
+                               "values ($1, '30.14601', '30-00000', 'A01', 1, 1)"}};
+            s.exec("insert into orvena_db3." + Documents::lineTable(f.table) + " " + lines.at(f.table), {ibukti});
             return ibukti;
         };
         const std::string first = withLine(insert("0"));
@@ -172,6 +184,23 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
     const std::string codes[] = {"792", "793", "795", "796"};
     std::mutex errorsMutex;
     std::vector<std::string> errors;
+    // Every posting moves one cone (a posting moves something on every line): what each code takes from,
+    // brought the month before. 14601: dried stock (22-00000), then again the dyeing supply (21-10000);
+    // 14602: the drying supply (22-10000); 14603: the dyed stock (21-00000).
+    const int cones = kSessions * kDocuments / 4 + 1;
+    {
+        PgSession s(db.conninfo());
+        Documents::bringYarn(s, "793", "14601", "", "", cones, "2027-03-31");
+        Documents::bringYarn(s, "794", "14601", "", "", cones, "2027-03-31");
+        Documents::bringYarn(s, "795", "14602", "", "", cones, "2027-03-31");
+        Documents::bringYarn(s, "792", "14603", "", "", cones, "2027-03-31");
+    }
+    const std::map<std::string, std::string> lines = {
+        {"792", "(ibukti, kd_item, kd_sub_lokasi, qty1, qty2) values ($1, '21.14601', '21-00000', 1.25, 1)"},
+        {"793", "(ibukti, kd_item, kd_sub_lokasi, qty1, qty2) values ($1, '22.14602', '22-00000', 1.25, 1)"},
+        {"795", "(ibukti, kd_item, kd_sub_lokasi, kd_sub_lokasi2, qty2, qty7) "
+                "values ($1, '21.14603', '21-00000', '22-10000', 1.25, 1)"},
+        {"796", "(ibukti, kd_item, kd_sub_lokasi, qty2, qty7) values ($1, '22.14601', '22-00000', 1.25, 1)"}};
     std::vector<std::thread> threads;
     for (int t = 0; t < kSessions; ++t) {
         threads.emplace_back([&, t] {
@@ -183,8 +212,7 @@ TEST(Numbering, PostingStatementsOfManySessionsGiveUniqueGaplessNumbers) {
                         s.scalar("insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div) "
                                  "values ($1, '2027-04-02 08:00', '1', 'A', '312') returning ibukti",
                                  {code});
-                    // a line that moves nothing: the numbering is what is looked at
-                    s.exec("insert into orvena_db3.bukti_detail (ibukti, kd_item) values ($1, '21.14601')", {ibukti});
+                    s.exec("insert into orvena_db3.bukti_detail " + lines.at(code), {ibukti});
                     const bool back = (i + t) % 5 == 4;
                     if (back)
                         s.exec("begin");

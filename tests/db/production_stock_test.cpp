@@ -11,7 +11,8 @@
 // The production stages' stock figures (softcone results, dyeing supply, drying supply, the coloured stock
 // places of dyeing and drying) never go below nothing: a posting that takes more than a figure holds on its
 // day or any later day is refused, and so is unposting a document whose yarn a later document already took.
-// Every case works on yarn numbers of its own that the demo department never moved, dated in the last days.
+// Every case works on yarn numbers of its own that the demo department never moved (items the fixture adds),
+// dated in the last days.
 namespace {
 
 struct Doc {
@@ -87,7 +88,15 @@ std::vector<Doc> then(std::vector<Doc> docs, const Doc &next) {
 
 class ProductionStock : public ::testing::Test {
 protected:
-    ProductionStock() : db("test_db_production_stock"), super(db.conninfo()) {}
+    ProductionStock() : db("test_db_production_stock"), super(db.conninfo()) {
+        // The cases' yarns in the item master (of every stage), as every line names items of the master.
+        super.exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, "
+                   "min_stok, isfixed, rasio, rasio2) "
+                   "select s || '.' || b, s, 'BENANG UJI ' || b, i.kd_kel, i.kd_sub_kel, i.kd_satuan, 0, '0', "
+                   "i.rasio, i.rasio2 "
+                   "from generate_series(77700, 77799) b cross join unnest(array['10', '21', '22', '30']) s "
+                   "join orvena_db3.item i on i.kd_item = s || '.14601'");
+    }
 
     std::string day(int days) {
         return super.scalar("select (current_date - $1::int)::text", {std::to_string(days)}) + " 10:00";

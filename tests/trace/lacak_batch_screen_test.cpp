@@ -388,6 +388,8 @@ TEST_F(LacakBatchScreen, LacakFromThePeriodScreenAndItsStockCard) {
     // The batch number is used again for another colour and another yarn (dyeing results not posted yet, so
     // the period screen's rows stay as they were): the row's trace starts from its own item and colour only.
     database->exec("do $$ declare h integer; begin "
+                   "insert into orvena_db3.sub_lokasi (kd_lokasi, kd_sub_lokasi, jns_lokasi) "
+                   "values ('21', '21-00104', 'MESIN') on conflict do nothing; "
                    "insert into orvena_db3.bukti (kd_transaksi, tgl, shift, grup, kd_div, no_bukti, jenis) "
                    "values ('792', '2027-02-02 10:00', '1', 'A', '312', 'WO-LAIN', '-') returning ibukti into h; "
                    "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_sub_lokasi, no_mesin, kd_warna, no_batch, "
@@ -395,7 +397,10 @@ TEST_F(LacakBatchScreen, LacakFromThePeriodScreenAndItsStockCard) {
                    "(h, '21.14601', '21-00000', '21-00103', 'B02', 'LB-2', 1.25, 7, 5), "
                    "(h, '21.14602', '21-00000', '21-00104', 'A01', 'LB-2', 1.25, 9, 7); end $$");
     struct Cleanup {
-        ~Cleanup() { database->exec("delete from orvena_db3.bukti where kd_transaksi = '792' and no_bukti = 'WO-LAIN'"); }
+        ~Cleanup() {
+            database->exec("delete from orvena_db3.bukti where kd_transaksi = '792' and no_bukti = 'WO-LAIN'");
+            database->exec("delete from orvena_db3.sub_lokasi where kd_sub_lokasi = '21-00104'");
+        }
     } cleanup;
     QTest::mouseClick(lacak, Qt::LeftButton);
     TLacakBatchFrm *byBatch = newLacak(before);
