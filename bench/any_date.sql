@@ -1,85 +1,101 @@
--- The stock lists for a document dated today, one month, one year and five years before the last day of the
--- data (loaded by run.sh after benchmark.sql and warehouse_issues.sql): each list of a past day reads the
--- balances at the end of that day, which the month rows give in the same time whatever the distance.
+-- The lists and period reads of a document dated on the last day of the data (p_tgl) and dated back, each as
+-- its screen sends it (loaded by run.sh after benchmark.sql and warehouse_issues.sql): side by side, the day
+-- itself, and the last day and the 15th of the month one month, one year and five years before p_tgl's
+-- month. A list of a past day reads the balances at the end of that day: at a month's end the month rows
+-- answer alone, in the middle of a month they are read with half a month of movements. The period reads
+-- (Info Mutasi Stok, the warehouse chart, the issue browse's recipe count) take the month up to the day.
+-- Each read runs once to warm up, then five times (three for the days a year and more back); the median is
+-- printed, and the rows of the day's read in the last column.
+
+-- The day p_bulan months before the month of p_tgl: its last day, or its 15th (p_tengah).
+create or replace function bench.hari_mundur(p_tgl date, p_bulan integer, p_tengah boolean)
+    returns date
+    language sql
+    immutable
+as $$
+    select case when p_tengah
+                then (date_trunc('month', p_tgl) - make_interval(months => p_bulan))::date + 14
+                else (date_trunc('month', p_tgl) - make_interval(months => p_bulan - 1))::date - 1 end
+$$;
+
+-- The reads a screen sends for a day: label and text, %1$L the day, %2$L the first day of its month.
+create or replace function bench.baca_layar()
+    returns table (skenario text, teks text)
+    language sql
+    immutable
+as $$
+    values
+        ('issue stock list 682-689 (flist_stok_keluar)',
+         'select * from orvena_db3.flist_stok_keluar(%1$L::date, ''30'', ''30'', '''', '''')'),
+        ('681 stock list (flist_stok_681)',
+         'select * from orvena_db3.flist_stok_681(%1$L::date, '''', '''')'),
+        ('dyeing order stock list (flist_stok_order)',
+         'select * from orvena_db3.flist_stok_order(%1$L::date, ''30'', '''', '''')'),
+        ('792 item list, group G01 (flist_hasil_celup)',
+         'select * from orvena_db3.flist_hasil_celup(%1$L::date, ''21'', ''21'', ''G01'', '''', null)'),
+        ('stock list 795 (fstok_serah_terima)',
+         'select * from orvena_db3.fstok_serah_terima(%1$L::date, ''21'', ''21'', date ''2018-01-01'', true, null) '
+         'order by nama_item, warna'),
+        ('stock list 796 (fstok_serah_terima)',
+         'select * from orvena_db3.fstok_serah_terima(%1$L::date, ''22'', ''22'', null, false, null) '
+         'order by nama_item, warna'),
+        ('stock list 804 (fstok_koreksi_celup)',
+         'select * from orvena_db3.fstok_koreksi_celup(%1$L::date, ''21'', ''21'', '''') '
+         'order by nama_item, warna, no_batch'),
+        ('stock list 807 (fstok_koreksi_celup)',
+         'select * from orvena_db3.fstok_koreksi_celup(%1$L::date, ''22'', ''22'', '''') '
+         'order by nama_item, warna, no_batch'),
+        ('Info Mutasi Stok, month to the day (finfo_mutasigw_konstruksi)',
+         'select * from orvena_db3.finfo_mutasigw_konstruksi(%2$L::date, %1$L::date, 1, ''30'')'),
+        ('warehouse chart, month to the day (fgrafik_gudang)',
+         'select tgl, kelompok, kg from orvena_db3.fgrafik_gudang(%2$L::date, %1$L::date, ''30'')'),
+        ('issue browse 682 recipe count, month to the day',
+         'select count(resep) as jml_resep from (select distinct no_bukti as resep '
+         'from orvena_db3.vvalidasikeluarbbfrm4 where tanggal >= %2$L::date '
+         'and tanggal < %1$L::date + 1 and kd_transaksi = ''682'') x')
+$$;
+
+drop function if exists bench.tanggal(date);
 create or replace function bench.tanggal(p_tgl date)
-    returns table (skenario text, ms numeric, hasil text)
+    returns table (skenario text, today numeric, month_end numeric, month_mid numeric, year_end numeric,
+                   year_mid numeric, five_y_end numeric, five_y_mid numeric, hasil text)
     language plpgsql
 as $$
 declare
-    v_hari  date;
-    v_label text;
-    v_n     integer;
+    v_hari date[] := array[p_tgl, bench.hari_mundur(p_tgl, 1, false), bench.hari_mundur(p_tgl, 1, true),
+                           bench.hari_mundur(p_tgl, 12, false), bench.hari_mundur(p_tgl, 12, true),
+                           bench.hari_mundur(p_tgl, 60, false), bench.hari_mundur(p_tgl, 60, true)];
+    v_r record;
+    v_ms numeric[];
+    v_sql text;
+    v_baris bigint;
 begin
-    foreach v_hari in array array[p_tgl, p_tgl - 30, p_tgl - 365, p_tgl - 1826] loop
-        v_label := case p_tgl - v_hari when 0 then 'today' when 30 then '1 month back' when 365 then '1 year back'
-                   else '5 years back' end;
-        v_n := case when p_tgl - v_hari > 400 then 3 else 5 end;
-        skenario := v_label || ': issue stock list 682-689 (flist_stok_keluar)';
-        select u.ms, (select count(*) from orvena_db3.flist_stok_keluar(v_hari, '30', '30', '', '')) || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.flist_stok_keluar(%L, ''30'', ''30'', '''', '''')', v_hari),
-                        v_n) u;
-        return next;
-        skenario := v_label || ': 681 lookup (proc_temp_lookup_gw and flist_stok_681)';
-        select u.ms, u.hasil || ' rows' into ms, hasil
-        from bench.ukur(format('select bench.lookup_681(%L) as baris', v_hari), v_n) u;
-        return next;
-        skenario := v_label || ': dyeing order stock list (flist_stok_order)';
-        select u.ms, (select count(*) from orvena_db3.flist_stok_order(v_hari, '30', '', '')) || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.flist_stok_order(%L, ''30'', '''', '''')', v_hari), v_n) u;
-        return next;
-        skenario := v_label || ': stock list 795 (fstok_serah_terima)';
-        select u.ms, (select count(*) from orvena_db3.fstok_serah_terima(v_hari, '21', '21', date '2018-01-01', true,
-                                                                          null)) || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.fstok_serah_terima(%L, ''21'', ''21'', date ''2018-01-01'', '
-                               'true, null)', v_hari), v_n) u;
-        return next;
-        skenario := v_label || ': stock list 796 (fstok_serah_terima)';
-        select u.ms, (select count(*) from orvena_db3.fstok_serah_terima(v_hari, '22', '22', null, false, null))
-                     || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.fstok_serah_terima(%L, ''22'', ''22'', null, false, null)',
-                               v_hari), v_n) u;
-        return next;
-        skenario := v_label || ': stock list 804 (fstok_koreksi_celup)';
-        select u.ms, (select count(*) from orvena_db3.fstok_koreksi_celup(v_hari, '21', '21', '')) || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.fstok_koreksi_celup(%L, ''21'', ''21'', '''')', v_hari),
-                        v_n) u;
-        return next;
-        skenario := v_label || ': stock list 807 (fstok_koreksi_celup)';
-        select u.ms, (select count(*) from orvena_db3.fstok_koreksi_celup(v_hari, '22', '22', '')) || ' rows'
-        into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.fstok_koreksi_celup(%L, ''22'', ''22'', '''')', v_hari),
-                        v_n) u;
-        return next;
-        skenario := v_label || ': production figures, coloured stock L (fsaldo_produksi)';
-        select u.ms, (select count(*) from orvena_db3.fsaldo_produksi(v_hari, 'L')) || ' rows' into ms, hasil
-        from bench.ukur(format('select * from orvena_db3.fsaldo_produksi(%L, ''L'')', v_hari), v_n) u;
-        return next;
-        -- Period screens and lists over the month up to the day, as their screens read them.
-        skenario := v_label || ': Info Mutasi Stok, month (finfo_mutasigw_konstruksi)';
-        select u.ms, u.hasil || ' rows' into ms, hasil
-        from bench.ukur(format('select count(*) from orvena_db3.finfo_mutasigw_konstruksi(%L, %L, 1, ''30'')',
-                               v_hari - 30, v_hari), v_n) u;
-        return next;
-        skenario := v_label || ': warehouse chart, month (fgrafik_gudang)';
-        select u.ms, u.hasil || ' rows' into ms, hasil
-        from bench.ukur(format('select count(*) from orvena_db3.fgrafik_gudang(%L, %L, ''30'')', v_hari - 30, v_hari),
-                        v_n) u;
-        return next;
-        skenario := v_label || ': issue browse recipe-count footer 682, month';
-        select u.ms, u.hasil || ' recipes' into ms, hasil
-        from bench.ukur(format('select count(resep) from (select distinct no_bukti as resep '
-                               'from orvena_db3.vvalidasikeluarbbfrm4 where tanggal >= %L::date '
-                               'and tanggal < %L::date + 1 and kd_transaksi = ''682'') x', v_hari - 30, v_hari),
-                        v_n) u;
-        return next;
-        skenario := v_label || ': 792 item list, all items (fsaldo of stage 21)';
-        select u.ms, u.hasil || ' keys' into ms, hasil
-        from bench.ukur(format('select count(*) from orvena_db3.fsaldo(%L, ''21'')', v_hari), v_n) u;
+    skenario := 'days';
+    hasil := array_to_string(v_hari, ' ');
+    return next;
+    for v_r in select * from bench.baca_layar() loop
+        skenario := v_r.skenario;
+        v_ms := '{}';
+        begin
+            for j in 1 .. array_length(v_hari, 1) loop
+                v_sql := format(v_r.teks, v_hari[j], date_trunc('month', v_hari[j])::date);
+                v_ms := v_ms || (select u.ms from bench.ukur(v_sql, case when j > 3 then 3 else 5 end) u);
+                if j = 1 then
+                    execute 'select count(*) from (' || v_sql || ') t' into v_baris;
+                    hasil := v_baris || ' rows';
+                end if;
+            end loop;
+        exception when others then
+            -- a read this database does not have (routines of an earlier version)
+            hasil := sqlerrm;
+        end;
+        today := v_ms[1];
+        month_end := v_ms[2];
+        month_mid := v_ms[3];
+        year_end := v_ms[4];
+        year_mid := v_ms[5];
+        five_y_end := v_ms[6];
+        five_y_mid := v_ms[7];
         return next;
     end loop;
 end

@@ -30,10 +30,10 @@ day=$(date +%F)
 actions=(
     "browse 792, one month|browse_792|8|100"
     "browse 881, one month|browse_881|8|100"
-    "792 item list (fsaldo)|list_792|10|100"
+    "792 item list (flist_hasil_celup)|list_792|10|100"
     "791 grey-yarn list|list_791|6|100"
     "issue stock list (flist_stok_keluar)|list_keluar|10|100"
-    "681 lookup (fill and list)|lookup_681|5|100"
+    "681 stock list (flist_stok_681)|lookup_681|5|100"
     "791 of 10 lines saved and posted|save_791|6|100"
     "882 of 10 lines saved and posted|save_882|4|100"
     "682 of 10 lines saved and posted|save_682|10|100"
@@ -141,14 +141,14 @@ from tx;
 SQL
 
 psql -X -d "$copy" -P pager=off -c "
-    select (select count(*) from orvena_db3.bukti4 where no_bukti = 'HARI-CAMPUR' and kd_transaksi = '682'
+    select (select count(*) from orvena_db3.bukti4 where no_bukti like 'HARI-CAMPUR%' and kd_transaksi = '682'
                                                      and ispost = '1') as issues_682_posted,
            (select count(*) from bench.campur_tolak) as refused_by_the_stock_check,
-           (select count(*) from orvena_db3.bukti4 where no_bukti = 'HARI-CAMPUR' and kd_transaksi = '882'
+           (select count(*) from orvena_db3.bukti4 where no_bukti like 'HARI-CAMPUR%' and kd_transaksi = '882'
                                                      and ispost = '1') as receipts_882_posted,
-           (select count(*) from orvena_db3.bukti where no_bukti = 'HARI-CAMPUR' and kd_transaksi = '791'
+           (select count(*) from orvena_db3.bukti where no_bukti like 'HARI-CAMPUR%' and kd_transaksi = '791'
                                                     and ispost = '1') as results_791_posted" -c "
-    with dok as (select ibukti from orvena_db3.bukti4 where no_bukti = 'HARI-CAMPUR'),
+    with dok as (select ibukti from orvena_db3.bukti4 where no_bukti like 'HARI-CAMPUR%'),
          baris as (select s.n, k.ibukti in (select ibukti from dok) as hari_ini,
                           k.qty_in - k.qty_out as kg, k.qty_in2 - k.qty_out2 as pcs
                    from orvena_db3.kartu_stok k

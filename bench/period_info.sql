@@ -1,6 +1,8 @@
--- Timed scenarios of the period information screens (bench/README.md "Period information"): each fill for
--- the month of the measured day and for its whole year, and one item's stock card for the month. Each runs
--- once to warm up, then five times; the median is printed.
+-- Timed scenarios of the period information screens (bench/README.md "Period information"): each report as
+-- its screen reads it (the function the screen selects from, with the screen's arguments), from the first
+-- day of the measured day's month and from 1 January, up to that day (run.sh measures a month's last day and
+-- its 15th), and one item's stock card for the month. Each runs once to warm up, then five times (three for
+-- the year); the median is printed.
 
 -- Median milliseconds of running the statement p_sql (a CALL or an INSERT) p_ulang times.
 create or replace function bench.ukur_isi(p_sql text, p_ulang integer default 5)
@@ -28,32 +30,45 @@ as $$
 declare
     v_bulan date := date_trunc('month', p_tgl)::date;
     v_tahun date := date_trunc('year', p_tgl)::date;
-    v_isi text[] := array[
-        'softcone in process (proc_temp_mutasi_softcone0)', 'call orvena_db3.proc_temp_mutasi_softcone0(%L, %L)',
-        'softcone results (proc_temp_mutasi_softcone1)', 'call orvena_db3.proc_temp_mutasi_softcone1(%L, %L)',
-        'dyeing results per construction (proc_celup)', 'call orvena_db3.proc_celup(%L, %L, ''21'', 1)',
-        'dyeing supply (proc_celup2)', 'call orvena_db3.proc_celup2(%L, %L, ''21'', ''10'', 1)',
-        'dyeing results per colour (client fill)',
-        'insert into orvena_db3.vinfomutasicelup select * from orvena_db3.finfo_celup_warna(%L, %L, ''21'', 1, false)',
-        'dyeing results per batch (client fill)',
-        'insert into orvena_db3.vinfomutasicelup select * from orvena_db3.finfo_celup_warna(%L, %L, ''21'', 1, true)',
-        'drying supply (proc_temp_mutasi_pengering0)', 'call orvena_db3.proc_temp_mutasi_pengering0(%L, %L)',
-        'drying results (proc_temp_mutasi_pengering1)', 'call orvena_db3.proc_temp_mutasi_pengering1(%L, %L)',
-        'warehouse per construction (proc_mutasigw_benang_info1_23)',
-        'call orvena_db3.proc_mutasigw_benang_info1_23(%L, %L, 1, ''30'')',
-        'warehouse movements (proc_temp_mutasi_gw)', 'call orvena_db3.proc_temp_mutasi_gw(%L, %L)',
-        'warehouse 2 per item (client fill)',
-        'insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(%L, %L, ''30'', 1, false)',
-        'warehouse 2 per colour (client fill)',
-        'insert into orvena_db3.vinfomutasigw select * from orvena_db3.finfo_mutasigw(%L, %L, ''30'', 1, true)'];
+    -- label and the screen's read, %1$L its first day, %2$L its last
+    v_baca text[] := array[
+        'Info Realisasi PO, softcone in process (finfo_soft0)',
+        'select * from orvena_db3.finfo_soft0(%1$L::date, %2$L::date)',
+        'Info Realisasi PO, softcone results (finfo_soft1)',
+        'select * from orvena_db3.finfo_soft1(%1$L::date, %2$L::date)',
+        'Info WIP Celup, in process (finfo_wip_celup DALAM PROSES)',
+        'select * from orvena_db3.finfo_wip_celup(%1$L::date, %2$L::date, ''21'', 1, ''DALAM PROSES'')',
+        'Info WIP Celup, results per construction (finfo_wip_celup)',
+        'select * from orvena_db3.finfo_wip_celup(%1$L::date, %2$L::date, ''21'', 1, ''PER KONSTRUKSI'')',
+        'Info WIP Celup, results per colour (finfo_wip_celup)',
+        'select * from orvena_db3.finfo_wip_celup(%1$L::date, %2$L::date, ''21'', 1, ''PER WARNA'')',
+        'Info WIP Celup, results per batch (finfo_wip_celup)',
+        'select * from orvena_db3.finfo_wip_celup(%1$L::date, %2$L::date, ''21'', 1, ''PER BATCH'')',
+        'Info WIP Celup, drying supply (finfo_kering0)',
+        'select * from orvena_db3.finfo_kering0(%1$L::date, %2$L::date)',
+        'Info WIP Celup, drying results (finfo_kering1)',
+        'select * from orvena_db3.finfo_kering1(%1$L::date, %2$L::date)',
+        'Info Mutasi Stok, per construction (finfo_mutasigw_konstruksi)',
+        'select * from orvena_db3.finfo_mutasigw_konstruksi(%1$L::date, %2$L::date, 1, ''30'')',
+        'Info Mutasi Stok, per colour page (finfo_mutasigw_warna)',
+        'select * from (select a.* from (select t.kd_item, t.no_benang, t.kd_warna, y.warna, '
+        '(sum(t.awal_thn)+sum(t.awal_tgl)) as awal, sum(t.qty_in) as qty_in, sum(t.qty_out) as qty_out '
+        'from orvena_db3.finfo_mutasigw_warna(%1$L::date, %2$L::date) t '
+        'left join orvena_db3.warna_baru y on y.kd_warna = t.kd_warna '
+        'group by t.kd_item, t.no_benang, t.kd_warna, y.warna) a) t',
+        'Info Mutasi Stok 2, per item (finfo_mutasigw)',
+        'select * from orvena_db3.finfo_mutasigw(%1$L::date, %2$L::date, ''30'', 1, false)',
+        'Info Mutasi Stok 2, per colour (finfo_mutasigw)',
+        'select * from orvena_db3.finfo_mutasigw(%1$L::date, %2$L::date, ''30'', 1, true)'];
     v_item text;
 begin
-    for i in 1 .. array_length(v_isi, 1) / 2 loop
-        skenario := v_isi[2 * i - 1] || ', month';
-        ms := bench.ukur_isi(format(v_isi[2 * i], v_bulan, p_tgl));
+    for i in 1 .. array_length(v_baca, 1) / 2 loop
+        skenario := v_baca[2 * i - 1] || ', month';
+        ms := bench.ukur_isi('select sum(length(t::text)) from (' || format(v_baca[2 * i], v_bulan, p_tgl) || ') t');
         return next;
-        skenario := v_isi[2 * i - 1] || ', year';
-        ms := bench.ukur_isi(format(v_isi[2 * i], v_tahun, p_tgl), 3);
+        skenario := v_baca[2 * i - 1] || ', year';
+        ms := bench.ukur_isi('select sum(length(t::text)) from (' || format(v_baca[2 * i], v_tahun, p_tgl) || ') t',
+                             3);
         return next;
     end loop;
     -- One dyed item's stock card for the month: the card's query with its running balance.

@@ -56,6 +56,8 @@ $(psql -X -qtA -c "select count(*) from orvena_db3.kartu_stok") ledger rows, doc
     psql -X -P pager=off -c "select * from bench.tanggal('$day')"
     psql -X -P pager=off -c "select * from bench.lacak('$day')"
     psql -X -P pager=off -c "select * from bench.periode('$day')"
+    echo "-- the period reads up to the 15th of the month:"
+    psql -X -P pager=off -c "select * from bench.periode('$(date -d "$day" +%Y-%m-15)')"
     psql -X -P pager=off -c "select * from bench.grafik('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_laporan('$day')"
     psql -X -P pager=off -c "select * from bench.jalankan_jet('$day')"

@@ -50,7 +50,7 @@ begin
     from bench.ukur(format('select * from orvena_db3.flist_stok_keluar(%s, ''30'', ''30'', '''', '''')',
                            quote_literal(p_tgl - 10))) u;
     return next;
-    skenario := '681 lookup: proc_temp_lookup_gw fill and flist_stok_681';
+    skenario := '681 stock list (flist_stok_681)';
     select u.ms, u.hasil into ms, hasil from bench.ukur(format('select bench.lookup_681(%s) as baris', v_tgl), 5) u;
     return next;
     skenario := 'dyeing order stock list (flist_stok_order)';
@@ -63,13 +63,10 @@ begin
 end
 $$;
 
--- The 681 lookup as its screen reads it: the fill for the day, then the list.
+-- The 681 stock list as its screen reads it: the warehouse's stock of the document's day, no filter.
 create or replace function bench.lookup_681(p_tgl date)
     returns bigint
-    language plpgsql
+    language sql
 as $$
-begin
-    call orvena_db3.proc_temp_lookup_gw(p_tgl, p_tgl);
-    return (select count(*) from orvena_db3.flist_stok_681('', ''));
-end
+    select count(*) from orvena_db3.flist_stok_681(p_tgl, '', '')
 $$;

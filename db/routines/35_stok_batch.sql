@@ -88,15 +88,15 @@ begin
               where r.ibatch in (select g.ibatch from unnest(p_gerak) g)) n
         where b.ctid = n.baris and n.lama <> n.berikut;
     end if;
+    -- every row from the movement's month on, read once and updated by its row address
     update orvena_db3.stok_batch_bulan b
     set kg = b.kg + x.kg, pcs = b.pcs + x.pcs, kg_2018 = b.kg_2018 + x.kg_2018, pcs_2018 = b.pcs_2018 + x.pcs_2018
-    from (select r.ibatch, r.bulan, sum(g.kg) as kg, sum(g.pcs) as pcs, sum(g.kg_2018) as kg_2018,
+    from (select r.ctid as baris, sum(g.kg) as kg, sum(g.pcs) as pcs, sum(g.kg_2018) as kg_2018,
                  sum(g.pcs_2018) as pcs_2018
           from unnest(p_gerak) g
           join orvena_db3.stok_batch_bulan r on r.ibatch = g.ibatch and r.bulan >= g.bulan
-          group by 1, 2) x
-    where b.ibatch = x.ibatch and b.bulan = x.bulan
-      and (x.kg <> 0 or x.pcs <> 0 or x.kg_2018 <> 0 or x.pcs_2018 <> 0);
+          group by r.ctid) x
+    where b.ctid = x.baris and (x.kg <> 0 or x.pcs <> 0 or x.kg_2018 <> 0 or x.pcs_2018 <> 0);
 end
 $$;
 

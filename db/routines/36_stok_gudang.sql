@@ -72,17 +72,18 @@ begin
                                                                  from unnest(p_gerak) g)) n
         where b.ctid = n.baris and n.lama <> n.berikut;
     end if;
+    -- every row from the movement's month on, read once and updated by its row address (a backdated
+    -- posting moves a row per later month of its keys; a second search of each by its key read the index
+    -- and the heap again)
     update orvena_db3.stok_gudang_bulan b
     set kg = b.kg + x.kg, pcs = b.pcs + x.pcs
-    from (select r.kd_item, r.kd_warna, r.kd_sub_lokasi, r.bulan, sum(g.kg_in - g.kg_out) as kg,
-                 sum(g.pcs_in - g.pcs_out) as pcs
+    from (select r.ctid as baris, sum(g.kg_in - g.kg_out) as kg, sum(g.pcs_in - g.pcs_out) as pcs
           from unnest(p_gerak) g
           join orvena_db3.stok_gudang_bulan r
             on r.kd_item = g.kd_item and r.kd_warna = g.kd_warna and r.kd_sub_lokasi = g.kd_sub_lokasi
            and r.bulan >= date_trunc('month', g.tgl)::date
-          group by 1, 2, 3, 4) x
-    where b.kd_item = x.kd_item and b.kd_warna = x.kd_warna and b.kd_sub_lokasi = x.kd_sub_lokasi
-      and b.bulan = x.bulan and (x.kg <> 0 or x.pcs <> 0);
+          group by r.ctid) x
+    where b.ctid = x.baris and (x.kg <> 0 or x.pcs <> 0);
 end
 $$;
 

@@ -173,18 +173,16 @@ begin
                     in (select g.jenis, g.kd_sub_lokasi, g.kd_item, g.kd_warna, g.no_batch from unnest(p_gerak) g)) n
         where b.ctid = n.baris and n.lama <> n.berikut;
     end if;
+    -- every row from the movement's month on, read once and updated by its row address
     update orvena_db3.stok_produksi_bulan b
     set kg = b.kg + x.kg, pcs = b.pcs + x.pcs
-    from (select r.jenis, r.kd_sub_lokasi, r.kd_item, r.kd_warna, r.no_batch, r.bulan, sum(g.kg) as kg,
-                 sum(g.pcs) as pcs
+    from (select r.ctid as baris, sum(g.kg) as kg, sum(g.pcs) as pcs
           from unnest(p_gerak) g
           join orvena_db3.stok_produksi_bulan r
             on r.jenis = g.jenis and r.kd_sub_lokasi = g.kd_sub_lokasi and r.kd_item = g.kd_item
            and r.kd_warna = g.kd_warna and r.no_batch = g.no_batch and r.bulan >= date_trunc('month', g.tgl)::date
-          group by 1, 2, 3, 4, 5, 6) x
-    where b.jenis = x.jenis and b.kd_sub_lokasi = x.kd_sub_lokasi and b.kd_item = x.kd_item
-      and b.kd_warna = x.kd_warna and b.no_batch = x.no_batch and b.bulan = x.bulan
-      and (x.kg <> 0 or x.pcs <> 0);
+          group by r.ctid) x
+    where b.ctid = x.baris and (x.kg <> 0 or x.pcs <> 0);
 end
 $$;
 

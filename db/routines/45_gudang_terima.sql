@@ -256,6 +256,9 @@ create trigger bukti4_klaim before insert or update on orvena_db3.bukti4
 -- Unposting (orvena_db3.unpost) refuses (ZV122) to return a hand-over 796 numbered `p_no_nota` to unposted
 -- while a posted receipt 881 took it (holds its claim or carries its number): that receipt is unposted
 -- first. The cone-winding documents of 886 belong to their own application and are not unposted here.
+-- It runs on every unposting, so it reads by index only: the posted hand-over of that number first (most
+-- numbers are not one), then the receipts carrying the number and those holding its claim, each by its own
+-- index (an OR of the two, planned once for any number, read every posted receipt).
 create function orvena_db3.tolak_unpost_diterima(p_no_nota varchar)
     returns void
     language plpgsql
@@ -265,14 +268,20 @@ as $$
 declare
     v_terima varchar;
 begin
-    select coalesce(r.no_nota, r.ibukti::varchar) into v_terima
-      from orvena_db3.bukti s
-      join orvena_db3.bukti4 r on r.kd_transaksi = '881' and r.ispost = '1'
-       and (pg_catalog.btrim(r.no_bukti) = s.no_nota
-            or exists (select 1 from orvena_db3.bukti4_ambil a
-                        where a.ibukti = r.ibukti and a.sumber = '796' and a.no_nota = s.no_nota))
-     where s.no_nota = p_no_nota and s.kd_transaksi = '796' and s.ispost = '1'
-     order by r.no_nota
+    if not exists (select 1 from orvena_db3.bukti s
+                    where s.no_nota = p_no_nota and s.kd_transaksi = '796' and s.ispost = '1') then
+        return;
+    end if;
+    select coalesce(t.no_nota, t.ibukti::varchar) into v_terima
+      from (select r.no_nota, r.ibukti
+              from orvena_db3.bukti4 r
+             where pg_catalog.btrim(r.no_bukti) = p_no_nota and r.kd_transaksi = '881' and r.ispost = '1'
+            union all
+            select r.no_nota, r.ibukti
+              from orvena_db3.bukti4_ambil a
+              join orvena_db3.bukti4 r on r.ibukti = a.ibukti
+             where a.sumber = '796' and a.no_nota = p_no_nota and r.kd_transaksi = '881' and r.ispost = '1') t
+     order by t.no_nota
      limit 1;
     if found then
         raise exception using errcode = 'ZV122',

@@ -183,10 +183,13 @@ $$;
 
 -- The stock list of the dyeing orders: per item, colour, batch and stock place, the kilograms and pieces
 -- at the end of day p_tgl of the items of kind p_jns, rows with kilograms above 0 (the pieces may be 0 or
--- below); the texts filter the item name and the colour name as above. The warehouse and the dyeing and
--- drying stages are read from the batches' stock (fsaldo_batch), the warehouse from its stock per place,
--- item and colour (fsaldo_gudang, batch "-": what an order takes is booked without batch, so a list per batch
--- would offer yarn that issues already took), other stages from their movements.
+-- below); the texts filter the item name and the colour name as above. The warehouse is read from its stock
+-- per place, item and colour (fsaldo_gudang, batch "-": what an order takes is booked without batch, so a
+-- list per batch would offer yarn that issues already took). The dyeing or drying stage whose own kind the
+-- list shows is read from the batches' stock (fsaldo_batch); the stock places of every other stage, the
+-- dyeing and drying stages' for warehouse yarn included, hold little or nothing of the kind and are read per
+-- place and item of the kind through the ledger's index on place and item: a few index probes, whatever the
+-- day (the batches' stock of a past day would read half a month of the stage's movements to find none).
 create or replace function orvena_db3.flist_stok_order(p_tgl date, p_jns varchar, p_item varchar,
                                                        p_warna varchar)
     returns table (kd_item varchar, nama_item varchar, warna varchar, kd_warna varchar, no_batch varchar,
@@ -199,25 +202,27 @@ as $$
 declare
     v_lain varchar[];
 begin
-    select coalesce(array_agg(distinct l.kd_lokasi::varchar), '{}') into v_lain
+    select coalesce(array_agg(l.kd_sub_lokasi::varchar), '{}') into v_lain
     from orvena_db3.sub_lokasi l
-    where l.jns_lokasi = 'LOKASI' and l.kd_lokasi not in ('21', '22', '30');
+    where l.jns_lokasi = 'LOKASI' and l.kd_lokasi <> '30' and not (l.kd_lokasi in ('21', '22') and l.kd_lokasi = p_jns);
     return query
     with s as (select b.kd_item, b.kd_warna, b.no_batch, b.kd_sub_lokasi, b.kg, b.pcs
-               from (select '21' as kd_lokasi union all select '22') t
+               from (select '21'::varchar as kd_lokasi union all select '22') t
                cross join lateral orvena_db3.fsaldo_batch(p_tgl, t.kd_lokasi, '{P,G}') b
+               where t.kd_lokasi = p_jns
                union all
                -- the warehouse keeps its stock per place, item and colour: issues and orders take batch "-"
                select g.kd_item, g.kd_warna, '-'::varchar, g.kd_sub_lokasi, g.kg, g.pcs
                from orvena_db3.fsaldo_gudang(p_tgl) g
                union all
-               -- per item, through the ledger's index on item and stage: these stages hold little of it
+               -- per stock place and item, through the ledger's index on place and item: these places hold
+               -- little of it
                select g.kd_item, g.kd_warna, g.no_batch, g.kd_sub_lokasi, g.kg, g.pcs
                from orvena_db3.item i
                cross join lateral (select x.kd_item, x.kd_warna, x.no_batch, x.kd_sub_lokasi,
                                           sum(x.qty_in - x.qty_out) as kg, sum(x.qty_in2 - x.qty_out2) as pcs
                                    from orvena_db3.kartu_stok x
-                                   where x.kd_item = i.kd_item and x.kd_lokasi = any (v_lain) and x.sumber <> 'J'
+                                   where x.kd_sub_lokasi = any (v_lain) and x.kd_item = i.kd_item and x.sumber <> 'J'
                                      and x.tgl < p_tgl + 1
                                    group by 1, 2, 3, 4) g
                where i.kd_jns_item = p_jns)

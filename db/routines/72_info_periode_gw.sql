@@ -89,82 +89,21 @@ $$;
 -- The yarn out at the doubling partner at the end of day p_tgl per item and colour ('' for none): sent with
 -- 689 ("Kirim", keluar7) and not back with 885 ("Terima", masuk5), kilograms and pieces. The classifier
 -- counts both as out less in (keluar7 out less in, masuk5 in less out taken off), so the yarn at the partner is
--- the out less in of those two codes' rows at the stock places. A day of the last five years: the two codes'
--- summary totals per item and colour less their ledger rows after the day (kartu_stok_doubling: at most five
--- years of the two codes' rows, 47,000 at ten years of the bench, read in 15 ms). An earlier day: each key's
--- latest month row before the day's month plus the movements of that month up to the day, as fsaldo reads
--- it (a probe per key, 150 ms for the bench's 28,000 keys). Neither grows with the ledger's length. Items and
--- colours with nothing out are left out.
-create or replace function orvena_db3.fsaldo_doubling(p_tgl date, p_kd_lokasi varchar)
+-- the out less in of those two codes' rows at the stock places: the balance the ledger's trigger keeps per
+-- stage, item and colour (stok_doubling_hari, routines/36_stok_doubling.sql). The day rows whose balance holds
+-- at the end of the day and is not nil are one probe of their range index, whatever the day: the time follows
+-- the keys holding yarn then, not the years of history nor the distance of the day. Items and colours with
+-- nothing out are left out.
+drop function if exists orvena_db3.fsaldo_doubling(date, varchar);
+create function orvena_db3.fsaldo_doubling(p_tgl date, p_kd_lokasi varchar)
     returns table (kd_item varchar, kd_warna varchar, kg numeric, pcs numeric)
-    language plpgsql
+    language sql
     stable
-    set jit = off
+    set search_path = pg_catalog, pg_temp
 as $$
-#variable_conflict use_column
-declare
-    v_awal     date := date_trunc('month', p_tgl::timestamp)::date;
-    v_akhir    timestamp := p_tgl + 1;
-    v_terakhir timestamp;
-    v_kini     boolean;
-begin
-    if p_tgl >= current_date - 1827 then
-        return query
-        select g.kd_item::varchar, g.kd_warna::varchar, sum(g.kg), sum(g.pcs)
-        from (select k.kd_item, k.kd_warna, k.qty_out - k.qty_in as kg, k.qty_out2 - k.qty_in2 as pcs
-              from orvena_db3.stok_kunci k
-              where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.kd_transaksi in ('689', '885')
-              union all
-              select x.kd_item, coalesce(x.kd_warna, ''), x.qty_in - x.qty_out, x.qty_in2 - x.qty_out2
-              from orvena_db3.kartu_stok x
-              where x.kd_lokasi = p_kd_lokasi and x.kd_transaksi in ('689', '885') and x.tgl >= v_akhir
-                and x.jns_lokasi = 'LOKASI' and x.sumber <> 'J') g
-        group by 1, 2
-        having sum(g.kg) <> 0 or sum(g.pcs) <> 0;
-        return;
-    end if;
-    select max(x.tgl) into v_terakhir from orvena_db3.kartu_stok x where x.kd_lokasi = p_kd_lokasi;
-    v_kini := v_terakhir is null or v_akhir > date_trunc('month', v_terakhir);
-    return query
-    with kunci as materialized (
-        select k.ikunci, k.kd_item, k.kd_warna, k.kd_transaksi, k.qty_in, k.qty_out, k.qty_in2, k.qty_out2
-        from orvena_db3.stok_kunci k
-        where k.kd_lokasi = p_kd_lokasi and k.jns_lokasi = 'LOKASI' and k.kd_transaksi in ('689', '885')),
-    gerak as (
-        select x.ikunci, sum(x.qty_in) as qty_in, sum(x.qty_out) as qty_out, sum(x.qty_in2) as qty_in2,
-               sum(x.qty_out2) as qty_out2
-        from orvena_db3.kartu_stok x
-        where x.kd_lokasi = p_kd_lokasi and x.ikunci is not null
-          and ((v_kini and x.tgl >= v_akhir) or (not v_kini and x.tgl >= v_awal and x.tgl < v_akhir))
-        group by x.ikunci),
-    saldo as (
-        select u.kd_item, u.kd_warna, u.kd_transaksi,
-               case when v_kini then u.qty_in - coalesce(m.qty_in, 0)
-                    else coalesce(c.qty_in, 0) + coalesce(m.qty_in, 0) end as qty_in,
-               case when v_kini then u.qty_out - coalesce(m.qty_out, 0)
-                    else coalesce(c.qty_out, 0) + coalesce(m.qty_out, 0) end as qty_out,
-               case when v_kini then u.qty_in2 - coalesce(m.qty_in2, 0)
-                    else coalesce(c.qty_in2, 0) + coalesce(m.qty_in2, 0) end as qty_in2,
-               case when v_kini then u.qty_out2 - coalesce(m.qty_out2, 0)
-                    else coalesce(c.qty_out2, 0) + coalesce(m.qty_out2, 0) end as qty_out2
-        from kunci u
-        left join lateral (select b.qty_in, b.qty_out, b.qty_in2, b.qty_out2
-                           from orvena_db3.stok_bulan b
-                           where not v_kini and b.ikunci = u.ikunci and b.bulan < v_awal
-                           order by b.bulan desc
-                           limit 1) c on true
-        left join gerak m on m.ikunci = u.ikunci)
-    select s.kd_item::varchar, s.kd_warna::varchar,
-           sum(case when m.kolom = 'keluar7' then m.kg else -m.kg end),
-           sum(case when m.kolom = 'keluar7' then m.pcs else -m.pcs end)
-    from saldo s
-    cross join lateral orvena_db3.finfo_kolom_gw(s.kd_transaksi, null, false, s.qty_in, s.qty_out, s.qty_in2,
-                                                 s.qty_out2) m
-    where m.kolom in ('keluar7', 'masuk5')
-    group by 1, 2
-    having sum(case when m.kolom = 'keluar7' then m.kg else -m.kg end) <> 0
-        or sum(case when m.kolom = 'keluar7' then m.pcs else -m.pcs end) <> 0;
-end
+    select h.kd_item, h.kd_warna, h.kg, h.pcs
+    from orvena_db3.stok_doubling_hari h
+    where daterange(h.tgl, h.berikut) @> p_tgl and (h.kg <> 0 or h.pcs <> 0) and h.kd_lokasi = p_kd_lokasi
 $$;
 
 -- "Info Mutasi Stok", page "Mutasi Per Konstruksi": per item and colour of stage vkd_jns_item's stock places.

@@ -63,53 +63,12 @@ QString THasilCelupFrm::itemListSql()
 {
     // Per item of the kind and yarn group: softcones handed into dyeing (794 at PROSES, by the softcone
     // twin), KOREKSI1 increases (804, and 807 booked to the dyeing supply, under any item of the same base
-    // number), less what 792 already dyed (LOKASI) and the KOREKSI1 decreases, up to
-    // the end of the document's day; less this document's own lines. Only items with pieces above zero.
-    // The sums are taken over the stage's ledger summary for that day (fsaldo), which gives what the same
-    // sums over the stock card give, in a time that does not grow with the years of movements; they are
-    // summed once per item of the summary and joined to the list's items (and their softcone twins) by
-    // equality, so the list reads the summary once, not once per item.
+    // number), less what 792 already dyed (LOKASI) and the KOREKSI1 decreases, up to the end of the
+    // document's day; less this document's own lines; only items with pieces above zero. The database reads it from the stage's summary for that day (flist_hasil_celup over fsaldo), in a time that
+    // does not grow with the years of movements.
     return QStringLiteral(
-        "with s as materialized ( "
-        "    select * from orvena_db3.fsaldo((:psysdate::timestamp)::date, :plokasi::varchar)), "
-        "g as ( "
-        "    select k.kd_item, "
-        "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES') as m1, "
-        "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi = '794' and k.jns_lokasi = 'PROSES') as m2, "
-        "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
-        "                                               and k.qty_in > 0) as m3, "
-        "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
-        "                                                 and k.qty_in2 > 0) as m4, "
-        "           sum(k.qty_in - k.qty_out) filter (where k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI') as k1, "
-        "           sum(k.qty_in2 - k.qty_out2) filter (where k.kd_transaksi = '792' and k.jns_lokasi = 'LOKASI') as k2, "
-        "           sum(k.qty_out - k.qty_in) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
-        "                                               and k.qty_in < 0) as r1, "
-        "           sum(k.qty_out2 - k.qty_in2) filter (where k.kd_transaksi in ('804', '807') and k.jns_koreksi = 'KOREKSI1' "
-        "                                                 and k.qty_in2 < 0) as r2 "
-        "    from s k "
-        "    group by k.kd_item) "
-        "select a.nama_item, a.kd_item, a.satuan, a.kd_satuan, a.rasio, "
-        "       (t.awmasuk1 + t.awmasuk3) - (t.awkeluar1 + t.awkoreksi1) - coalesce(b.qty1, 0) as qty, "
-        "       (t.awmasuk2 + t.awmasuk4) - (t.awkeluar2 + t.awkoreksi2) - coalesce(b.qty2, 0) as qty2 "
-        "from orvena_db3.vitemall a "
-        "left join g tw on tw.kd_item = '10.' || substr(a.kd_item, 4, 20) "
-        "left join g own on own.kd_item = a.kd_item "
-        "left join g dr on dr.kd_item = '22.' || substr(a.kd_item, 4, 20) "
-        "cross join lateral ( "
-        "    select round(coalesce(tw.m1, 0), 2) as awmasuk1, round(coalesce(tw.m2, 0), 2) as awmasuk2, "
-        "           round(coalesce(tw.m3, 0) + coalesce(own.m3, 0) + coalesce(dr.m3, 0), 2) as awmasuk3, "
-        "           round(coalesce(tw.m4, 0) + coalesce(own.m4, 0) + coalesce(dr.m4, 0), 2) as awmasuk4, "
-        "           round(coalesce(own.k1, 0), 2) as awkeluar1, round(coalesce(own.k2, 0), 2) as awkeluar2, "
-        "           round(coalesce(tw.r1, 0) + coalesce(own.r1, 0) + coalesce(dr.r1, 0), 2) as awkoreksi1, "
-        "           round(coalesce(tw.r2, 0) + coalesce(own.r2, 0) + coalesce(dr.r2, 0), 2) as awkoreksi2 "
-        ") t "
-        "left join (select kd_item, coalesce(sum(qty1), 0) as qty1, coalesce(sum(qty2), 0) as qty2 "
-        "           from orvena_db3.bukti_detail where ibukti = :ibukti group by ibukti, kd_item) b "
-        "       on b.kd_item = a.kd_item "
-        "where a.kd_jns_item = :pjns and a.kd_sub_kel = :pkel "
-        "  and ((a.kd_item like '%' || :pfilter || '%') or (a.nama_item like '%' || :pfilter || '%')) "
-        "  and (t.awmasuk2 + t.awmasuk4) - (t.awkeluar2 + t.awkoreksi2) > 0 "
-        "order by a.nama_item");
+        "select * from orvena_db3.flist_hasil_celup((:psysdate::timestamp)::date, :plokasi::varchar, "
+        ":pjns::varchar, :pkel::varchar, :pfilter::varchar, :ibukti::integer)");
 }
 
 QVector<GridColumn> THasilCelupFrm::browseColumns()

@@ -1382,6 +1382,30 @@ full join t using (kd_item, kd_warna, kd_sub_lokasi)
 where coalesce(g.kg_in - g.kg_out, 0) <> coalesce(t.kg_in - t.kg_out, 0)
    or coalesce(g.pcs_in - g.pcs_out, 0) <> coalesce(t.pcs_in - t.pcs_out, 0)
 limit 5)"},
+        {"stok_doubling and its day rows = ledger of the doubling's 689 and 885 at the stock places", R"(
+with l as (select kd_lokasi, coalesce(kd_item, '') kd_item, coalesce(kd_warna, '') kd_warna, tgl::date tgl,
+                  sum(qty_out - qty_in) kg, sum(qty_out2 - qty_in2) pcs
+           from orvena_db3.kartu_stok
+           where kd_transaksi in ('689', '885') and jns_lokasi = 'LOKASI' and sumber <> 'J'
+           group by 1, 2, 3, 4),
+     h as (select h.*, lead(h.tgl, 1, 'infinity') over (partition by kd_lokasi, kd_item, kd_warna order by tgl) lanjut
+           from orvena_db3.stok_doubling_hari h)
+select 'day', h.kd_item, h.kd_warna, h.tgl::text from h
+cross join lateral (select coalesce(sum(l.kg), 0) kg, coalesce(sum(l.pcs), 0) pcs from l
+                    where (l.kd_lokasi, l.kd_item, l.kd_warna) = (h.kd_lokasi, h.kd_item, h.kd_warna)
+                      and l.tgl <= h.tgl) s
+where h.kg <> s.kg or h.pcs <> s.pcs or h.berikut <> h.lanjut
+union all
+select 'day missing', l.kd_item, l.kd_warna, l.tgl::text from l
+where not exists (select 1 from orvena_db3.stok_doubling_hari h
+                  where (h.kd_lokasi, h.kd_item, h.kd_warna, h.tgl) = (l.kd_lokasi, l.kd_item, l.kd_warna, l.tgl))
+union all
+select 'total', coalesce(d.kd_item, t.kd_item), coalesce(d.kd_warna, t.kd_warna), null
+from orvena_db3.stok_doubling d
+full join (select kd_lokasi, kd_item, kd_warna, sum(kg) kg, sum(pcs) pcs from l group by 1, 2, 3) t
+  using (kd_lokasi, kd_item, kd_warna)
+where coalesce(d.kg, 0) <> coalesce(t.kg, 0) or coalesce(d.pcs, 0) <> coalesce(t.pcs, 0)
+limit 5)"},
         {"each hand-over received once by a posted receipt", R"(
 select h.no_bukti, count(*) from orvena_db3.bukti4 h
 where h.kd_transaksi = '881' and h.ispost = '1'
