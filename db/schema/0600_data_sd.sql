@@ -26,7 +26,7 @@ as $$
                  case when not pg_catalog.pg_is_in_recovery() then null
                       when r.status = 'streaming' and r.latest_end_lsn is not null
                            and pg_catalog.pg_last_wal_replay_lsn() >= r.latest_end_lsn
-                      then pg_catalog.greatest(r.last_msg_send_time, pg_catalog.pg_last_xact_replay_timestamp())
+                      then greatest(r.last_msg_send_time, pg_catalog.pg_last_xact_replay_timestamp())
                       else pg_catalog.pg_last_xact_replay_timestamp() end as t
           from (select 1) one
           left join pg_catalog.pg_stat_wal_receiver r on true) s

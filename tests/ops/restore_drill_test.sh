@@ -45,6 +45,7 @@ receipt 125 100 >/dev/null
 first=$(receipt 250 200)
 issue 50 40 >/dev/null
 before=$(state "$port_a")
+before_all=$(fingerprint "$port_a")
 point=$(psql -X -qAt -d postgres -c "select clock_timestamp()")
 sleep 1.2
 receipt 62.5 50 >/dev/null
@@ -52,6 +53,7 @@ issue 25 20 >/dev/null
 PGPASSWORD=supervisor psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PGPORT" -U supervisor -d zorovere \
     -c "call orvena_db3.unpost('$first')"
 after=$(state "$port_a")
+after_all=$(fingerprint "$port_a")
 [[ "$before" != "$after" ]] || { echo "FAIL  the postings after the point changed nothing"; exit 1; }
 "$top/scripts/db-backup" --config "$conf" dump zorovere
 "$top/scripts/db-backup" --config "$conf" switch-wal
@@ -67,6 +69,7 @@ port_b=$(pg_free_port)
 "$top/scripts/db-restore" --config "$conf" pitr --data "$work/data b" --time "$point" --start "$port_b"
 PGPORT=$port_b "$top/scripts/db-verify" zorovere || failures=$((failures + 1))
 check "the restored point holds the documents posted before it" "$before" "$(state "$port_b")"
+check "the restored point's documents, lines, ledger and summaries, table by table" "$before_all" "$(fingerprint "$port_b")"
 check "the restored server archives nowhere" "off" "$(psql -X -qAt -p "$port_b" -d postgres -c 'show archive_mode')"
 check "the restored server takes postings" "1" \
     "$(PGPORT=$port_b; receipt 1.25 1 | grep -c '^882-')"
@@ -80,6 +83,7 @@ dump=$(ls "$backups"/dump/*-zorovere.dump)
 PGPORT=$port_c "$top/scripts/db-restore" dump --file "$dump"
 PGPORT=$port_c "$top/scripts/db-verify" zorovere || failures=$((failures + 1))
 check "the dump holds every document posted" "$after" "$(state "$port_c")"
+check "the dump's documents, lines, ledger and summaries, table by table" "$after_all" "$(fingerprint "$port_c")"
 check "the dump brings the clerks' bounded waits" "10s" \
     "$(PGPASSWORD=operator psql -X -qAt -h 127.0.0.1 -p "$port_c" -U operator -d zorovere -c 'show lock_timeout')"
 # Over the existing database: refused, and the operator's new password and settings stay.

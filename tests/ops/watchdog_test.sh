@@ -5,7 +5,8 @@
 # another clerk keeps posting receipts and reading production documents, waiting each time at most the
 # login's 10 seconds. The server's watchdog (db/server/watchdog.sql, run by pg_cron) ends both holders
 # within the limit and notes why; the clerk's postings and reads go through again, and the held postings
-# are rolled back whole. Starts its own cluster on a free port (as root, it runs as the postgres user).
+# are rolled back whole. (Meanwhile db-install installs a database named "dbname=postgres" as that name.)
+# Starts its own cluster on a free port (as root, it runs as the postgres user).
 set -euo pipefail
 top=${ZOROVERE_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 source "$top/scripts/pg-lib.sh"
@@ -36,6 +37,10 @@ check "the watchdog is scheduled" "zorovere-jaga|* * * * *" \
     "$(psql -X -qAt -d postgres -c "select jobname || '|' || schedule from cron.job")"
 limit=$(psql -X -qAt -d postgres -c "select extract(epoch from greatest(tahan, diam))::integer from zorovere.batas")
 check "the limit is a minute" "60" "$limit"
+
+# Meanwhile, a database whose name looks like a connection string is installed as that name.
+"$top/scripts/db-install" 'dbname=postgres' >"$work/odd-name.log" 2>&1 &
+odd=$!
 
 # Two clerks' sessions, each a psql reading statements from a pipe that stays open.
 mkfifo "$work/a" "$work/b"
@@ -96,6 +101,12 @@ check "the watchdog's notes" "diam dalam transaksi:operator menahan sesi lain:su
 check "the held posting was rolled back whole" "0" \
     "$(psql -X -qAt -d zorovere -c "select count(*) from orvena_db3.bukti_detail4 where qty1 = 777.25")"
 "$top/scripts/db-verify" zorovere || failures=$((failures + 1))
+
+wait "$odd" || { cat "$work/odd-name.log"; failures=$((failures + 1)); }
+check "a database named 'dbname=postgres' gets the schema" "1" \
+    "$(psql -X -qAt -d "dbname='dbname=postgres'" -c "select count(*) from pg_namespace where nspname = 'orvena_db3'")"
+check "the database postgres does not" "0" \
+    "$(psql -X -qAt -d postgres -c "select count(*) from pg_namespace where nspname = 'orvena_db3'")"
 
 echo "watchdog drill: $failures failure(s)"
 [[ $failures -eq 0 ]]
