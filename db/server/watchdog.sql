@@ -4,7 +4,8 @@
 -- pg_cron starts zorovere.jaga, which looks every 2 seconds for a session of an application login (a
 -- member of velmar_operator that is not a superuser) that
 --   * has sat idle inside an open transaction for longer than the limit, or
---   * holds something another session waits for, and has held its transaction (or, outside one, its
+--   * is a clerk's (not a supervisor's: period work such as a year start may rightly run long) and holds
+--     something another session waits for, and has held its transaction (or, outside one, its
 --     session-level lock) for longer than the limit,
 -- and ends it (pg_terminate_backend): its transaction rolls back and what it held is free. The limits are
 -- in zorovere.batas (one minute); each ending is noted in zorovere.jaga_catatan. A login's own settings
@@ -44,21 +45,23 @@ begin
     select * into b from zorovere.batas;
     for r in
         with klerk as (
-            select a.pid, a.usename, a.datname, a.state, a.state_change, a.xact_start, a.query
+            select a.pid, a.usename, a.datname, a.state, a.state_change, a.xact_start, a.query,
+                   not coalesce(pg_has_role(a.usesysid, s.oid, 'MEMBER'), false) as klerk
             from pg_stat_activity a
             join pg_roles l on l.oid = a.usesysid and not l.rolsuper
             join pg_roles o on o.rolname = 'velmar_operator'
+            left join pg_roles s on s.rolname = 'velmar_supervisor'
             where a.backend_type = 'client backend' and a.pid <> pg_backend_pid()
               and pg_has_role(a.usesysid, o.oid, 'MEMBER')),
         penunggu as (
             select unnest(pg_blocking_pids(w.pid)) as pid
             from pg_stat_activity w
             where w.wait_event_type = 'Lock' and w.backend_type = 'client backend')
-        select k.*, case when k.state like 'idle in transaction%' and k.state_change < now() - b.diam
+        select k.pid, k.usename, k.datname, k.xact_start, k.state_change, k.query, case when k.state like 'idle in transaction%' and k.state_change < now() - b.diam
                          then 'diam dalam transaksi' else 'menahan sesi lain' end as alasan
         from klerk k
         where (k.state like 'idle in transaction%' and k.state_change < now() - b.diam)
-           or (k.pid in (select pid from penunggu)
+           or (k.klerk and k.pid in (select pid from penunggu)
                and coalesce(k.xact_start, k.state_change) < now() - b.tahan)
     loop
         if pg_terminate_backend(r.pid) then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The watchdog drill: no clerk keeps the others waiting past the server's limit (a minute), whatever SQL the
 # clerk sends. One operator switches off the login's own limits, posts a receipt inside an open transaction
-# and stays idle; a supervisor locks the jet-dyeing documents' table outright and stays busy. Meanwhile
-# another clerk keeps posting receipts and reading production documents, waiting each time at most the
+# and stays idle; a second operator locks the jet-dyeing documents' table outright and stays busy. Meanwhile
+# another clerk keeps posting receipts and reading jet-dyeing documents, waiting each time at most the
 # login's 10 seconds. The server's watchdog (db/server/watchdog.sql, run by pg_cron) ends both holders
 # within the limit and notes why; the clerk's postings and reads go through again, and the held postings
 # are rolled back whole. (Meanwhile db-install installs a database named "dbname=postgres" as that name.)
@@ -42,11 +42,13 @@ check "the limit is a minute" "60" "$limit"
 "$top/scripts/db-install" 'dbname=postgres' >"$work/odd-name.log" 2>&1 &
 odd=$!
 
+psql -X -q -d zorovere -c "create role operator2 login password 'operator2'" -c "grant velmar_operator to operator2" \
+    -c "select orvena_db3.batasi_tunggu('operator2')" >/dev/null
 # Two clerks' sessions, each a psql reading statements from a pipe that stays open.
 mkfifo "$work/a" "$work/b"
 PGPASSWORD=operator psql -X -q -At -h 127.0.0.1 -p "$port" -U operator -d zorovere <"$work/a" >"$work/a.out" 2>&1 &
 holders+=($!)
-PGPASSWORD=supervisor psql -X -q -At -h 127.0.0.1 -p "$port" -U supervisor -d zorovere <"$work/b" >"$work/b.out" 2>&1 &
+PGPASSWORD=operator2 psql -X -q -At -h 127.0.0.1 -p "$port" -U operator2 -d zorovere <"$work/b" >"$work/b.out" 2>&1 &
 holders+=($!)
 exec {fd_a}>"$work/a" {fd_b}>"$work/b"
 
@@ -62,7 +64,7 @@ insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_warna, kd_sub_lokasi, 
     values (:ibukti, '30.14601', 'E05', '30-00000', 777.25, 1);
 update orvena_db3.bukti4 set ispost = '1' where ibukti = :ibukti returning 'held ' || no_nota;
 SQL
-# The supervisor: the production documents' table locked outright, and busy.
+# The second operator: the jet-dyeing documents' table locked outright, and busy.
 cat >&"$fd_b" <<'SQL'
 set statement_timeout = 0;
 begin;
@@ -76,7 +78,7 @@ for ((i = 0; i < 100; i++)); do
     sleep 0.1
 done
 check "the operator holds a posting" "1" "$(grep -c '^held ' "$work/a.out" || true)"
-check "the supervisor holds the table" "1" "$(grep -c '^locked' "$work/b.out" || true)"
+check "the second operator holds the table" "1" "$(grep -c '^locked' "$work/b.out" || true)"
 
 # Another clerk tries, as clerks do, until both go through.
 posted_at= read_at=
@@ -96,7 +98,7 @@ check "the clerk's posting went through within the limit" "yes" \
     "$([[ -n "$posted_at" && $((posted_at - held_at)) -le $((limit + 15)) ]] && echo yes || echo no)"
 check "the clerk's read went through within the limit" "yes" \
     "$([[ -n "$read_at" && $((read_at - held_at)) -le $((limit + 15)) ]] && echo yes || echo no)"
-check "the watchdog's notes" "diam dalam transaksi:operator menahan sesi lain:supervisor" \
+check "the watchdog's notes" "diam dalam transaksi:operator menahan sesi lain:operator2" \
     "$(psql -X -qAt -d postgres -c "select string_agg(alasan || ':' || usename, ' ' order by alasan) from zorovere.jaga_catatan")"
 check "the held posting was rolled back whole" "0" \
     "$(psql -X -qAt -d zorovere -c "select count(*) from orvena_db3.bukti_detail4 where qty1 = 777.25")"
