@@ -83,10 +83,9 @@ check "the second operator holds the table" "1" "$(grep -c '^locked' "$work/b.ou
 # Another clerk tries, as clerks do, until both go through.
 posted_at= read_at=
 for ((i = 0; i < 60; i++)); do
-    now=$(date +%s)
-    if [[ -z "$posted_at" ]] && receipt 10 1 >/dev/null 2>>"$work/clerk.err"; then posted_at=$now; fi
+    if [[ -z "$posted_at" ]] && receipt 10 1 >/dev/null 2>>"$work/clerk.err"; then posted_at=$(date +%s); fi
     if [[ -z "$read_at" ]] && as_user operator -c "select count(*) from orvena_db3.bukti2" >/dev/null 2>>"$work/clerk.err"; then
-        read_at=$now
+        read_at=$(date +%s)
     fi
     [[ -n "$posted_at" && -n "$read_at" ]] && break
     sleep 1
@@ -98,6 +97,10 @@ check "the clerk's posting went through within the limit" "yes" \
     "$([[ -n "$posted_at" && $((posted_at - held_at)) -le $((limit + 15)) ]] && echo yes || echo no)"
 check "the clerk's read went through within the limit" "yes" \
     "$([[ -n "$read_at" && $((read_at - held_at)) -le $((limit + 15)) ]] && echo yes || echo no)"
+psql -X -qAt -d postgres -c "select usename || ' ended after ' || round(extract(epoch from waktu - mulai)) || ' s: ' || alasan
+                               from zorovere.jaga_catatan order by waktu"
+check "no holder was ended before the limit" "0" \
+    "$(psql -X -qAt -d postgres -c "select count(*) from zorovere.jaga_catatan where waktu - mulai < interval '1 minute'")"
 check "the watchdog's notes" "diam dalam transaksi:operator menahan sesi lain:operator2" \
     "$(psql -X -qAt -d postgres -c "select string_agg(alasan || ':' || usename, ' ' order by alasan) from zorovere.jaga_catatan")"
 check "the held posting was rolled back whole" "0" \
