@@ -85,7 +85,7 @@ ha wait --data "$work/monitor" --state "n1:single" --seconds 120
 reachable "$port_1"
 PGHOST=127.0.0.1 PGPORT=$port_1 PGUSER=postgres "$top/scripts/db-install" zorovere --demo >/dev/null
 # (The standby's copy starts at a checkpoint of the primary; one asked for now spares the wait for the next.)
-(while sleep 2; do psql -X -qAt -p "$port_1" -d postgres -c checkpoint >/dev/null 2>&1; done) &
+(while sleep 2; do psql -X -qAt -h 127.0.0.1 -U postgres -p "$port_1" -d postgres -c checkpoint >/dev/null 2>&1; done) &
 hurry=$!
 ha node --data "$work/n2" --port "$port_2" --hostname 127.0.0.1 --name n2 --monitor "$monitor" --dbname zorovere \
     --auth trust --ssl --no-ssl >>"$work/create.log" 2>&1
