@@ -52,18 +52,18 @@ port_1=$(pg_free_port)
 port_2=$(pg_free_port)
 while [[ $port_2 == "$port_1" || $port_2 == "$port_m" ]]; do port_2=$(pg_free_port); done
 
-# The monitor. Its health checks are tightened for the drill (a node is given up after 6 s, not 20 s).
+# The monitor. Its health checks are tightened for the drill (a node is given up after 8 s, not 20 s).
 mkdir -p "$work/monitor" && chown postgres "$work/monitor" 2>/dev/null || true
 chmod 700 "$work/monitor"
 pg_as_owner "$PG_BIN/initdb" -D "$work/monitor" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --data-checksums >/dev/null
 small "$work/monitor"
 pg_as_owner tee -a "$work/monitor/postgresql.conf" >/dev/null <<'CONF'
 pgautofailover.health_check_period = 1000
-pgautofailover.health_check_timeout = 1000
-pgautofailover.health_check_max_retries = 1
-pgautofailover.health_check_retry_delay = 500
-pgautofailover.node_considered_unhealthy_timeout = 6000
-pgautofailover.primary_demote_timeout = 6000
+pgautofailover.health_check_timeout = 2000
+pgautofailover.health_check_max_retries = 2
+pgautofailover.health_check_retry_delay = 1000
+pgautofailover.node_considered_unhealthy_timeout = 8000
+pgautofailover.primary_demote_timeout = 8000
 CONF
 ha monitor --data "$work/monitor" --port "$port_m" --hostname 127.0.0.1 --auth trust --ssl --no-ssl >"$work/create.log" 2>&1
 ha run --data "$work/monitor"
