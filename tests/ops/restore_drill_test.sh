@@ -118,5 +118,10 @@ check "a backup file with a page overwritten is named" "1" "$(grep -c "$(basenam
 check "nothing is restored from it" "no" "$([[ -e "$work/data-e/PG_VERSION" ]] && echo yes || echo no)"
 check "the repository itself still verifies" "0" "$("$top/scripts/db-backup" --config "$conf" verify >/dev/null; echo $?)"
 
+# The nightly run: a second full backup, verified, a dump, and retention (nothing is old enough to go).
+"$top/scripts/db-backup" --config "$conf" nightly zorovere
+check "the repository keeps both full backups" "2" \
+    "$("$top/scripts/db-backup" --config "$conf" info | grep -c 'full backup:')"
+
 echo "restore drill: $failures failure(s)"
 [[ $failures -eq 0 ]]
