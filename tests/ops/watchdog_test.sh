@@ -80,16 +80,23 @@ done
 check "the operator holds a posting" "1" "$(grep -c '^held ' "$work/a.out" || true)"
 check "the second operator holds the table" "1" "$(grep -c '^locked' "$work/b.out" || true)"
 
-# Another clerk tries, as clerks do, until both go through.
-posted_at= read_at=
-for ((i = 0; i < 60; i++)); do
-    if [[ -z "$posted_at" ]] && receipt 10 1 >/dev/null 2>>"$work/clerk.err"; then posted_at=$(date +%s); fi
-    if [[ -z "$read_at" ]] && as_user operator -c "select count(*) from orvena_db3.bukti2" >/dev/null 2>>"$work/clerk.err"; then
-        read_at=$(date +%s)
-    fi
-    [[ -n "$posted_at" && -n "$read_at" ]] && break
-    sleep 1
-done
+# Other clerks try, as clerks do, until they go through: one posts receipts, one reads jet-dyeing documents
+# (each try waits at most the login's 10 seconds), for at most three minutes.
+until_through() { # until_through COMMAND...: prints the time it first went through
+    local start=$SECONDS
+    until "$@" >/dev/null 2>>"$work/clerk.err"; do
+        ((SECONDS - start < 180)) || return 0
+        sleep 0.5
+    done
+    date +%s
+}
+until_through receipt 10 1 >"$work/posted_at" &
+poster=$!
+until_through as_user operator -c "select count(*) from orvena_db3.bukti2" >"$work/read_at" &
+reader=$!
+wait "$poster" "$reader" || true
+posted_at=$(cat "$work/posted_at")
+read_at=$(cat "$work/read_at")
 echo "the clerk posted after $((posted_at - held_at)) s and read after $((read_at - held_at)) s"
 check "the clerk waited, bounded by the login's lock wait" "1" \
     "$(grep -c 'canceling statement due to lock timeout\|Maaf, data sedang dipakai' "$work/clerk.err" | awk '{ print ($1 > 0) }')"
