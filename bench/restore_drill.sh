@@ -3,19 +3,24 @@
 #        PGUSER of a cluster that run.sh kept, BENCH_KEEP=1 bench/run.sh 10)
 # The restore drill and the standby at the size of the generated years, on the kept cluster itself (it
 # posts a few hundred receipts into DATABASE, and leaves archiving off again at the end):
-#   1. WAL archiving on (scripts/db-backup setup, a restart), a base backup, timed, with its size;
-#   2. receipts posted, the time noted, more receipts posted, a logical dump, timed, with its size;
+#   1. WAL archiving into a pgBackRest repository (scripts/db-backup setup, a restart, check), a full backup
+#      verified as it is taken (scripts/db-backup base), timed, with its size;
+#   2. receipts posted, every table noted, the time noted, more receipts posted, every table noted again,
+#      a logical dump, timed, with its size;
 #   3. a point-in-time restore to the noted time into a new server (scripts/db-restore pitr --start), timed;
-#      scripts/db-verify on it, timed; its posted documents per code equal those before the time;
-#   4. the dump restored into a new server (scripts/db-restore dump), timed, and verified;
+#      scripts/db-verify on it, timed; every document, line, ledger row and summary equals those at the time;
+#   4. the dump restored into a new server (scripts/db-restore dump), timed, verified, and every table equal
+#      to the end of step 2;
 #   5. a streaming standby (scripts/db-standby create), timed; then receipts of ten lines posted by 10
 #      sessions for DRILL_SECONDS (default 60) at DRILL_RATE documents a second (default 5) and as fast as
 #      they go, sampling the standby's lag every second (replay_lag of pg_stat_replication and the bytes
 #      not yet replayed): the largest of each, and how long the standby takes to catch up once the load ends.
-# Prints one table of figures. Everything it starts (servers in /tmp, the backup folder) goes at the end.
+# Prints one table of figures, and exits 1 when a restored database differs in any table or db-verify finds
+# a difference. Everything it starts (servers in /tmp, the backup folder) goes at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/pg-lib.sh"
+source "$top/tests/ops/drill.sh"
 db=${1:-zorovere_bench}
 seconds=${DRILL_SECONDS:-60}
 rate=${DRILL_RATE:-5}
@@ -27,6 +32,8 @@ psql_p() { psql -X -qAt -v ON_ERROR_STOP=1 -p "$primary_port" "$@"; }
 work=$(mktemp -d /tmp/zorovere-bench-drill.XXXXXX)
 chmod 755 "$work"
 backups="$work/backup"
+conf="$work/pgbackrest.conf"
+differences=0
 data=$(psql_p -d postgres -c "show data_directory")
 cleanup() {
     for d in "$work"/data-*; do [[ -d "$d" ]] && pg_stop "$d"; done
@@ -47,15 +54,14 @@ elapsed() { # elapsed COMMAND...: runs it, prints its seconds
     "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; return 1; }
     echo $((SECONDS - start))
 }
-posted() { # posted documents per code of the database on PORT, one text
-    psql -X -qAt -p "$1" -d "$db" -c "select string_agg(kd_transaksi || '=' || n, ' ' order by kd_transaksi)
-        from (select kd_transaksi, count(*) n from (
-                  select kd_transaksi from orvena_db3.bukti where ispost = '1'
-                  union all select kd_transaksi from orvena_db3.bukti_mkl where ispost = '1'
-                  union all select kd_transaksi from orvena_db3.bukti4 where ispost = '1'
-                  union all select kd_transaksi from orvena_db3.bukti2 where ispost = '1') d group by 1) c"
+same() { # same WHAT EXPECTED ACTUAL: a figure "equal", or the tables that differ (and the drill fails)
+    if [[ "$2" == "$3" ]]; then
+        figure "$1" "equal"
+    else
+        differences=$((differences + 1))
+        figure "$1" "DIFFER: $(diff <(echo "$2") <(echo "$3") | grep '^[<>]' | cut -d' ' -f1-3 | tr '\n' ';')"
+    fi
 }
-
 figure "database size" "$(psql_p -d postgres -c "select pg_size_pretty(pg_database_size('$db'))")"
 figure "ledger rows" "$(psql_p -d "$db" -c "select count(*) from orvena_db3.kartu_stok")"
 
@@ -92,31 +98,31 @@ receipts() { # receipts N: N receipts, one session
 }
 
 # 1. Archiving and the base backup.
-"$top/scripts/db-backup" setup --dir "$backups" >/dev/null
+"$top/scripts/db-backup" --config "$conf" setup --dir "$backups" --data "$data" --port "$primary_port" >/dev/null
 pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -m fast -w -t 300 restart >/dev/null
-t=$(elapsed "$top/scripts/db-backup" base --dir "$backups")
-figure "base backup (pg_basebackup, gzip -1)" "$t s, $(du -sh "$backups/base" | cut -f1)"
+"$top/scripts/db-backup" --config "$conf" check >/dev/null
+t=$(elapsed "$top/scripts/db-backup" --config "$conf" base)
+figure "full backup and verify (pgBackRest, gzip -1)" "$t s, $(du -sh "$backups/backup" | cut -f1)"
 
 # 2. Postings on both sides of a point, and the dump.
 receipts 100
-before=$(posted "$primary_port")
+before=$(fingerprint "$primary_port" "$db")
 point=$(psql_p -d postgres -c "select clock_timestamp()")
 sleep 1.2
 receipts 100
-after=$(posted "$primary_port")
-t=$(elapsed "$top/scripts/db-backup" dump --dir "$backups" "$db")
+after=$(fingerprint "$primary_port" "$db")
+t=$(elapsed "$top/scripts/db-backup" --config "$conf" dump "$db")
 figure "logical dump (pg_dump -Fc, globals)" "$t s, $(du -sh "$backups/dump" | cut -f1)"
-"$top/scripts/db-backup" switch-wal --dir "$backups" --wait 300 >/dev/null
-figure "archived WAL since the base backup" "$(du -sh "$backups/wal" | cut -f1)"
+"$top/scripts/db-backup" --config "$conf" switch-wal >/dev/null
+figure "archived WAL since the base backup" "$(du -sh "$backups/archive" | cut -f1)"
 
 # 3. Point in time.
 port_b=$(pg_free_port)
-t=$(elapsed "$top/scripts/db-restore" pitr --dir "$backups" --data "$work/data-pitr" --time "$point" --start "$port_b")
-figure "point-in-time restore (extract, replay, promote)" "$t s"
-t=$(elapsed env PGPORT="$port_b" "$top/scripts/db-verify" "$db")
-figure "db-verify of the restored database" "$t s"
-[[ "$(posted "$port_b")" == "$before" ]] && figure "documents at the point" "equal" ||
-    figure "documents at the point" "DIFFER: $(posted "$port_b") against $before"
+t=$(elapsed "$top/scripts/db-restore" --config "$conf" pitr --data "$work/data-pitr" --time "$point" --start "$port_b")
+figure "point-in-time restore (verify, restore, replay, promote)" "$t s"
+t=$(elapsed env PGPORT="$port_b" "$top/scripts/db-verify" "$db") || differences=$((differences + 1))
+figure "db-verify of the restored database" "${t:-FAILED} s"
+same "every table at the point" "$before" "$(fingerprint "$port_b" "$db")"
 pg_stop "$work/data-pitr"
 
 # 4. The dump into a new server.
@@ -125,10 +131,9 @@ port_c=$(pg_free_port)
 pg_start "$work/data-dump" "$port_c" -c maintenance_work_mem=512MB
 t=$(elapsed env PGPORT="$port_c" "$top/scripts/db-restore" dump --file "$(ls "$backups"/dump/*-"$db".dump)")
 figure "restore of the dump (pg_restore, analyze)" "$t s"
-t=$(elapsed env PGPORT="$port_c" "$top/scripts/db-verify" "$db")
-figure "db-verify of the dump" "$t s"
-[[ "$(posted "$port_c")" == "$after" ]] && figure "documents in the dump" "equal" ||
-    figure "documents in the dump" "DIFFER: $(posted "$port_c") against $after"
+t=$(elapsed env PGPORT="$port_c" "$top/scripts/db-verify" "$db") || differences=$((differences + 1))
+figure "db-verify of the dump" "${t:-FAILED} s"
+same "every table in the dump" "$after" "$(fingerprint "$port_c" "$db")"
 pg_stop "$work/data-dump"
 
 # 5. The standby and its lag under postings.
@@ -168,3 +173,8 @@ echo
 echo "| Step | Figure |"
 echo "|---|---|"
 for f in "${figures[@]}"; do echo "| ${f%%|*} | ${f#*|} |"; done
+echo
+if ((differences > 0)); then
+    echo "restore drill: $differences difference(s)" >&2
+    exit 1
+fi

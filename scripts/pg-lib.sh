@@ -31,7 +31,9 @@ pg_free_port() {
     return 1
 }
 
-# pg_init DATADIR: creates a cluster with trust authentication on loopback and the socket.
+# pg_init DATADIR: creates a cluster with trust authentication on loopback and the socket, with data
+# checksums (a page damaged on disk is reported when it is read, and by pgBackRest when it is backed up)
+# and the server's watchdog loaded (pg_server_conf).
 pg_init() {
     local data=$1
     mkdir -p "$data"
@@ -39,7 +41,8 @@ pg_init() {
         chown postgres:postgres "$data"
     fi
     chmod 700 "$data"
-    pg_as_owner "$PG_BIN/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+    pg_as_owner "$PG_BIN/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --data-checksums >/dev/null
+    pg_server_conf "$data"
     # The superuser connects without a password (scripts and tests), also for base backups and streaming
     # replication; application users log in with theirs, so a wrong password is refused as it would be on
     # the central server.
@@ -53,12 +56,31 @@ host    all   all        127.0.0.1/32   scram-sha-256
 HBA
 }
 
+# pg_server_conf DATADIR: what every server of the department loads: pg_cron, which runs the watchdog that
+# ends a clerk's session holding the others back (scripts/db-install puts the watchdog into the database
+# `postgres`), in background workers of the server itself (no login, no password).
+pg_server_conf() {
+    local data=$1
+    grep -q '^# zorovere server settings' "$data/postgresql.conf" 2>/dev/null && return 0
+    pg_as_owner tee -a "$data/postgresql.conf" >/dev/null <<'CONF'
+# zorovere server settings
+shared_preload_libraries = 'pg_cron'
+cron.database_name = 'postgres'
+cron.use_background_workers = on
+cron.log_run = off
+max_worker_processes = 16
+CONF
+}
+
 # pg_start DATADIR PORT [extra server options]: starts the server, socket in the data folder.
 pg_start() {
     local data=$1 port=$2
     shift 2
+    # pg_ctl hands -o to a shell: the folder is quoted there, and for the list setting (a name with a
+    # space is one folder in double quotes).
+    local socket=${data//\'/\'\\\'\'}
     if ! pg_as_owner "$PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data $*" start >/dev/null; then
+        -o "-c listen_addresses=127.0.0.1 -p $port -c 'unix_socket_directories=\"$socket\"' $*" start >/dev/null; then
         # Why it did not start is in the server's own log: show its end where the caller's errors go.
         echo "the server in $data did not start on port $port; the end of its log:" >&2
         tail -n 15 "$data/server.log" >&2 || true

@@ -96,22 +96,25 @@ QString DocumentSession::reportDataUpTo() const
 
 QString DocumentSession::dataUpTo(Connection &connection)
 {
-    // A standby that has replayed all it received is as current as its stream; otherwise its data reach up
-    // to the last transaction it replayed.
+    // The central server's time up to which the standby holds everything (orvena_db3.data_sd: its last
+    // message while streaming and caught up, else the last transaction replayed), shown in the standby's
+    // local time zone; never the standby's own clock. Past the limit the line says the data lag behind.
     const QueryResult state = connection.exec(
-        QStringLiteral("select pg_is_in_recovery() as standby, localtimestamp as jam, "
-                       "case when pg_last_wal_receive_lsn() is not distinct from pg_last_wal_replay_lsn() "
-                       "and pg_last_wal_receive_lsn() is not null then localtimestamp "
-                       "else pg_last_xact_replay_timestamp()::timestamp end as data_sd"),
+        QStringLiteral("select d.standby, localtimestamp as jam, d.data_sd::timestamp as data_sd, "
+                       "coalesce(extract(epoch from d.tertinggal), 0)::integer as tertinggal "
+                       "from orvena_db3.data_sd() d"),
         {}, QStringLiteral("report server"));
     if (state.rowCount() == 0 || !state.value(QStringLiteral("standby")).toBool())
         return {};
     const QDateTime upTo = state.value(QStringLiteral("data_sd")).toDateTime();
     if (!upTo.isValid())
-        return QStringLiteral("data s/d -");
+        return QStringLiteral("data s/d - (TERTINGGAL)");
     const QDate today = state.value(QStringLiteral("jam")).toDateTime().date();
-    return QStringLiteral("data s/d ") + upTo.toString(upTo.date() == today ? QStringLiteral("HH:mm:ss")
-                                                                             : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    QString text = QStringLiteral("data s/d ") + upTo.toString(upTo.date() == today ? QStringLiteral("HH:mm:ss")
+                                                                                    : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (state.value(QStringLiteral("tertinggal")).toInt() > kStandbyLagLimitSeconds)
+        text += QStringLiteral(" (TERTINGGAL)");
+    return text;
 }
 
 QString DocumentSession::printStamp() const

@@ -39,8 +39,11 @@ public:
     // How current the report server's data is: "data s/d 10:42:13" (the day too when it is not today) when
     // the reports are read from a standby, "" when they are read from the central server. Throws DbError.
     QString reportDataUpTo() const;
-    // The same for any connection: "" on a server that is not a standby.
+    // The same for any connection: "" on a server that is not a standby. The time is the central server's
+    // (what the standby has replayed), never the standby's clock; " (TERTINGGAL)" follows it when that is
+    // more than kStandbyLagLimitSeconds ago (the standby is cut off or far behind).
     static QString dataUpTo(Connection &connection);
+    static constexpr int kStandbyLagLimitSeconds = 60;
 
     // Rights of the logged-in user per menu item, read once from the rights tables into the same rows the
     // session data module keeps (QMenuUser) and looked up by the shell's one rule (lookupRights: a right is

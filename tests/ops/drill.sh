@@ -51,3 +51,16 @@ from (select 'P' f, kd_transaksi, count(*) n from orvena_db3.bukti where ispost 
 SQL
 }
 
+# Every table of the department's schemas on the server on PORT: its name, its rows and a digest of them,
+# one line per table; two databases that hold the same documents, lines, ledger and summaries print the
+# same text.
+fingerprint() { # fingerprint PORT [DATABASE]
+    psql -X -qAt -v ON_ERROR_STOP=1 -p "$1" -d "${2:-zorovere}" <<'SQL'
+set default_transaction_read_only = on;
+select format('select %L || '' '' || count(*) || '' '' || coalesce(md5(string_agg(t::text, E''\n'' order by t::text)), ''-'') from %I.%I t',
+              n.nspname || '.' || c.relname, n.nspname, c.relname)
+from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace
+where c.relkind in ('r', 'p') and n.nspname like 'orvena%'
+order by n.nspname, c.relname \gexec
+SQL
+}

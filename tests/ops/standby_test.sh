@@ -71,6 +71,36 @@ on_standby=$(PGPORT=$port_s as_user operator -c "$reports")
 [[ -n "$on_primary" ]] || failures=$((failures + 1))
 check "the reports that only read give the same figures on the standby" "$on_primary" "$on_standby"
 
+# How current the standby is: the central server's time, never the standby's clock. Caught up and
+# streaming, within a minute of now; cut off from the central server (its stream stopped) while a receipt is
+# posted there, the time of the last transaction it replayed, before that receipt, and growing older.
+data_sd() { PGPORT=$port_s as_user operator -F '|' -c "select standby, data_sd, tertinggal < interval '1 minute' from orvena_db3.data_sd()"; }
+check "the standby is current" "t|t" "$(data_sd | cut -d'|' -f1,3)"
+check "the central server is no standby" "f||" "$(as_user operator -F '|' -c "select standby, data_sd, tertinggal from orvena_db3.data_sd()")"
+conninfo=$(psql -X -qAt -p "$port_s" -d postgres -c "show primary_conninfo")
+psql -X -q -p "$port_s" -d postgres -c "alter system set primary_conninfo = ''" -c "select pg_reload_conf()" >/dev/null
+for ((i = 0; i < 100; i++)); do
+    [[ -z "$(psql -X -qAt -p "$port_s" -d postgres -c "select status from pg_stat_wal_receiver")" ]] && break
+    sleep 0.1
+done
+sleep 1.5
+posted_at=$(psql -X -qAt -d postgres -c "select clock_timestamp()")
+receipt 10 8 >/dev/null
+replayed=$(psql -X -qAt -p "$port_s" -d postgres -c "select pg_last_xact_replay_timestamp()")
+check "cut off, the standby's data reach the last transaction it replayed" "$replayed" "$(data_sd | cut -d'|' -f2)"
+check "which is before the receipt posted since" "t" \
+    "$(psql -X -qAt -d postgres -c "select '$replayed'::timestamptz < '$posted_at'::timestamptz")"
+psql -X -q -p "$port_s" -d postgres -v c="$conninfo" <<'SQL' >/dev/null
+alter system set primary_conninfo = :'c';
+select pg_reload_conf();
+SQL
+lsn=$(psql -X -qAt -d postgres -c "select pg_current_wal_lsn()")
+for ((i = 0; i < 300; i++)); do
+    [[ "$(psql -X -qAt -p "$port_s" -d postgres -c "select pg_last_wal_replay_lsn() >= '$lsn'")" == "t" ]] && break
+    sleep 0.1
+done
+check "streaming again, the standby is current" "t|t" "$(data_sd | cut -d'|' -f1,3)"
+
 # Nothing is written on the standby.
 refused() { # the SQLSTATE of a statement an operator sends to the standby
     PGPORT=$port_s PGPASSWORD=operator psql -X -q -h 127.0.0.1 -p "$port_s" -U operator -d zorovere \
