@@ -69,7 +69,7 @@ QString exportMasterHtml(
         showMessage(QStringLiteral("Ekspor Data Gagal !"), Prompt::Icon::Error);
         return {};
     }
-    if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?")))
+    if (askHarmless(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?")))
         ExportDialogue::viewFile(path);
     return path;
 }

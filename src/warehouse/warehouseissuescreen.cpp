@@ -32,8 +32,6 @@ namespace {
 const QString KgTotal = QStringLiteral("#,0.00;-#,0.00;-");
 const QString IssueFooter = QStringLiteral("#,##0.##;(#,##0.##);-");
 const QString OrderQuantity = QStringLiteral("#,##0.######;(#,##0.######); ");
-const QString LineKg = QStringLiteral("0.0,0;(0.0,0);-");
-const QString LinePcs = QStringLiteral("0,0;(0,0);-");
 const QString KgList = QStringLiteral("#,##0.######;(#,##0.######); ");
 const QString PcsList = QStringLiteral("#,#;(#,#);-");
 const QString TooMuch = QStringLiteral("Tidak boleh lebih dari Stok Gudang !");
@@ -291,10 +289,11 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
 
     d.totalsSql = QStringLiteral("select sum(qty6) as pcs, sum(qty1) as kg, sum(qty8) as pcs2, sum(qty3) as kg2 "
                                  "from orvena_db3.bukti_detail4 a where a.ibukti = :ibukti");
-    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty6"), LinePcs},
-                     {QStringLiteral("kg"), QStringLiteral("qty1"), LineKg},
-                     {QStringLiteral("pcs2"), QStringLiteral("qty8"), LinePcs},
-                     {QStringLiteral("kg2"), QStringLiteral("qty3"), LineKg}};
+    // Each footer in its column's format: "0,0" would print five cones as "05".
+    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty6"), PcsList},
+                     {QStringLiteral("kg"), QStringLiteral("qty1"), KgList},
+                     {QStringLiteral("pcs2"), QStringLiteral("qty8"), PcsList},
+                     {QStringLiteral("kg2"), QStringLiteral("qty3"), KgList}};
 
     d.lineDefaults = [this](DocumentScreen &screen, Dataset &line) {
         if (!mLastRecipe.isEmpty())
