@@ -63,6 +63,10 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
     : DocumentScreen(session, parent), mKind(kind) {
     declare(declaration());
     addControls();
+    // The recipe list is shared with the recipe office, which adds recipes all day: "&Refresh" reads it
+    // again without closing it.
+    if (LookupList *recipes = lookupList(QStringLiteral("no_bukti")))
+        recipes->setRefreshEnabled(true);
     // The printed issue is looked at before it goes to paper.
     previewBox()->setChecked(true);
     QBrowse().defineField(QStringLiteral("tanggal"), FieldType::DateTime)
@@ -70,6 +74,10 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
     const QString browseQuantity = mKind == Kind::Order ? OrderQuantity : IssueFooter;
     for (const char *name : {"qty1", "qty2", "qty3", "qty6", "qty7", "qty8", "qty9", "qty10"})
         QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(browseQuantity);
+    // The order list shows a ratio with six decimals, a negative one in brackets.
+    if (mKind == Kind::Order)
+        QBrowse().defineField(QStringLiteral("rasio"), FieldType::Numeric)
+            .setDisplayFormat(QStringLiteral("0.000000;(0.000000)"));
     connect(&QBrowse(), &Dataset::rowsReset, this, [this] { refreshBrowseLabels(); });
     // A document loaded (list, number search, new) forgets the recipe and direction of the last line.
     connect(&QMaster(), &Dataset::rowsReset, this, [this] {

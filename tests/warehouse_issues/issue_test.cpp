@@ -439,3 +439,50 @@ TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
             EXPECT_EQ(grid->footer(QLatin1String(f.field)), QLatin1String(f.shown));
     }
 }
+
+// The recipe list's "&Refresh" reads the recipes again with the filter kept: a recipe the recipe office
+// added while the list was open is offered at once, and the keys stay with the list.
+TEST_F(IssueTest, TheRecipeListRefreshesWithItsFilter) {
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+    typeInto(*screen, "qty8", "1");
+    DataGrid *grid = screen->wwDBGrid1();
+    QTableView *view = grid->view();
+    LookupList *recipes = screen->lookupList("no_bukti");
+    ASSERT_TRUE(recipes);
+    const QModelIndex cell = view->model()->index(grid->currentRow(), grid->columnOfField("no_bukti"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(recipes->isOpen());
+    recipes->setFilterText(QString());
+    prompt.focusAfterInput(screen, view);
+    prompt.type("RSP-00");
+    QTest::mouseClick(recipes->findChild<QPushButton *>("BtnFilter"), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+    prompt.setObserver({});
+    const int before = recipes->rowCount();
+    ASSERT_GT(before, 0);
+    auto *refresh = recipes->findChild<QPushButton *>("BtnRefresh");
+    ASSERT_TRUE(refresh && refresh->isVisible());
+    EXPECT_EQ(refresh->text(), "&Refresh");
+    database->exec("insert into orvena_db3.resep (no_resep, versi, no_desain) values ('RSP-0099', 'V1', 99)");
+    struct Forget {
+        ~Forget() { database->exec("delete from orvena_db3.resep where no_resep = 'RSP-0099'"); }
+    } forget;
+    EXPECT_EQ(recipes->rowCount(), before) << "nothing read before Refresh";
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(recipes->isOpen());
+    EXPECT_EQ(recipes->rowCount(), before + 1);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(recipes->isAncestorOf(focus));
+    EXPECT_TRUE(recipes->search("RSP-0099"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->QDetail().field("no_bukti").asString(), "RSP-0099");
+    screen->QDetail().cancel();
+}
