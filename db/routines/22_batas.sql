@@ -87,17 +87,20 @@ begin
     loop
         select string_agg(format($c$
     if new.%1$I = 'NaN' or new.%1$I = 'Infinity' or new.%1$I = '-Infinity' then
-        raise exception using errcode = 'ZV201',
+        raise exception using errcode = 'ZV201', column = %1$L,
             message = 'Maaf, %2$s harus diisi angka (bukan ' || new.%1$I || ') !';
     end if;%3$s$c$, a.attname, upper(a.attname),
             -- quantities no larger than a line can plausibly be (orvena_db3.batas_jumlah, written in as it
             -- stands: the line's writer may be any owner of a routine)
             case when a.attname like 'qty%' then format($q$
     if abs(new.%1$I) > %3$s then
-        raise exception using errcode = 'ZV201',
-            message = 'Maaf, %2$s terlalu besar (' || pg_catalog.trim_scale(new.%1$I) || '): paling banyak %4$s per baris !';
+        raise exception using errcode = 'ZV201', column = %1$L,
+            message = 'Maaf, %2$s terlalu besar ('
+                      || pg_catalog.rtrim(pg_catalog.to_char(pg_catalog.trim_scale(new.%1$I),
+                                                             'FM999,999,999,999,999,990.9999'), '.')
+                      || '): paling banyak %4$s per baris !';
     end if;$q$, a.attname, upper(a.attname), orvena_db3.batas_jumlah(),
-                replace(to_char(orvena_db3.batas_jumlah(), 'FM9G999G999'), ',', '.')) else '' end),
+                to_char(orvena_db3.batas_jumlah(), 'FM9,999,999')) else '' end),
             '' order by a.attnum)
         into v_cek
         from pg_catalog.pg_attribute a
@@ -110,26 +113,28 @@ begin
             v_cek := v_cek || $c$
     if (new.qty2 < 0 or new.qty7 < 0)
        and (select h.kd_transaksi from orvena_db3.bukti h where h.ibukti = new.ibukti) in ('794', '795', '796') then
-        raise exception using errcode = 'ZV201',
+        raise exception using errcode = 'ZV201', column = case when new.qty2 < 0 then 'qty2' else 'qty7' end,
             message = 'Maaf, ' || case when new.qty2 < 0 then 'QTY2' else 'QTY7' end || ' tidak boleh negatif !';
     end if;$c$;
         elsif f.baris = 'bukti_detail_mkl' then
             v_cek := v_cek || $c$
     if new.qty2 < 0 or new.qty7 < 0 then
-        raise exception using errcode = 'ZV201',
+        raise exception using errcode = 'ZV201', column = case when new.qty2 < 0 then 'qty2' else 'qty7' end,
             message = 'Maaf, ' || case when new.qty2 < 0 then 'QTY2' else 'QTY7' end || ' tidak boleh negatif !';
     end if;$c$;
         elsif f.baris = 'bukti_detail4' then
             v_cek := v_cek || $c$
     if (new.qty1 < 0 or new.qty6 < 0)
        and (select left(h.kd_transaksi, 1) from orvena_db3.bukti4 h where h.ibukti = new.ibukti) = '8' then
-        raise exception using errcode = 'ZV201',
+        raise exception using errcode = 'ZV201', column = case when new.qty1 < 0 then 'qty1' else 'qty6' end,
             message = 'Maaf, ' || case when new.qty1 < 0 then 'QTY1' else 'QTY6' end || ' tidak boleh negatif !';
     end if;$c$;
             v_cek := v_cek || $c$
     if (new.qty3 < 0 or new.qty8 < 0 or new.qty9 < 0 or new.qty10 < 0)
        and (select left(h.kd_transaksi, 1) from orvena_db3.bukti4 h where h.ibukti = new.ibukti) = '6' then
         raise exception using errcode = 'ZV201',
+            column = case when new.qty3 < 0 then 'qty3' when new.qty8 < 0 then 'qty8'
+                          when new.qty9 < 0 then 'qty9' else 'qty10' end,
             message = 'Maaf, ' || case when new.qty3 < 0 then 'QTY3' when new.qty8 < 0 then 'QTY8'
                                        when new.qty9 < 0 then 'QTY9' else 'QTY10' end
                       || ' tidak boleh negatif !';

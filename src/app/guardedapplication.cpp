@@ -1,12 +1,14 @@
 #include "guardedapplication.h"
 
 #include "rights/screenopening.h"
+#include "widgets/buttonkeys.h"
 #include "widgets/qtindonesian.h"
 
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("zorovere"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QtIndonesian::install();
+    installButtonKeys();
 }
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -16,5 +16,6 @@ public:
 // The program's names and Qt's own texts in Indonesian, set once before any window. No display name is
 // given: Qt's window-system integrations add one after every window title that does not end with it ("Aplikasi
 // - ZOROVERE 1 - PT. TAVOLEN — ZOROVERE 1", "Filter — ZOROVERE 1"), so each window's caption is shown as
-// it is and the dialogs are as wide as their own caption.
+// it is and the dialogs are as wide as their own caption. The keys and pictures of every button
+// (ButtonKeys) are set up here too.
 void setUpApplication();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -179,6 +181,10 @@ HalamanAwalPage::HalamanAwalPage(QWidget *parent)
     layout->addWidget(scroll, 1);
 
     connect(mBtnRefresh, &QPushButton::clicked, this, &HalamanAwalPage::refresh);
+    // "&Refresh (F5)"'s Alt+R is the page's only while no child window of the frame has the keyboard: the
+    // page stands beside the frame in the same window, and a screen's own "&Refresh" (Info WIP Celup) is
+    // the one its clerk means.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { scopeKeys(now); });
     // F5 anywhere in the window the page sits in (the main window, or its own window when the page floats),
     // whichever child window has the focus.
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -196,6 +202,15 @@ HalamanAwalPage::HalamanAwalPage(QWidget *parent)
         if (isVisible())
             refresh();
     });
+}
+
+void HalamanAwalPage::scopeKeys(QWidget *focus) {
+    if (!focus)
+        return; // the application lost the keyboard: nothing changes until it comes back
+    bool inScreen = false;
+    for (QWidget *up = focus; up && !inScreen; up = up->parentWidget())
+        inScreen = qobject_cast<QMdiSubWindow *>(up) != nullptr;
+    mBtnRefresh->setShortcut(inScreen ? QKeySequence() : QKeySequence::mnemonic(mBtnRefresh->text()));
 }
 
 HalamanAwalPage::~HalamanAwalPage() {

@@ -98,6 +98,9 @@ private:
     void waitForWorker();
     // Writes the status line from the state: loading, failed (with the age of the figures kept) or fresh.
     void showStatus();
+    // Gives "&Refresh (F5)" its Alt+R while `focus` is outside the frame's child windows, takes it away
+    // while a child window has the keyboard.
+    void scopeKeys(QWidget *focus);
 
     QPushButton *mBtnRefresh;
     QLabel *mStatus;

@@ -332,7 +332,7 @@ void TPembelianFrm::Keluar1Click() {
 }
 
 void TPembelianFrm::About1Click() {
-    TAboutBox box(&mSession, this);
+    TAboutBox box(&mSession, this, mOptions.executableDate());
     box.exec();
 }
 

@@ -639,7 +639,8 @@ struct Connection::Private {
         if (const auto words = ruleCaptions.message(result.get(), state))
             throw DbError(state, *words, {}, {}, purpose);
         throw DbError(state, message, errorField(result.get(), PG_DIAG_MESSAGE_DETAIL),
-                      errorField(result.get(), PG_DIAG_MESSAGE_HINT), purpose);
+                      errorField(result.get(), PG_DIAG_MESSAGE_HINT), purpose)
+            .setColumn(errorField(result.get(), PG_DIAG_COLUMN_NAME));
     }
 };
 

@@ -561,7 +561,12 @@ struct Dataset::Private {
                                  SqlText::quoteIdentifier(key->mTableColumn), QString::number(values.size()));
         }
         Transaction transaction(conn);
-        const QueryResult r = conn.exec(statement, values, statement);
+        QueryResult r;
+        try {
+            r = conn.exec(statement, values, statement);
+        } catch (const DbError &error) {
+            throw inScreenWords(error);
+        }
         if (r.rows.isEmpty())
             throw DbError(
                 QStringLiteral("P0002"),
@@ -580,6 +585,36 @@ struct Dataset::Private {
     }
 
     QString displayName(const Field &f) const { return f.mLabel.isEmpty() ? f.mName.toUpper() : f.mLabel; }
+
+    // A refusal of the server that names one of the row's columns ("Maaf, QTY1 terlalu besar (5,000,000):
+    // ...") in the words of the screen: the column by its title ("Kg") and the figure in brackets after it
+    // as the column shows the value that was sent ("5,000,000.0000"). Any other error stays as it is.
+    DbError inScreenWords(const DbError &error) const {
+        if (error.column().isEmpty())
+            return error;
+        const Field *field = nullptr;
+        for (const auto &f : fields) {
+            if (f->mStored && f->mTableColumn.compare(error.column(), Qt::CaseInsensitive) == 0)
+                field = f.get();
+        }
+        if (!field)
+            return error;
+        const QString name = error.column().toUpper();
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+        const QRegularExpressionMatch match = named.match(error.message());
+        if (!match.hasMatch())
+            return error;
+        QString message = error.message();
+        // The figure first (it stands after the name), then the name.
+        static const QRegularExpression figure(QStringLiteral("\\((-?[0-9][0-9.,]*)\\)"));
+        const QRegularExpressionMatch value = figure.match(message, match.capturedEnd());
+        if (value.hasMatch() && !buffer[field->mIndex].isNull())
+            message.replace(value.capturedStart(1), value.capturedLength(1),
+                            field->displayTextOf(buffer[field->mIndex]));
+        message.replace(match.capturedStart(), match.capturedLength(), displayName(*field));
+        return DbError(error.sqlState(), message, error.detail(), error.hint(), error.purpose())
+            .setColumn(error.column());
+    }
 
     void checkRequired() const {
         for (const auto &f : fields) {
@@ -600,6 +635,12 @@ struct Dataset::Private {
         const QString trimmed = text.trimmed();
         const QString name = displayName(f);
         auto notNumber = [&] {
+            // A decimal comma ("1,5") is the usual slip: the message says how the figure is typed here.
+            const QString withPoint = QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.'));
+            if (trimmed.count(QLatin1Char(',')) == 1 && !trimmed.contains(QLatin1Char('.')) &&
+                parseNumber(withPoint))
+                return Abort(QStringLiteral("Isian %1 harus berupa angka: %2 (desimal ditulis dengan titik: %3)")
+                                 .arg(name, text, withPoint));
             return Abort(QStringLiteral("Isian %1 harus berupa angka: %2").arg(name, text));
         };
         switch (f.mType) {

@@ -19,6 +19,9 @@ public:
     const QString &detail() const { return mDetail; }
     const QString &hint() const { return mHint; }
     const QString &purpose() const { return mPurpose; }
+    // The table column the server named as the one at fault (a quantity too large), "" when none.
+    const QString &column() const { return mColumn; }
+    DbError &setColumn(QString column) { mColumn = std::move(column); return *this; }
 
     // True for SQLSTATE class 08 (connection exception): the server went away or could not be reached.
     bool isConnectionLost() const { return mSqlState.startsWith(QLatin1String("08")); }
@@ -40,6 +43,7 @@ private:
     QString mDetail;
     QString mHint;
     QString mPurpose;
+    QString mColumn;
     std::string mWhat;
 };
 

@@ -16,7 +16,7 @@ public:
         if (!detail.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(detail));
     }
-    Answer ask(const QString &text, Buttons buttons, Icon) override {
+    Answer ask(const QString &text, Buttons buttons, Icon, Default) override {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }

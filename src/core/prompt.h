@@ -13,6 +13,11 @@ public:
     enum class Icon { Information, Warning, Error, Question };
     enum class Buttons { YesNo, OkCancel };
     enum class Answer { Ok, Cancel, Yes, No };
+    // The button that Return presses when the user has moved nowhere. A question whose Yes or OK destroys
+    // something (deletes a document or a row, drops typed input, unposts, rebuilds) keeps the declining
+    // button (No, Cancel) as its default, so a hasty Return loses nothing; only a question whose Yes harms
+    // nothing ("Lihat Hasil ?") offers Yes first.
+    enum class Default { Decline, Accept };
 
     virtual ~Prompt() = default;
 
@@ -22,8 +27,10 @@ public:
     // server or the system said in its own words, for whoever maintains the program. An empty detail is a
     // plain message. This default shows the text alone.
     virtual void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error);
-    // A question; returns the button pressed (closing the box counts as No or Cancel).
-    virtual Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) = 0;
+    // A question; returns the button pressed (closing the box counts as No or Cancel). Unless `preset` says
+    // otherwise the declining button is the default one.
+    virtual Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question,
+                       Default preset = Default::Decline) = 0;
     // An input box; returns nothing when cancelled.
     virtual std::optional<QString> input(const QString &caption, const QString &label, const QString &initial) = 0;
 
@@ -41,9 +48,15 @@ inline void showMessage(const QString &text, Prompt::Icon icon = Prompt::Icon::I
 {
     Prompt::instance().message(text, icon);
 }
-inline bool askYesNo(const QString &text, Prompt::Icon icon = Prompt::Icon::Question)
+inline bool askYesNo(const QString &text, Prompt::Icon icon = Prompt::Icon::Question,
+                     Prompt::Default preset = Prompt::Default::Decline)
 {
-    return Prompt::instance().ask(text, Prompt::Buttons::YesNo, icon) == Prompt::Answer::Yes;
+    return Prompt::instance().ask(text, Prompt::Buttons::YesNo, icon, preset) == Prompt::Answer::Yes;
+}
+// A question whose Yes harms nothing (viewing a file just written): Yes is its default button.
+inline bool askHarmless(const QString &text)
+{
+    return askYesNo(text, Prompt::Icon::Question, Prompt::Default::Accept);
 }
 inline bool askOkCancel(const QString &text, Prompt::Icon icon = Prompt::Icon::Question)
 {

@@ -28,7 +28,7 @@
 namespace {
 
 const QString kUnsaved = QStringLiteral("Data belum di-Simpan, batalkan perubahan ?");
-const QString kDeleteQuestion = QStringLiteral("Hapus data ini ?");
+// "Hapus data ini ?" with the row it is about: its code, and its name where the screen shows one in its band.
 
 QPushButton *makeButton(const QString &caption, const QString &name, QWidget *parent) {
     auto *button = new QPushButton(caption, parent);
@@ -69,7 +69,7 @@ QString exportMasterHtml(
         showMessage(QStringLiteral("Ekspor Data Gagal !"), Prompt::Icon::Error);
         return {};
     }
-    if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?")))
+    if (askHarmless(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?")))
         ExportDialogue::viewFile(path);
     return path;
 }
@@ -736,6 +736,30 @@ bool MasterScreen::saveRecord() {
     return done;
 }
 
+QString MasterScreen::deleteQuestion() const {
+    QString row = currentCode();
+    // The row's name: the band's field when it is not the code, else the first name column ("nama_...").
+    QString nameField = mDeclaration.bandField.compare(mDeclaration.keyField, Qt::CaseInsensitive) != 0
+                            ? mDeclaration.bandField
+                            : QString();
+    if (nameField.isEmpty() || !mMaster->findField(nameField)) {
+        nameField.clear();
+        for (const QString &field : mMaster->fieldNames()) {
+            if (field.startsWith(QLatin1String("nama"), Qt::CaseInsensitive)) {
+                nameField = field;
+                break;
+            }
+        }
+    }
+    if (const Field *name = nameField.isEmpty() ? nullptr : mMaster->findField(nameField)) {
+        const QString text = name->asString().trimmed();
+        if (!text.isEmpty())
+            row = row.isEmpty() ? text : row + QStringLiteral(" - ") + text;
+    }
+    return row.isEmpty() ? QStringLiteral("Hapus data ini ?")
+                         : QStringLiteral("Hapus data ini (") + row + QStringLiteral(") ?");
+}
+
 bool MasterScreen::deleteRecord() {
     if (!mInputRight || !mMaster->isOpen())
         return false;
@@ -743,9 +767,9 @@ bool MasterScreen::deleteRecord() {
         return cancelRecord();
     if (mMaster->isEmpty())
         return false;
-    if (!askYesNo(kDeleteQuestion))
-        return false;
     const QString code = currentCode();
+    if (!askYesNo(deleteQuestion()))
+        return false;
     const bool done = guarded(
         [this] {
             if (mMaster->isEditing())

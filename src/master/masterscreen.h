@@ -290,6 +290,8 @@ private:
     void print(const report::Report &original, const QString &key, bool input);
     void refuseDuplicateKey(Dataset &master);
     QString currentCode() const;
+    // "Hapus data ini (<code> - <name>) ?": the delete question names the row it would delete.
+    QString deleteQuestion() const;
 
     TDMFrm &mSession;
     MasterDeclaration mDeclaration;

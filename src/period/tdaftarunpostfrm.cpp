@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -30,7 +31,8 @@ TDaftarUnpostFrm::TDaftarUnpostFrm(TDMFrm &session, QWidget *parent)
     setWindowTitle(QStringLiteral("Unpost Nota"));
     mLog = new Dataset(session.connection(), this);
     mLog->setObjectName(QStringLiteral("QLog"));
-    mLog->setSql(QStringLiteral("select a.* from orvena_db3.daftar_unpost a"));
+    // Newest first: a row the dialog adds stands at the top, where the list puts the cursor after it.
+    mLog->setSql(QStringLiteral("select a.* from orvena_db3.daftar_unpost a order by a.no_tiket desc"));
     mLog->setUpdateTable(QStringLiteral("orvena_db3.daftar_unpost"), QStringLiteral("no_tiket"));
     mLog->setKeySequence(QStringLiteral("no_tiket"), QStringLiteral("orvena_db4.no_tkt_unpost"));
     mLog->defineField(QStringLiteral("no_tiket"), FieldType::Integer).setDisplayFormat(QStringLiteral("00000"));
@@ -195,6 +197,8 @@ void TDaftarUnpostFrm::reloadLog() {
     try {
         mLog->refresh();
         mLog->first();
+        if (QTableView *view = mGrid->view(); view->model() && view->model()->rowCount() > 0)
+            view->scrollTo(view->model()->index(0, 0));
     } catch (const DbError &) {
         // A log that cannot be read again keeps what it showed; the message says what happened.
     }

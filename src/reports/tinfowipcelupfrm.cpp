@@ -127,6 +127,9 @@ TInfoWIPCelupFrm::TInfoWIPCelupFrm(DocumentSession &session, QWidget *parent) : 
     b0.closings = closings;
     b0.filter = filter;
     b0.calculated = yarn;
+    // Export writes the grid on show, "Dalam Proses" too, under the one title of the screen: the result
+    // grid of "Hasil Proses" may hold another period's figures (or none) while "Dalam Proses" is on show,
+    // and a file of figures the clerk is not looking at would be a wrong result.
     b0.exportTitle = QStringLiteral("HASIL ZOROVERE CELUP");
     b0.daily = daily;
     b0.monthly = monthly;

@@ -44,7 +44,9 @@ constexpr int RoleKode = Qt::UserRole + 5;
 constexpr int RoleValue = Qt::UserRole + 6; // the figure of a number cell, for export and print
 
 const QString KgFormat = QStringLiteral("#,0.00;-#,0.00;0.00");
-const QString PcsFormat = QStringLiteral("#,0;-#,0;0");
+// Pieces as the issue screens show them: whole cones without decimals, a part of a cone (what a partner's
+// issue takes by weight) with its decimals, never rounded to a whole cone.
+const QString PcsFormat = QStringLiteral("#,0.####;-#,0.####;0");
 const QString PercentFormat = QStringLiteral("0.00;-0.00;0.00");
 
 // The kinds of the "Mulai dari" choice, in its order, as the server names them.
@@ -76,7 +78,7 @@ const ColumnSpec kColumns[TLacakBatchFrm::ColumnCount] = {
     {"Transaksi", "TRANSAKSI", "", 26},    {"Tempat/ Mesin", "TEMPAT", "", 22},
     {"Warna", "WARNA", "", 16},            {"No. Batch", "NO_BATCH", "", 14},
     {"No. Lot", "NO_LOT", "", 14},         {"Kg", "KG", "#,0.00;-#,0.00;0.00", 15},
-    {"Pcs", "PCS", "#,0;-#,0;0", 11},      {"Posting", "POSTING", "", 10},
+    {"Pcs", "PCS", "#,0.####;-#,0.####;0", 11},      {"Posting", "POSTING", "", 10},
     {"Kg Masuk", "KG_MASUK", "#,0.00;-#,0.00;0.00", 15},
     // what of it is still at the stage (stock or cones waiting at the machine): not a loss
     {"Sisa Kg", "SISA_KG", "#,0.00;-#,0.00;0.00", 13},
@@ -157,6 +159,8 @@ TLacakBatchFrm::TLacakBatchFrm(DocumentSession &session, QWidget *parent)
     row->addWidget(kindCaption);
     mKind = new QComboBox(this);
     mKind->setObjectName(QStringLiteral("CbMulai"));
+    // "Baris dokumen" joins the kinds later (a line traced from its document): the box grows to show it.
+    mKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (Start s : {Start::Batch, Start::Lot, Start::Nota})
         mKind->addItem(kindLabel(s));
     kindCaption->setBuddy(mKind);

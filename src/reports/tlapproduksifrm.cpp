@@ -16,8 +16,6 @@ namespace {
 
 const QString GridKg = QStringLiteral("#,0.0000;(#,0.0000);-");
 const QString GridPcs = QStringLiteral("#,0;(#,0);-");
-const QString FooterKg = QStringLiteral("0.00,0;(0.00,0);-");
-const QString FooterPcs = QStringLiteral("0,0;(0,0);-");
 const QString Bales = QStringLiteral("#,0.0000;(#,0.0000);-");
 
 // The report (the columns of lap_produksi, by name) and the yarns Format 1 lists.
@@ -100,8 +98,9 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
     for (const auto &p : pairs) {
         production.columns.append(GridColumn(p.kg, p.kgWidth, QStringLiteral("Kg"), true, p.group));
         production.columns.append(GridColumn(p.pcs, p.pcsWidth, QStringLiteral("Pcs"), true, p.group));
-        production.footers.append({p.kg, FooterKg});
-        production.footers.append({p.pcs, FooterPcs});
+        // Each footer in its column's format: a total reads as the cells above it do.
+        production.footers.append({p.kg, GridKg});
+        production.footers.append({p.pcs, GridPcs});
         production.cellFormats.append({p.kg, GridKg});
         production.cellFormats.append({p.pcs, GridPcs});
     }

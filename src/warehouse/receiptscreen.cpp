@@ -37,7 +37,9 @@ const QString kNoRatio = QStringLiteral("CEK RASIO MASTER !");
 const QString kNoItem = QStringLiteral("BARANG harus diisi !");
 const QString kNoPlace = QStringLiteral("LOKASI harus diisi !");
 const QString kUnknownPlace = QStringLiteral("LOKASI tidak ada !");
-const QString kNegativePieces = QStringLiteral("QTY Pcs tidak boleh kurang dari 0 !");
+// Named as the line grid titles the columns: the one the clerk typed into is the one named.
+const QString kNegativeKilograms = QStringLiteral("Kg tidak boleh kurang dari 0 !");
+const QString kNegativePieces = QStringLiteral("Pcs tidak boleh kurang dari 0 !");
 
 bool blank(const Dataset &line, const char *field) {
     return line.field(QLatin1String(field)).asString().trimmed().isEmpty();
@@ -200,6 +202,9 @@ QVector<SaveRule> ReceiptScreen::lineRules() const {
             return !(number(line, QStringLiteral("rasio")) > 0);
         });
     }
+    rules << SaveRule::refuse(kNegativeKilograms, [this](const Dataset &line) {
+        return !onlyItemAndPlace() && number(line, QStringLiteral("qty1")) < 0;
+    });
     rules << SaveRule::refuse(kNegativePieces, [this](const Dataset &line) {
         return !onlyItemAndPlace() && number(line, QStringLiteral("qty6")) < 0;
     });

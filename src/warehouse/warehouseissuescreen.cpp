@@ -32,8 +32,6 @@ namespace {
 const QString KgTotal = QStringLiteral("#,0.00;-#,0.00;-");
 const QString IssueFooter = QStringLiteral("#,##0.##;(#,##0.##);-");
 const QString OrderQuantity = QStringLiteral("#,##0.######;(#,##0.######); ");
-const QString LineKg = QStringLiteral("0.0,0;(0.0,0);-");
-const QString LinePcs = QStringLiteral("0,0;(0,0);-");
 const QString KgList = QStringLiteral("#,##0.######;(#,##0.######); ");
 const QString PcsList = QStringLiteral("#,#;(#,#);-");
 const QString TooMuch = QStringLiteral("Tidak boleh lebih dari Stok Gudang !");
@@ -65,6 +63,10 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
     : DocumentScreen(session, parent), mKind(kind) {
     declare(declaration());
     addControls();
+    // The recipe list is shared with the recipe office, which adds recipes all day: "&Refresh" reads it
+    // again without closing it.
+    if (LookupList *recipes = lookupList(QStringLiteral("no_bukti")))
+        recipes->setRefreshEnabled(true);
     // The printed issue is looked at before it goes to paper.
     previewBox()->setChecked(true);
     QBrowse().defineField(QStringLiteral("tanggal"), FieldType::DateTime)
@@ -72,6 +74,10 @@ WarehouseIssueScreen::WarehouseIssueScreen(DocumentSession &session, Kind kind, 
     const QString browseQuantity = mKind == Kind::Order ? OrderQuantity : IssueFooter;
     for (const char *name : {"qty1", "qty2", "qty3", "qty6", "qty7", "qty8", "qty9", "qty10"})
         QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(browseQuantity);
+    // The order list shows a ratio with six decimals, a negative one in brackets.
+    if (mKind == Kind::Order)
+        QBrowse().defineField(QStringLiteral("rasio"), FieldType::Numeric)
+            .setDisplayFormat(QStringLiteral("0.000000;(0.000000)"));
     connect(&QBrowse(), &Dataset::rowsReset, this, [this] { refreshBrowseLabels(); });
     // A document loaded (list, number search, new) forgets the recipe and direction of the last line.
     connect(&QMaster(), &Dataset::rowsReset, this, [this] {
@@ -291,10 +297,11 @@ DocumentDeclaration WarehouseIssueScreen::declaration() {
 
     d.totalsSql = QStringLiteral("select sum(qty6) as pcs, sum(qty1) as kg, sum(qty8) as pcs2, sum(qty3) as kg2 "
                                  "from orvena_db3.bukti_detail4 a where a.ibukti = :ibukti");
-    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty6"), LinePcs},
-                     {QStringLiteral("kg"), QStringLiteral("qty1"), LineKg},
-                     {QStringLiteral("pcs2"), QStringLiteral("qty8"), LinePcs},
-                     {QStringLiteral("kg2"), QStringLiteral("qty3"), LineKg}};
+    // Each footer in its column's format: "0,0" would print five cones as "05".
+    d.lineFooters = {{QStringLiteral("pcs"), QStringLiteral("qty6"), PcsList},
+                     {QStringLiteral("kg"), QStringLiteral("qty1"), KgList},
+                     {QStringLiteral("pcs2"), QStringLiteral("qty8"), PcsList},
+                     {QStringLiteral("kg2"), QStringLiteral("qty3"), KgList}};
 
     d.lineDefaults = [this](DocumentScreen &screen, Dataset &line) {
         if (!mLastRecipe.isEmpty())

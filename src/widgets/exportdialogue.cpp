@@ -162,7 +162,7 @@ QString run(const Request &request)
     }
     if (request.variant == Variant::Xlk) {
         showMessage(QStringLiteral("Simpan Sukses !"));
-    } else if (askYesNo(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?"))) {
+    } else if (askHarmless(QStringLiteral("Ekspor Data Sukses, Lihat Hasil ?"))) {
         viewFile(path);
     }
     return path;

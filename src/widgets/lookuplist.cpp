@@ -58,9 +58,16 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     // Clicking "&Filter" leaves the keys with the search line, so Down and Enter go on in the rows.
     mFilterButton->setFocusPolicy(Qt::NoFocus);
 
+    mRefreshButton = new QPushButton(tr("&Refresh"), this);
+    mRefreshButton->setObjectName(QStringLiteral("BtnRefresh"));
+    mRefreshButton->setVisible(false);
+    mRefreshButton->setAutoDefault(false);
+    mRefreshButton->setFocusPolicy(Qt::NoFocus);
+
     auto *top = new QHBoxLayout;
     top->addWidget(mSearch, 1);
     top->addWidget(mFilterButton);
+    top->addWidget(mRefreshButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -70,6 +77,7 @@ LookupList::LookupList(Dataset *list, QWidget *parent)
     connect(mSearch, &QLineEdit::textEdited, this, [this](const QString &text) { search(text); });
     connect(mView, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { choose(index.row()); });
     connect(mFilterButton, &QPushButton::clicked, this, &LookupList::askFilter);
+    connect(mRefreshButton, &QPushButton::clicked, this, &LookupList::refresh);
     connect(mView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && current.row() != mList->currentRow())
@@ -137,6 +145,31 @@ void LookupList::setFilterEnabled(bool on)
 bool LookupList::filterEnabled() const
 {
     return !mFilterButton->isHidden();
+}
+
+void LookupList::setRefreshEnabled(bool on)
+{
+    mRefreshButton->setVisible(on);
+}
+
+bool LookupList::refreshEnabled() const
+{
+    return !mRefreshButton->isHidden();
+}
+
+void LookupList::refresh()
+{
+    try {
+        runRequery();
+    } catch (const DbError &error) {
+        showDatabaseError(error);
+    }
+    if (mModel->rowCount() > 0) {
+        mView->setCurrentIndex(mModel->index(0, 0));
+        search(mSearch->text());
+    }
+    if (isVisible())
+        mSearch->setFocus();
 }
 
 void LookupList::runRequery()
@@ -251,16 +284,28 @@ bool LookupList::search(const QString &text)
 {
     if (text.isEmpty() || mColumns.isEmpty())
         return false;
-    const int column = mList->findField(mColumns.first().field)
-                           ? mList->fieldNames().indexOf(mList->findField(mColumns.first().field)->name())
-                           : -1;
-    if (column < 0)
-        return false;
-    for (int row = 0; row < mList->rowCount(); ++row) {
-        if (mList->valueAt(row, column).toString().startsWith(text, Qt::CaseInsensitive)) {
-            mView->setCurrentIndex(mModel->index(row, 0));
-            mView->scrollTo(mModel->index(row, 0));
-            return true;
+    // The first column that begins with the text, then any shown column that begins with it, then any
+    // shown column that holds it: a colour code typed into the item list ("B02") finds its row too.
+    const auto matches = [&](int row, int column, bool anywhere) {
+        const QString shown = this->text(row, mColumns.at(column).field);
+        return anywhere ? shown.contains(text, Qt::CaseInsensitive) : shown.startsWith(text, Qt::CaseInsensitive);
+    };
+    const auto found = [&](int row) {
+        mView->setCurrentIndex(mModel->index(row, 0));
+        mView->scrollTo(mModel->index(row, 0));
+        return true;
+    };
+    const int rows = mList->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (matches(row, 0, false))
+            return found(row);
+    }
+    for (const bool anywhere : {false, true}) {
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < mColumns.size(); ++column) {
+                if (matches(row, column, anywhere))
+                    return found(row);
+            }
         }
     }
     return false;

@@ -30,7 +30,8 @@ struct LookupColumn {
 //
 // open() re-queries the list (through the requery handler, which sets the dataset's parameters and opens
 // it), shows it under the anchor and puts the typed text into its search line, which moves to the first
-// row whose first column begins with the text (case-insensitive). Enter or a double click chooses the
+// row whose first column begins with the text, else to the first whose shown columns begin with it or hold it
+// (case-insensitive). Enter or a double click chooses the
 // current row and reports it through the chosen handler with the dataset on that row; Escape closes it
 // without a choice. With a filter (setFilterEnabled), "&Filter" asks for a text ("Filter" / "Filter : ")
 // through the prompt service and re-queries with it; the text is kept for the next opening.
@@ -48,6 +49,11 @@ public:
 
     void setFilterEnabled(bool on);
     bool filterEnabled() const;
+    // "&Refresh": reads the rows again with the filter kept (rows another clerk added since the list was
+    // read), back on the first row that the search line's text finds.
+    void setRefreshEnabled(bool on);
+    bool refreshEnabled() const;
+    void refresh();
     const QString &filterText() const { return mFilter; }
     void setFilterText(const QString &text) { mFilter = text; }
 
@@ -63,7 +69,8 @@ public:
 
     // Runs the requery without showing the list (a list that must be fresh before a check).
     void reload();
-    // Moves to the first row whose first column begins with `text`; false when none does.
+    // Moves to the first row whose first column begins with `text`, else to the first row where any shown
+    // column begins with it, else where any holds it; false when none does.
     bool search(const QString &text);
     // Chooses a row (as Enter does); false for a row that does not exist.
     bool choose(int row);
@@ -98,6 +105,7 @@ private:
     QLineEdit *mSearch = nullptr;
     QTableView *mView = nullptr;
     QPushButton *mFilterButton = nullptr;
+    QPushButton *mRefreshButton = nullptr;
     QString mFilter;
     QPointer<QWidget> mReturnFocus;
     // While the Filter box is up, and for a moment after it closed: the window system hands the focus back

@@ -39,10 +39,10 @@ void nameButtons(QMessageBox &box) {
     const struct {
         QMessageBox::StandardButton button;
         const char *text;
-    } names[] = {{QMessageBox::Ok, "OK"},
-                 {QMessageBox::Cancel, "Batal"},
-                 {QMessageBox::Yes, "Ya"},
-                 {QMessageBox::No, "Tidak"}};
+    } names[] = {{QMessageBox::Ok, "&OK"},
+                 {QMessageBox::Cancel, "&Batal"},
+                 {QMessageBox::Yes, "&Ya"},
+                 {QMessageBox::No, "&Tidak"}};
     for (const auto &name : names) {
         if (QAbstractButton *button = box.button(name.button))
             button->setText(QString::fromLatin1(name.text));
@@ -56,9 +56,9 @@ void nameDetailsButton(QMessageBox &box) {
         if (box.buttonRole(button) != QMessageBox::ActionRole)
             continue;
         button->setObjectName(QStringLiteral("BtnDetail"));
-        button->setText(QStringLiteral("Detail"));
+        button->setText(QStringLiteral("&Detail"));
         QObject::connect(button, &QAbstractButton::clicked, button,
-                         [button] { button->setText(QStringLiteral("Detail")); }, Qt::QueuedConnection);
+                         [button] { button->setText(QStringLiteral("&Detail")); }, Qt::QueuedConnection);
     }
 }
 
@@ -121,7 +121,7 @@ void MessageBoxPrompt::detailedMessage(const QString &text, const QString &detai
     box.exec();
 }
 
-Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon icon) {
+Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon icon, Default preset) {
     const bool yesNo = buttons == Buttons::YesNo;
     QMessageBox box(boxIcon(icon), boxCaption(), text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok | QMessageBox::Cancel,
@@ -130,6 +130,9 @@ Prompt::Answer MessageBoxPrompt::ask(const QString &text, Buttons buttons, Icon 
     nameButtons(box);
     fitCaption(box);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
+    const bool accept = preset == Default::Accept;
+    box.setDefaultButton(yesNo ? (accept ? QMessageBox::Yes : QMessageBox::No)
+                               : (accept ? QMessageBox::Ok : QMessageBox::Cancel));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -158,8 +161,8 @@ std::optional<QString> MessageBoxPrompt::askText(const QString &caption, const Q
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
     dialog.setTextValue(initial);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Batal"));
+    dialog.setOkButtonText(QStringLiteral("&OK"));
+    dialog.setCancelButtonText(QStringLiteral("&Batal"));
     // The box lays itself out (minimum and maximum size from its layout) only as it is shown, so its line
     // is what keeps it wide enough for its caption.
     if (auto *line = dialog.findChild<QLineEdit *>()) {

@@ -452,6 +452,10 @@ TEST_F(MainWindow, AboutGivesTheBuildDateInIndonesian) {
     EXPECT_TRUE(match.hasMatch()) << shown.toStdString();
     static const QRegularExpression english(QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "));
     EXPECT_FALSE(english.match(shown).hasMatch()) << shown.toStdString();
+    // The same time as the status bar's program date, to the minute.
+    const QString statusDate = frm.statusPanelText(2).mid(QStringLiteral("Aplikasi Tanggal : ").size());
+    EXPECT_EQ(statusDate, QStringLiteral("05 Maret 2026 10:07"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("dibuat ") + statusDate + QLatin1Char('\n'))) << shown.toStdString();
 }
 
 namespace {

@@ -414,6 +414,43 @@ TEST_F(StartPage, F5RefreshesFromAnywhereInTheMainWindow) {
     ASSERT_TRUE(settle(page));
 }
 
+// Alt+R on a screen presses the screen's own "&Refresh" (Info WIP Celup), not the page's "&Refresh (F5)"
+// beside the frame; with the keyboard back on the page, Alt+R refreshes the page again.
+TEST_F(StartPage, AltRBelongsToTheScreenThatHasTheKeyboard) {
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    prompt.allowUnusedAnswers();
+    frm.menuAction(QStringLiteral("InfoWIP2"))->trigger();
+    ASSERT_FALSE(frm.mdiArea()->subWindowList().isEmpty());
+    QWidget *screen = frm.mdiArea()->subWindowList().last()->widget();
+    auto *screenRefresh = screen->findChild<QPushButton *>(QStringLiteral("BtnRefresh"));
+    ASSERT_NE(screenRefresh, nullptr);
+    ASSERT_EQ(screenRefresh->text(), QStringLiteral("&Refresh"));
+    QSignalSpy screenPressed(screenRefresh, &QPushButton::clicked);
+    QSignalSpy pagePressed(page.refreshButton(), &QPushButton::clicked);
+
+    screen->setFocus();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(screen->isAncestorOf(focus) || focus == screen);
+    QTest::keyClick(focus, Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(300); // a key's press is an animated click
+    EXPECT_EQ(screenPressed.count(), 1);
+    EXPECT_EQ(pagePressed.count(), 0);
+    EXPECT_FALSE(page.isRefreshing());
+
+    page.refreshButton()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), page.refreshButton());
+    QTest::keyClick(page.refreshButton(), Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(pagePressed.count(), 1);
+    EXPECT_EQ(screenPressed.count(), 1);
+    ASSERT_TRUE(settle(page));
+}
+
 // Every tile shows its whole text at the usual window sizes, with the page as wide as it opens and as
 // narrow as the user can drag it: long lines (a place, an item, a colour and a batch below nothing, in bold)
 // wrap within the tile, and the tile is as tall as they need.

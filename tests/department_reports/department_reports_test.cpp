@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/formats.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -214,11 +216,20 @@ TEST_F(DepartmentReportsTest, ProductionReportFormat1) {
     EXPECT_EQ(cells(*screen, "NAMA_ITEM"), (QStringList{"SC UJI 15101", "SC UJI 15103"}));
     const struct {
         const char *field, *footer;
-    } footers[] = {{"QTY1", "462.880"}, {"QTY2", "370"},    {"QTY3", "300.000"}, {"QTY4", "240"},
-                   {"QTY5", "300.000"}, {"QTY7", "250.000"}, {"QTY8", "200"},    {"QTY9", "-"},
+    } footers[] = {{"QTY1", "462.8800"}, {"QTY2", "370"},    {"QTY3", "300.0000"}, {"QTY4", "240"},
+                   {"QTY5", "300.0000"}, {"QTY7", "250.0000"}, {"QTY8", "200"},    {"QTY9", "-"},
                    {"QTY10", "-"}};
-    for (const auto &f : footers)
+    for (const auto &f : footers) {
         EXPECT_EQ(footer(*screen, f.field), f.footer) << f.field;
+        // the footer is the sum of the cells above it, written as they are ("-" is nothing)
+        double sum = 0;
+        for (const QString &cell : cells(*screen, f.field))
+            sum += cell == QLatin1String("-") ? 0 : parseNumber(cell).value_or(qQNaN());
+        const bool kilograms = QByteArray(f.field).mid(3).toInt() % 2 == 1;
+        EXPECT_EQ(footer(*screen, f.field),
+                  formatNumber(sum, kilograms ? QStringLiteral("#,0.0000;(#,0.0000);-") : QStringLiteral("#,0;(#,0);-")))
+            << f.field;
+    }
     EXPECT_EQ(cells(*screen, "QTY1").value(0), "362.8800");
 
     // A stored title fills again in the list's own order; a computed one is refused.

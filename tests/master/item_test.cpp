@@ -361,8 +361,17 @@ TEST_F(ItemTest, AnItemUsedByDocumentsIsNotDeletedAndAnUnusedOneIs) {
     screen->EditCari()->setText("21.95000");
     screen->EditCariKeyDown();
     prompt.clearShown();
+    // The question names the row, and waits on "Tidak": a hasty Return deletes nothing.
+    prompt.answer(Prompt::Answer::No);
+    QTest::mouseClick(screen->button(QStringLiteral("NavDelete")), Qt::LeftButton);
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown().first().text, "Hapus data ini (21.95000 - HAPUS SAYA) ?");
+    EXPECT_EQ(prompt.shown().first().preset, Prompt::Default::Decline);
+    EXPECT_EQ(scalar("select count(*) from orvena_db3.item where kd_item = '21.95000'"), "1");
+    prompt.clearShown();
     prompt.answer(Prompt::Answer::Yes);
-    EXPECT_TRUE(screen->deleteRecord()) << prompt.texts().join(" | ").toStdString();
+    QTest::mouseClick(screen->button(QStringLiteral("NavDelete")), Qt::LeftButton);
+    EXPECT_EQ(prompt.questions(), QStringList{"Hapus data ini (21.95000 - HAPUS SAYA) ?"});
     EXPECT_EQ(scalar("select count(*) from orvena_db3.item where kd_item = '21.95000'"), "0");
     EXPECT_EQ(scalar("select count(*) from orvena_db3.item_detail where kd_item = '21.95000'"), "0");
 }

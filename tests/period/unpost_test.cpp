@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTimer>
 
 class UnpostTest : public PeriodFixture {
@@ -281,6 +282,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             // While the message is up: the statuses the list shows for the number, what the database holds.
             QStringList listed;
             QString stored, posted;
+            bool currentIsNew = false, statusWhole = false;
             prompt.setObserver([&](const ScriptedPrompt::Shown &) {
                 const Dataset &log = dialog->QLog();
                 auto *model = dialog->wwDBGrid1()->view()->model();
@@ -289,6 +291,17 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
                         listed << model->index(row, 4).data().toString() + QLatin1Char('|') +
                                       model->index(row, 5).data().toString();
                 }
+                // the new row is the current one, in sight, its STATUS whole
+                DataGrid *grid = dialog->wwDBGrid1();
+                QTableView *view = grid->view();
+                const int current = view->currentIndex().row();
+                currentIsNew = current >= 0 && log.valueAt(current, log.field("no_nota").index()).toString() == typed &&
+                               view->viewport()->rect().contains(view->visualRect(model->index(current, 4)));
+                statusWhole = true;
+                for (int row = 0; row < model->rowCount(); ++row)
+                    statusWhole = statusWhole &&
+                                  view->fontMetrics().horizontalAdvance(model->index(row, 4).data().toString()) + 4 <=
+                                      view->columnWidth(4);
                 stored = scalar("select string_agg(status, ',') from orvena_db3.daftar_unpost where no_nota = '" +
                                 typed + "'");
                 posted = scalar("select string_agg(ispost, ',') from orvena_db3.bukti where no_nota = '" + typed + "'");
@@ -317,6 +330,8 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             EXPECT_TRUE(listed.first().startsWith(QLatin1String(c.status) + QLatin1Char('|')))
                 << listed.first().toStdString();
             EXPECT_EQ(stored, QLatin1String(c.status));
+            EXPECT_TRUE(currentIsNew) << "the new log row is the current one, in sight";
+            EXPECT_TRUE(statusWhole) << "STATUS is cut";
             if (c.reason) {
                 // the reason, in the message beneath and in the row's KETERANGAN
                 const QString reason = lines.mid(1).join(QLatin1Char('\n'));

@@ -77,8 +77,8 @@ QStringList ScriptedPrompt::details() const {
     return out;
 }
 
-Prompt::Answer ScriptedPrompt::ask(const QString &text, Buttons buttons, Icon icon) {
-    record(Shown{Kind::Question, text, {}, icon, buttons, {}});
+Prompt::Answer ScriptedPrompt::ask(const QString &text, Buttons buttons, Icon icon, Default preset) {
+    record(Shown{Kind::Question, text, {}, icon, buttons, {}, preset});
     const Answer decline = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     if (mQueue.isEmpty()) {
         ADD_FAILURE() << "unexpected question with no answer queued: " << text.toStdString();

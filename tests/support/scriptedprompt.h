@@ -34,6 +34,7 @@ public:
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::YesNo; // questions only
         QString detail;                   // messages only: what lies under the box's "Detail"
+        Default preset = Default::Decline; // questions only: the button Return presses at first
     };
 
     ScriptedPrompt();
@@ -74,7 +75,8 @@ public:
 
     void message(const QString &text, Icon icon = Icon::Information) override;
     void detailedMessage(const QString &text, const QString &detail, Icon icon = Icon::Error) override;
-    Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question) override;
+    Answer ask(const QString &text, Buttons buttons, Icon icon = Icon::Question,
+               Default preset = Default::Decline) override;
     std::optional<QString> input(const QString &caption, const QString &label,
                                  const QString &initial) override;
 

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,16 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(lineTree.contains("  Hasil Pengeringan (793) | 110.00 | 88 | 2.50 | 0.00"));
     // "Mulai dari" names the line's document; "&Lacak" traces the line again, not the whole document.
     EXPECT_EQ(ofLine->startKind()->currentText(), "Baris dokumen");
+    {   // and shows it whole, though the box opened with the shorter kinds only
+        QComboBox *kind = ofLine->startKind();
+        QStyleOptionComboBox option;
+        option.initFrom(kind);
+        option.editable = kind->isEditable();
+        option.currentText = kind->currentText();
+        const QRect field = kind->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, kind);
+        EXPECT_GE(field.width(), kind->fontMetrics().horizontalAdvance(kind->currentText())) << field.width();
+    }
     EXPECT_EQ(ofLine->startValue()->text(), n795);
     EXPECT_TRUE(ofLine->startValue()->isReadOnly());
     QTest::mouseClick(ofLine->button(QStringLiteral("BtnLacak")), Qt::LeftButton);
@@ -275,6 +286,40 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_TRUE(issue->QMaster().isReadOnly());
     EXPECT_TRUE(issue->QDetail().isReadOnly());
     EXPECT_EQ(issue->QDetail().field("qty3").value().toDouble(), 5);
+}
+
+// A part of a cone is shown with its decimals, as the partner's issue (688) shows it, never rounded to a
+// whole cone: in the issue's own row and in the sum of the possible issues.
+TEST_F(LacakBatchScreen, PiecesKeepTheirDecimalsAsTheIssueShowsThem) {
+    const std::string partnerLine =
+        "(select d.ibukti_detail from orvena_db3.bukti_detail4 d join orvena_db3.bukti4 h using (ibukti) "
+        "where h.kd_transaksi = '688' and h.tgl = '2027-02-08 08:00')";
+    database->exec("begin; set local session_replication_role = replica; update orvena_db3.bukti_detail4 "
+                   "set qty10 = 39.87 where ibukti_detail = " + partnerLine + "; commit");
+    struct Restore {
+        std::string line;
+        ~Restore() {
+            database->exec("begin; set local session_replication_role = replica; update orvena_db3.bukti_detail4 "
+                           "set qty10 = 40 where ibukti_detail = " + line + "; commit");
+        }
+    } restore{partnerLine};
+    TLacakBatchFrm *screen = openEntry();
+    ASSERT_TRUE(screen);
+    typeStart(*screen, "No. Batch", "LB-1");
+    const QStringList tree = shownTree(*screen);
+    EXPECT_TRUE(tree.contains("  Pengeluaran Gudang Warna tanpa batch (kemungkinan) | 115.00 | 91.87"))
+        << tree.join(QLatin1Char('\n')).toStdString();
+    const QString n688 = QString::fromStdString(number("bukti4", "688", "2027-02-08 08:00"));
+    const QModelIndex issueRow = find(*screen, n688);
+    ASSERT_TRUE(issueRow.isValid());
+    EXPECT_EQ(issueRow.siblingAtColumn(TLacakBatchFrm::Pcs).data().toString(), "39.87");
+    doubleClick(*screen, issueRow);
+    DocumentScreen *issue = openedDocument("688");
+    ASSERT_TRUE(issue);
+    DataGrid *grid = issue->wwDBGrid1();
+    const int pieces = grid->columnOfField(QStringLiteral("qty10"));
+    ASSERT_GE(pieces, 0);
+    EXPECT_EQ(grid->cellText(0, pieces), issueRow.siblingAtColumn(TLacakBatchFrm::Pcs).data().toString());
 }
 
 // A start point that names nothing, or none typed, is told and leaves the tree on show as it was; the next

@@ -1,5 +1,6 @@
 #include "issues_fixture.h"
 
+#include "core/formats.h"
 #include "widgets/datagrid.h"
 #include "widgets/lookuplist.h"
 
@@ -390,4 +391,98 @@ TEST_F(IssueTest, LineListsOpenOnAClickIntoTheirCellAndCloseWhenTheClerkLeavesTh
     EXPECT_EQ(screen->QMaster().field("ispost").asString(), "1") << prompt.texts().join(" | ").toStdString();
     EXPECT_FALSE(directions->isOpen());
     EXPECT_FALSE(recipes->isOpen());
+}
+
+// Each footer of the line grid is the sum of the cells it stands under, written in its column's format
+// (pieces "8", never "08"); a footer that summed another column (the ordered pieces under the taken ones)
+// would differ here, since the two lines take other quantities than their picked rows hold.
+TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    for (const QString &pieces : {QStringLiteral("5"), QStringLiteral("3")}) {
+        ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+        typeInto(*screen, "qty8", pieces);
+        screen->QDetail().field("status").setValue(QStringLiteral("LUSI"));
+        prompt.clearShown();
+        ASSERT_TRUE(screen->saveLine()) << prompt.lastText().toStdString();
+        ASSERT_TRUE(screen->appendLine());
+    }
+    screen->QDetail().cancel();
+    DataGrid *grid = screen->wwDBGrid1();
+    Dataset &lines = screen->QDetail();
+    ASSERT_EQ(lines.rowCount(), 2);
+    // the cells' formats: pieces "#,#;(#,#);-", kilograms "#,##0.######;(#,##0.######); "
+    const QString pieces = QStringLiteral("#,#;(#,#);-");
+    const QString kilograms = QStringLiteral("#,##0.######;(#,##0.######); ");
+    const struct {
+        const char *field;
+        QString format;
+        const char *shown; // what the footer reads, when the test knows it beforehand
+    } footers[] = {{"qty8", pieces, "8"}, {"qty3", kilograms, "10"}, {"qty6", pieces, nullptr},
+                   {"qty1", kilograms, nullptr}};
+    for (const auto &f : footers) {
+        SCOPED_TRACE(f.field);
+        const int column = grid->columnOfField(QLatin1String(f.field));
+        ASSERT_GE(column, 0);
+        const int index = lines.field(QLatin1String(f.field)).index();
+        double sum = 0;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            sum += lines.valueAt(row, index).toDouble();
+            EXPECT_FALSE(grid->cellText(row, column).isEmpty());
+        }
+        EXPECT_DOUBLE_EQ(grid->footerValue(QLatin1String(f.field)).toDouble(), sum);
+        EXPECT_EQ(grid->footer(QLatin1String(f.field)), formatNumber(sum, f.format));
+        EXPECT_EQ(grid->cellText(0, column), formatNumber(lines.valueAt(0, index).toDouble(), f.format));
+        if (f.shown)
+            EXPECT_EQ(grid->footer(QLatin1String(f.field)), QLatin1String(f.shown));
+    }
+}
+
+// The recipe list's "&Refresh" reads the recipes again with the filter kept: a recipe the recipe office
+// added while the list was open is offered at once, and the keys stay with the list.
+TEST_F(IssueTest, TheRecipeListRefreshesWithItsFilter) {
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    newDocument(*screen, prompt);
+    ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
+    typeInto(*screen, "qty8", "1");
+    DataGrid *grid = screen->wwDBGrid1();
+    QTableView *view = grid->view();
+    LookupList *recipes = screen->lookupList("no_bukti");
+    ASSERT_TRUE(recipes);
+    const QModelIndex cell = view->model()->index(grid->currentRow(), grid->columnOfField("no_bukti"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(recipes->isOpen());
+    recipes->setFilterText(QString());
+    prompt.focusAfterInput(screen, view);
+    prompt.type("RSP-00");
+    QTest::mouseClick(recipes->findChild<QPushButton *>("BtnFilter"), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+    prompt.setObserver({});
+    const int before = recipes->rowCount();
+    ASSERT_GT(before, 0);
+    auto *refresh = recipes->findChild<QPushButton *>("BtnRefresh");
+    ASSERT_TRUE(refresh && refresh->isVisible());
+    EXPECT_EQ(refresh->text(), "&Refresh");
+    database->exec("insert into orvena_db3.resep (no_resep, versi, no_desain) values ('RSP-0099', 'V1', 99)");
+    struct Forget {
+        ~Forget() { database->exec("delete from orvena_db3.resep where no_resep = 'RSP-0099'"); }
+    } forget;
+    EXPECT_EQ(recipes->rowCount(), before) << "nothing read before Refresh";
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(recipes->isOpen());
+    EXPECT_EQ(recipes->rowCount(), before + 1);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(recipes->isAncestorOf(focus));
+    EXPECT_TRUE(recipes->search("RSP-0099"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->QDetail().field("no_bukti").asString(), "RSP-0099");
+    screen->QDetail().cancel();
 }

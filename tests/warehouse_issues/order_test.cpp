@@ -1,5 +1,8 @@
 #include "issues_fixture.h"
 
+#include "core/formats.h"
+#include "widgets/datagrid.h"
+
 #include <QLabel>
 
 // The dyeing orders (687 from "Order Celup"): the settlement of ordered kilograms and pieces against the
@@ -104,6 +107,16 @@ TEST_F(OrderTest, OrdersAndConeWindingIssuesOfCode687KeepToTheirOwnLists) {
                      "where h.order_celup"));
     EXPECT_FALSE(orders->QBrowse().locate("ibukti", issues->QMaster().field("ibukti").value()));
     EXPECT_TRUE(orders->totalLabel()->text().startsWith("Total : ")) << orders->totalLabel()->text().toStdString();
+    {   // the order list's ratio: six decimals, a negative one in brackets
+        const Field &ratio = orders->QBrowse().field("rasio");
+        EXPECT_EQ(ratio.displayFormat(), "0.000000;(0.000000)");
+        DataGrid *list = orders->wwDBGrid2();
+        const int column = list->columnOfField("rasio");
+        ASSERT_GE(column, 0);
+        const double shown = orders->QBrowse().valueAt(0, ratio.index()).toDouble();
+        EXPECT_EQ(list->cellText(0, column), formatNumber(shown, "0.000000;(0.000000)"));
+        EXPECT_EQ(ratio.displayTextOf(-1.25), "(1.250000)");
+    }
     ASSERT_EQ(issues->QBrowse().rowCount(), 1);
     EXPECT_DOUBLE_EQ(issues->QBrowse().field("qty7").asFloat(), 3);
     EXPECT_EQ(scalar("select string_agg(order_celup::text, ',' order by ibukti) from orvena_db3.bukti4 "

@@ -69,7 +69,8 @@ TEST_F(LinesTest, TypedReceiptsTakeThePiecesFromTheKilogramsAtTheItemRatio) {
     } cases[] = {
         {"30.14699", "25", {}, "30.14699 25.00 20.00 30-00000"},
         {"30.14697", "25", {"CEK RASIO MASTER !"}, "30.14697 25.00 0.00 30-00000"},
-        {"30.14699", "-5", {"QTY Pcs tidak boleh kurang dari 0 !"}, ""},
+        {"30.14699", "-5", {"Kg tidak boleh kurang dari 0 !"}, ""},
+        {"30.14699", "5000000", {"Maaf, Kg terlalu besar (5,000,000.0000): paling banyak 1,000,000 per baris !"}, ""},
         {"", "25", {"BARANG harus diisi !"}, ""},
     };
     ReceiptScreen *screen = openEntry("TPenerimaanKGFrm", "HasilKelos1", "882. Gudang Benang Grey",
@@ -109,6 +110,12 @@ TEST_F(LinesTest, AQuantityThatIsNotANumberIsRefusedInItsCell) {
     goTo(*screen, "qty1");
     type(*screen, "dua");
     EXPECT_EQ(prompt.messages(), QStringList{"Isian Kg harus berupa angka: dua"});
+    EXPECT_EQ(storedCount(*screen), "0");
+    // A decimal comma is refused with the way to type it.
+    prompt.clearShown();
+    goTo(*screen, "qty1");
+    type(*screen, "1,5");
+    EXPECT_EQ(prompt.messages(), QStringList{"Isian Kg harus berupa angka: 1,5 (desimal ditulis dengan titik: 1.5)"});
     EXPECT_EQ(storedCount(*screen), "0");
 }
 

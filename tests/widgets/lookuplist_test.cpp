@@ -4,7 +4,9 @@
 #include "support/testdatabase.h"
 #include "widgets/lookuplist.h"
 
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,5 +37,40 @@ TEST(LookupList, NumberColumnsShowTheirWidestValueWhole) {
     for (int column = 0; column < 3; ++column)
         total += list.view()->columnWidth(column);
     EXPECT_GE(list.width(), total) << "the list is as wide as its columns";
+    list.hide();
+}
+
+// The search line finds a row by any column the list shows: the first column's beginning first, then any
+// column's beginning, then any column holding the text; typed into the line as a clerk types it.
+TEST(LookupList, TheSearchLineMatchesEveryShownColumn) {
+    TestDatabase database("widgets_lookuplist_search");
+    Connection connection;
+    connection.open(QString::fromStdString(database.conninfo()));
+    auto *rows = new Dataset(connection);
+    rows->setSql("select * from (values ('CL COTTON 30', 'A01', 'MERAH'), ('CL RAYON 40', 'B02', 'HIJAU'), "
+                 "('B02 TWIST', 'C03', 'BIRU'), ('CL POLY', 'D04', 'KUNING TUA')) as v(nama_item, kd_warna, warna)");
+    LookupList list(rows);
+    list.setColumns({{"nama_item", 20, "NAMA ITEM"}, {"kd_warna", 6, "KODE"}, {"warna", 12, "WARNA"}});
+    ASSERT_TRUE(list.open());
+    auto *line = list.findChild<QLineEdit *>(QStringLiteral("LookupSearch"));
+    ASSERT_NE(line, nullptr);
+    const struct {
+        const char *typed;
+        int row; // -1: none
+    } cases[] = {{"b02", 2},   // the first column's beginning wins
+                 {"hij", 1},   // another column's beginning
+                 {"tua", 3},   // held inside a column
+                 {"rayon", 1}, // held inside the first column
+                 {"zz", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        list.view()->setCurrentIndex(list.view()->model()->index(0, 0));
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, QLatin1String(c.typed));
+        if (c.row >= 0)
+            EXPECT_EQ(list.view()->currentIndex().row(), c.row);
+        EXPECT_EQ(list.search(QLatin1String(c.typed)), c.row >= 0);
+    }
     list.hide();
 }
