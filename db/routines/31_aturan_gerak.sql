@@ -1,7 +1,8 @@
 -- The rules of movement (schema 0400_aturan_gerak.sql) held where the ledger is written, whatever the
 -- family, the screen or the statement that posts:
---   * every ledger row matches a rule of its transaction code (stage and side of its place, direction,
---     correction class and kind, signs of kilograms and pieces), names an item and, but in jet dyeing, a
+--   * every ledger row matches a rule of its transaction code (stage, side and the place itself, direction,
+--     correction class and a kind the rule names, signs of kilograms and pieces): what no rule names is
+--     refused, an unknown correction kind with a message of its own; it names an item and, but in jet dyeing, a
 --     place of the locations master; rows of the coloured-yarn warehouse name a colour of the colour
 --     master; every quantity is a number of at most 1,000,000 (kilograms, pieces or metres) either way;
 --   * a document's transaction code does not change once it has lines or a number, and its number is one

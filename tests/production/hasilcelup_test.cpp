@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <string>
 
 TEST_F(HasilCelupTest, OpensOnTheBrowsePageWithCaptionAndHeaderPanel)
 {
@@ -169,6 +170,39 @@ TEST_F(HasilCelupTest, AvailabilityShrinksByTheDocumentsOwnLinesAndFollowsTheMac
     EXPECT_EQ(items->rowCount(), 0);
     EXPECT_EQ(prompt.shown().last().caption, "Filter");
     EXPECT_EQ(prompt.shown().last().text, "Filter : ");
+}
+
+// The list offers what the database's dyeing supply holds: the corrections booked to 21-10000 (804 and 807
+// "KOREKSI1", the drying correction under its dried item) count by their sign, as the posting guard counts them.
+TEST_F(HasilCelupTest, AvailabilityCountsTheCorrectionsBookedToTheDyeingSupply)
+{
+    const auto correction = [](const std::string &code, const std::string &item, const std::string &kg,
+                               const std::string &pcs) {
+        database->exec("with h as (insert into orvena_db3.bukti (kd_transaksi, tgl, ispost, shift, grup, kd_div, "
+                       "status, no_resep) values ('" + code + "', localtimestamp(0) - interval '1 hour', '0', '1', "
+                       "'A', '313', 'KOREKSI', 'KOREKSI1') returning ibukti) "
+                       "insert into orvena_db3.bukti_detail (ibukti, kd_item, kd_warna, kd_sub_lokasi, kd_item2, "
+                       "qty4, qty5) select ibukti, '" + item + "', 'A01', '21-10000', 'LOT', " + kg + ", " + pcs +
+                       " from h;"
+                       "update orvena_db3.bukti set ispost = '1' where ispost = '0' and kd_transaksi = '" + code +
+                       "' and no_resep = 'KOREKSI1';");
+    };
+    const auto supply = [] {
+        return std::stod(database->scalar("select coalesce(sum(pcs), 0) from orvena_db3.fsaldo_produksi("
+                                          "current_date, 'C') where kd_item = '21.14601'"));
+    };
+    const double before = supply();
+    correction("807", "22.14601", "-6.25", "-5");
+    correction("804", "21.14601", "2.5", "2");
+    ASSERT_DOUBLE_EQ(supply(), before - 3);
+
+    ASSERT_TRUE(open792());
+    newDocumentWithLine();
+    ASSERT_TRUE(screen->openLookup("no_mesin"));
+    ASSERT_TRUE(screen->lookupList("no_mesin")->chooseWhere("kd_sub_lokasi", "21-00101"));
+    ASSERT_TRUE(screen->openLookup("kd_item"));
+    ASSERT_TRUE(screen->lookupList("kd_item")->chooseWhere("kd_item", "21.14601"));
+    EXPECT_DOUBLE_EQ(screen->QDetail().field("qty8").asFloat(), before - 3);
 }
 
 TEST_F(HasilCelupTest, PostedDocumentIsGuardedAndTheProcedureRan)

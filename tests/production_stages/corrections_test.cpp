@@ -217,6 +217,29 @@ TEST_F(CorrectionsTest, DyeingCorrectionsAreSignedAndBookedToThePlaceOfTheirKind
     }
 }
 
+// A dyeing correction booked to the drying supply ("KOREKSI3", 22-10000) draws on that supply: posting more
+// than the dryers have of the batch is refused with the database's message, and the document stays unposted.
+TEST_F(CorrectionsTest, ACorrectionOfTheDryingSupplyPostsOnlyWhatTheSupplyHolds) {
+    TPermintaanKoreksiCelupFrm *screen = open804();
+    ASSERT_TRUE(screen);
+    if (screen->QMaster().isOpen() && !screen->QMaster().isEmpty())
+        prompt.answer(Prompt::Answer::Yes);
+    newCorrection(*screen, QStringLiteral("KOREKSI3"));
+    Dataset &line = screen->QDetail();
+    ASSERT_TRUE(choose(*screen, "kd_item", "no_batch", "K-20"));
+    EXPECT_EQ(line.field("kd_sub_lokasi").asString(), "22-10000");
+    line.field("qty4").setValue(-2.5);
+    line.field("qty5").setValue(-2);
+    line.field("kd_item2").setValue("LOT-804");
+    ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
+    screen->postingBox()->setChecked(true);
+    EXPECT_FALSE(screen->BtnSimpanClick());
+    EXPECT_TRUE(prompt.texts().join(" | ").contains("pasokan pengering")) << prompt.texts().join(" | ").toStdString();
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    ASSERT_FALSE(ibukti.empty());
+    EXPECT_EQ(database->scalar("select ispost from orvena_db3.bukti where ibukti = " + ibukti), "0");
+}
+
 // The balance after the correction (AKHIR) follows the signed correction as the clerk types it, cell by
 // cell, before the line is saved; nothing is stored until then.
 TEST_F(CorrectionsTest, DyeingCorrectionShowsTheBalanceAfterAsTheQuantitiesAreTyped) {
