@@ -124,6 +124,10 @@ create or replace function orvena_db3.finfo_mutasigw_konstruksi(vsysdate date, v
     security definer
     set search_path = pg_catalog, pg_temp
     set jit = off
+    -- the period's movements are summed per item, colour and column, then spread over the columns, both in
+    -- hash tables: a year of the warehouse is some 85,000 ledger rows, and sorting them per item and colour
+    -- (which the planner prefers for the sixteen sums) took longer than reading them
+    set enable_sort = off
 as $$
 #variable_conflict use_column
 begin
@@ -150,7 +154,9 @@ begin
                           coalesce(sum(g.kg) filter (where g.kolom = 'keluar7'), 0) as k7,
                           coalesce(sum(g.kg) filter (where g.kolom = 'keluar8'), 0) as k8,
                           coalesce(sum(g.kg) filter (where g.kolom = 'keluar9'), 0) as k9
-                   from orvena_db3.fgerak_gw(vkd_jns_item, vsysdate, vsysdate2 + 1) g
+                   from (select g.kd_item, g.kd_warna, g.kolom, sum(g.kg) as kg
+                         from orvena_db3.fgerak_gw(vkd_jns_item, vsysdate, vsysdate2 + 1) g
+                         group by 1, 2, 3) g
                    group by 1, 2),
          kunci as (select x.kd_item, x.kd_warna from awal x where x.kg <> 0 or x.pcs <> 0
                    union
