@@ -363,3 +363,65 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + locked + "'"), "1");
     EXPECT_NE(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + locked + "'"), "0");
 }
+
+// A release that the database refuses (the document lies in a closed period) leaves the request as it is
+// stored: while the refusal is up the form keeps the supervisor's message for another try, and once the
+// form is closed the list's KETERANGAN and status are the stored ones (no message, so no KETERANGAN), never the
+// message that was not saved.
+TEST_F(UnpostTest, ARefusedReleaseShowsTheRequestAsStored) {
+    const QString locked = scalar(QStringLiteral("select no_nota from orvena_db3.bukti where kd_transaksi = '791' "
+                                                 "and ispost = '1' order by tgl, no_nota limit 1"));
+    ASSERT_FALSE(locked.isEmpty());
+    const QString lockBefore = scalar("select coalesce(transaksi::text, '') from orvena_db3.tutup_buku");
+    exec("update orvena_db3.tutup_buku set transaksi = (select tgl from orvena_db3.bukti where no_nota = '" + locked +
+         "')");
+    struct Unlock {
+        QString before;
+        ~Unlock() {
+            database->exec(("update orvena_db3.tutup_buku set transaksi = " +
+                            (before.isEmpty() ? QStringLiteral("null") : QStringLiteral("'") + before + QStringLiteral("'")))
+                               .toStdString());
+        }
+    } unlock{lockBefore};
+    exec("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, opr_insert) values ('" + locked +
+         "', 'salah warna', 'SOFTCONE', 'operator')");
+    const QString ticket =
+        scalar("select max(no_tiket) from orvena_db3.permintaan_unpost where no_nota = '" + locked + "'");
+
+    loginAs("supervisor");
+    auto *execution = openEntry<TUnpostFrm>(QStringLiteral("EksekusiUnpost1"));
+    ASSERT_TRUE(execution);
+    click(execution->BtnFilter());
+    ASSERT_TRUE(execution->QMaster().locate("no_tiket", ticket.toInt()));
+    RecordView *release = execution->BtnUnpostClick();
+    ASSERT_TRUE(release);
+    type(editor(release, "pesan_admin"), QStringLiteral("cek dulu"));
+    QString typedWhileRefused;
+    prompt.setObserver([&](const ScriptedPrompt::Shown &) {
+        typedWhileRefused = editor(release, "pesan_admin")->text();
+    });
+    prompt.clearShown();
+    click(saveButton(release));
+    prompt.setObserver({});
+    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(typedWhileRefused, "cek dulu");
+    EXPECT_EQ(scalar("select status || '|' || coalesce(pesan_admin, '') from orvena_db3.permintaan_unpost "
+                     "where no_tiket = " + ticket),
+              "BARU|");
+    release->reject();
+    QApplication::processEvents();
+    const Dataset &list = execution->QMaster();
+    ASSERT_TRUE(execution->QMaster().locate("no_tiket", ticket.toInt()));
+    EXPECT_EQ(list.field("status").asString(), "BARU");
+    EXPECT_EQ(list.field("pesan_admin").asString(), "");
+    EXPECT_EQ(list.field("keterangan").asString(), "");
+    // and the grid shows the same
+    QAbstractItemModel *model = execution->wwDBGrid1()->view()->model();
+    const int row = list.currentRow();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        if (title.compare(QLatin1String("keterangan"), Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(model->index(row, column).data().toString(), "");
+    }
+    EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + locked + "'"), "1");
+}
