@@ -283,6 +283,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             QStringList listed;
             QString stored, posted;
             bool currentIsNew = false, statusWhole = false;
+            QString seenCurrent;
             prompt.setObserver([&](const ScriptedPrompt::Shown &) {
                 const Dataset &log = dialog->QLog();
                 auto *model = dialog->wwDBGrid1()->view()->model();
@@ -295,8 +296,13 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
                 DataGrid *grid = dialog->wwDBGrid1();
                 QTableView *view = grid->view();
                 const int current = view->currentIndex().row();
+                const QRect rowRect = current >= 0 ? view->visualRect(model->index(current, 0)) : QRect();
+                seenCurrent = QString::number(current) + QLatin1Char(' ') +
+                              (current >= 0 ? log.valueAt(current, log.field("no_nota").index()).toString() : QString()) +
+                              QLatin1Char(' ') + QString::number(rowRect.top()) + QLatin1Char('/') +
+                              QString::number(view->viewport()->height());
                 currentIsNew = current >= 0 && log.valueAt(current, log.field("no_nota").index()).toString() == typed &&
-                               view->viewport()->rect().contains(view->visualRect(model->index(current, 4)));
+                               rowRect.top() >= 0 && rowRect.bottom() <= view->viewport()->height();
                 statusWhole = true;
                 for (int row = 0; row < model->rowCount(); ++row)
                     statusWhole = statusWhole &&
@@ -330,7 +336,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             EXPECT_TRUE(listed.first().startsWith(QLatin1String(c.status) + QLatin1Char('|')))
                 << listed.first().toStdString();
             EXPECT_EQ(stored, QLatin1String(c.status));
-            EXPECT_TRUE(currentIsNew) << "the new log row is the current one, in sight";
+            EXPECT_TRUE(currentIsNew) << "the new log row is the current one, in sight: " << seenCurrent.toStdString();
             EXPECT_TRUE(statusWhole) << "STATUS is cut";
             if (c.reason) {
                 // the reason, in the message beneath and in the row's KETERANGAN

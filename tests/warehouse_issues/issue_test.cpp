@@ -436,8 +436,9 @@ TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
         }
         EXPECT_EQ(grid->footer(QLatin1String(f.field)), formatNumber(sum, f.format));
         EXPECT_EQ(grid->cellText(0, column), formatNumber(lines.valueAt(0, index).toDouble(), f.format));
-        if (f.shown)
+        if (f.shown) {
             EXPECT_EQ(grid->footer(QLatin1String(f.field)), QLatin1String(f.shown));
+        }
     }
 }
 
