@@ -197,8 +197,11 @@ void TDaftarUnpostFrm::reloadLog() {
     try {
         mLog->refresh();
         mLog->first();
-        if (QTableView *view = mGrid->view(); view->model() && view->model()->rowCount() > 0)
+        // The list read again keeps no cursor of its own: it goes to the new row, in sight.
+        if (QTableView *view = mGrid->view(); view->model() && view->model()->rowCount() > 0) {
+            mGrid->setCurrentCell(0, qMax(0, view->currentIndex().column()));
             view->scrollTo(view->model()->index(0, 0));
+        }
     } catch (const DbError &) {
         // A log that cannot be read again keeps what it showed; the message says what happened.
     }

@@ -68,6 +68,11 @@ void installButtonKeys() {
     application->installEventFilter(new ButtonKeys(application));
 }
 
+void removeButtonKeys() {
+    if (QCoreApplication *application = QCoreApplication::instance())
+        delete application->findChild<ButtonKeys *>(QStringLiteral("ButtonKeys"), Qt::FindDirectChildrenOnly);
+}
+
 QChar markedLetter(const QString &caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption.at(i) != QLatin1Char('&'))

@@ -24,6 +24,8 @@ protected:
 };
 
 void installButtonKeys();
+// Takes it off the running application again (a test of Qt's own dialogs as Qt makes them).
+void removeButtonKeys();
 
 // Gives every push button of `window` without a marked letter one of its own (see ButtonKeys). Letters
 // already marked on the window's buttons, labels, check boxes and group boxes are left to them.

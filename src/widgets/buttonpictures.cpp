@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -42,7 +43,9 @@ QString pictureNameFor(const QString &caption) {
 }
 
 void giveButtonPicture(QAbstractButton *button) {
-    if (!button || !button->icon().isNull())
+    // Push and tool buttons only: a check box captioned "Preview" is a choice, not an action.
+    if (!button || !button->icon().isNull() ||
+        !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
         return;
     for (QObject *up = button->parent(); up; up = up->parent()) {
         if (qobject_cast<QDialogButtonBox *>(up) || qobject_cast<QMessageBox *>(up))

@@ -23,7 +23,7 @@ class QAbstractButton;
 QString pictureNameFor(const QString &caption);
 
 // Puts the picture for `button`'s caption on it, beside the caption, unless the button has a picture of
-// its own or stands in a dialog's button row. Run for every button as it is first shown (ButtonKeys).
+// its own or stands in a dialog's button row; push and tool buttons only (a check box is a choice). Run for every button as it is first shown (ButtonKeys).
 void giveButtonPicture(QAbstractButton *button);
 
 // Makes the theme's pictures reachable wherever the program runs: the desktop's own theme when the

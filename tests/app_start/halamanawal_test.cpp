@@ -432,7 +432,17 @@ TEST_F(StartPage, AltRBelongsToTheScreenThatHasTheKeyboard) {
     QSignalSpy screenPressed(screenRefresh, &QPushButton::clicked);
     QSignalSpy pagePressed(page.refreshButton(), &QPushButton::clicked);
 
-    screen->setFocus();
+    QWidget *inside = nullptr; // the first field of the screen that takes the keyboard
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QPushButton *>(w)) {
+            inside = w;
+            break;
+        }
+    }
+    ASSERT_NE(inside, nullptr);
+    frm.mdiArea()->setActiveSubWindow(frm.mdiArea()->subWindowList().last());
+    inside->setFocus();
     QWidget *focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     ASSERT_TRUE(screen->isAncestorOf(focus) || focus == screen);

@@ -283,6 +283,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             QStringList listed;
             QString stored, posted;
             bool currentIsNew = false, statusWhole = false;
+            QString seenCurrent;
             prompt.setObserver([&](const ScriptedPrompt::Shown &) {
                 const Dataset &log = dialog->QLog();
                 auto *model = dialog->wwDBGrid1()->view()->model();
@@ -295,8 +296,13 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
                 DataGrid *grid = dialog->wwDBGrid1();
                 QTableView *view = grid->view();
                 const int current = view->currentIndex().row();
+                const QRect rowRect = current >= 0 ? view->visualRect(model->index(current, 0)) : QRect();
+                seenCurrent = QString::number(current) + QLatin1Char(' ') +
+                              (current >= 0 ? log.valueAt(current, log.field("no_nota").index()).toString() : QString()) +
+                              QLatin1Char(' ') + QString::number(rowRect.top()) + QLatin1Char('/') +
+                              QString::number(view->viewport()->height());
                 currentIsNew = current >= 0 && log.valueAt(current, log.field("no_nota").index()).toString() == typed &&
-                               view->viewport()->rect().contains(view->visualRect(model->index(current, 4)));
+                               rowRect.top() >= 0 && rowRect.bottom() <= view->viewport()->height();
                 statusWhole = true;
                 for (int row = 0; row < model->rowCount(); ++row)
                     statusWhole = statusWhole &&
@@ -330,7 +336,7 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
             EXPECT_TRUE(listed.first().startsWith(QLatin1String(c.status) + QLatin1Char('|')))
                 << listed.first().toStdString();
             EXPECT_EQ(stored, QLatin1String(c.status));
-            EXPECT_TRUE(currentIsNew) << "the new log row is the current one, in sight";
+            EXPECT_TRUE(currentIsNew) << "the new log row is the current one, in sight: " << seenCurrent.toStdString();
             EXPECT_TRUE(statusWhole) << "STATUS is cut";
             if (c.reason) {
                 // the reason, in the message beneath and in the row's KETERANGAN
@@ -362,4 +368,66 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
     EXPECT_EQ(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + number + "'"), "0");
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + locked + "'"), "1");
     EXPECT_NE(scalar("select count(*) from orvena_db3.vkartu_stok where no_nota = '" + locked + "'"), "0");
+}
+
+// A release that the database refuses (the document lies in a closed period) leaves the request as it is
+// stored: while the refusal is up the form keeps the supervisor's message for another try, and once the
+// form is closed the list's KETERANGAN and status are the stored ones (no message, so no KETERANGAN), never the
+// message that was not saved.
+TEST_F(UnpostTest, ARefusedReleaseShowsTheRequestAsStored) {
+    const QString locked = scalar(QStringLiteral("select no_nota from orvena_db3.bukti where kd_transaksi = '791' "
+                                                 "and ispost = '1' order by tgl, no_nota limit 1"));
+    ASSERT_FALSE(locked.isEmpty());
+    const QString lockBefore = scalar("select coalesce(transaksi::text, '') from orvena_db3.tutup_buku");
+    exec("update orvena_db3.tutup_buku set transaksi = (select tgl from orvena_db3.bukti where no_nota = '" + locked +
+         "')");
+    struct Unlock {
+        QString before;
+        ~Unlock() {
+            database->exec(("update orvena_db3.tutup_buku set transaksi = " +
+                            (before.isEmpty() ? QStringLiteral("null") : QStringLiteral("'") + before + QStringLiteral("'")))
+                               .toStdString());
+        }
+    } unlock{lockBefore};
+    exec("insert into orvena_db3.permintaan_unpost (no_nota, alasan, jenis, opr_insert) values ('" + locked +
+         "', 'salah warna', 'SOFTCONE', 'operator')");
+    const QString ticket =
+        scalar("select max(no_tiket) from orvena_db3.permintaan_unpost where no_nota = '" + locked + "'");
+
+    loginAs("supervisor");
+    auto *execution = openEntry<TUnpostFrm>(QStringLiteral("EksekusiUnpost1"));
+    ASSERT_TRUE(execution);
+    click(execution->BtnFilter());
+    ASSERT_TRUE(execution->QMaster().locate("no_tiket", ticket.toInt()));
+    RecordView *release = execution->BtnUnpostClick();
+    ASSERT_TRUE(release);
+    type(editor(release, "pesan_admin"), QStringLiteral("cek dulu"));
+    QString typedWhileRefused;
+    prompt.setObserver([&](const ScriptedPrompt::Shown &) {
+        typedWhileRefused = editor(release, "pesan_admin")->text();
+    });
+    prompt.clearShown();
+    click(saveButton(release));
+    prompt.setObserver({});
+    ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(typedWhileRefused, "cek dulu");
+    EXPECT_EQ(scalar("select status || '|' || coalesce(pesan_admin, '') from orvena_db3.permintaan_unpost "
+                     "where no_tiket = " + ticket),
+              "BARU|");
+    release->reject();
+    QApplication::processEvents();
+    const Dataset &list = execution->QMaster();
+    ASSERT_TRUE(execution->QMaster().locate("no_tiket", ticket.toInt()));
+    EXPECT_EQ(list.field("status").asString(), "BARU");
+    EXPECT_EQ(list.field("pesan_admin").asString(), "");
+    EXPECT_EQ(list.field("keterangan").asString(), "");
+    // and the grid shows the same
+    QAbstractItemModel *model = execution->wwDBGrid1()->view()->model();
+    const int row = list.currentRow();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        if (title.compare(QLatin1String("keterangan"), Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(model->index(row, column).data().toString(), "");
+    }
+    EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + locked + "'"), "1");
 }

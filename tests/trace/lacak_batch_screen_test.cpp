@@ -253,6 +253,7 @@ TEST_F(LacakBatchScreen, BatchTreeAndDocumentsOpenedReadOnly) {
     EXPECT_EQ(ofLine->startKind()->currentText(), "Baris dokumen");
     {   // and shows it whole, though the box opened with the shorter kinds only
         QComboBox *kind = ofLine->startKind();
+        QApplication::processEvents(); // laid out as the clerk sees it drawn
         QStyleOptionComboBox option;
         option.initFrom(kind);
         option.editable = kind->isEditable();

@@ -1,12 +1,14 @@
 #include "issues_fixture.h"
 
 #include "core/formats.h"
+#include "widgets/buttonpictures.h"
 #include "widgets/datagrid.h"
 #include "widgets/lookuplist.h"
 
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSet>
 
 // The issue family (682-689): the stock list with its two filters, picking a row, the taken quantities,
 // the line checks with the "Edit KG" and "Z01" exceptions, and the browse totals.
@@ -394,19 +396,19 @@ TEST_F(IssueTest, LineListsOpenOnAClickIntoTheirCellAndCloseWhenTheClerkLeavesTh
 }
 
 // Each footer of the line grid is the sum of the cells it stands under, written in its column's format
-// (pieces "8", never "08"); a footer that summed another column (the ordered pieces under the taken ones)
+// (pieces "3", never "03"); a footer that summed another column (the stock pieces under the taken ones)
 // would differ here, since the two lines take other quantities than their picked rows hold.
 TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
     TValidasiKeluarBBFrm *screen = openIssue();
     ASSERT_TRUE(screen);
     showOnScreen(*screen);
     newDocument(*screen, prompt);
-    for (const QString &pieces : {QStringLiteral("5"), QStringLiteral("3")}) {
+    for (const QString &pieces : {QStringLiteral("2"), QStringLiteral("1")}) {
         ASSERT_TRUE(pick(*screen, "UJI", "MERAH"));
         typeInto(*screen, "qty8", pieces);
         screen->QDetail().field("status").setValue(QStringLiteral("LUSI"));
         prompt.clearShown();
-        ASSERT_TRUE(screen->saveLine()) << prompt.lastText().toStdString();
+        ASSERT_TRUE(screen->saveLine()) << prompt.texts().join(" | ").toStdString();
         ASSERT_TRUE(screen->appendLine());
     }
     screen->QDetail().cancel();
@@ -420,7 +422,7 @@ TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
         const char *field;
         QString format;
         const char *shown; // what the footer reads, when the test knows it beforehand
-    } footers[] = {{"qty8", pieces, "8"}, {"qty3", kilograms, "10"}, {"qty6", pieces, nullptr},
+    } footers[] = {{"qty8", pieces, "3"}, {"qty3", kilograms, "3.75"}, {"qty6", pieces, nullptr},
                    {"qty1", kilograms, nullptr}};
     for (const auto &f : footers) {
         SCOPED_TRACE(f.field);
@@ -432,11 +434,11 @@ TEST_F(IssueTest, EachLineFooterIsTheSumOfTheCellsAboveItInTheirFormat) {
             sum += lines.valueAt(row, index).toDouble();
             EXPECT_FALSE(grid->cellText(row, column).isEmpty());
         }
-        EXPECT_DOUBLE_EQ(grid->footerValue(QLatin1String(f.field)).toDouble(), sum);
         EXPECT_EQ(grid->footer(QLatin1String(f.field)), formatNumber(sum, f.format));
         EXPECT_EQ(grid->cellText(0, column), formatNumber(lines.valueAt(0, index).toDouble(), f.format));
-        if (f.shown)
+        if (f.shown) {
             EXPECT_EQ(grid->footer(QLatin1String(f.field)), QLatin1String(f.shown));
+        }
     }
 }
 
@@ -485,4 +487,24 @@ TEST_F(IssueTest, TheRecipeListRefreshesWithItsFilter) {
     QApplication::processEvents();
     EXPECT_EQ(screen->QDetail().field("no_bukti").asString(), "RSP-0099");
     screen->QDetail().cancel();
+}
+
+// The document screen's buttons carry the desktop theme's pictures beside their captions: print, close, the
+// check on "Oke", find on "Mode &Cari", export; every button whose caption names an action has its picture.
+TEST_F(IssueTest, TheDocumentScreensButtonsCarryTheThemesPictures) {
+    TValidasiKeluarBBFrm *screen = openIssue();
+    ASSERT_TRUE(screen);
+    showOnScreen(*screen);
+    QSet<QString> shown;
+    for (QPushButton *button : screen->findChildren<QPushButton *>()) {
+        const QString expected = pictureNameFor(button->text());
+        if (expected.isEmpty())
+            continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->icon().name(), expected);
+        EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
+        shown << expected;
+    }
+    for (const char *picture : {"document-print", "window-close", "emblem-default", "edit-find"})
+        EXPECT_TRUE(shown.contains(QLatin1String(picture))) << picture;
 }

@@ -113,8 +113,13 @@ TEST_F(LinesTest, AQuantityThatIsNotANumberIsRefusedInItsCell) {
     EXPECT_EQ(storedCount(*screen), "0");
     // A decimal comma is refused with the way to type it.
     prompt.clearShown();
-    goTo(*screen, "qty1");
-    type(*screen, "1,5");
+    QTableView *view = grid(*screen);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
+    ASSERT_TRUE(editor) << "the refused text stays in its cell";
+    editor->selectAll();
+    QTest::keyClicks(editor, "1,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(prompt.messages(), QStringList{"Isian Kg harus berupa angka: 1,5 (desimal ditulis dengan titik: 1.5)"});
     EXPECT_EQ(storedCount(*screen), "0");
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -25,6 +26,8 @@ namespace {
 class ButtonKeysTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { installButtonKeys(); }
+    // The other suites of this program test the widgets as Qt makes them.
+    static void TearDownTestSuite() { removeButtonKeys(); }
 };
 
 // Runs `act` on the modal box that `open` shows, once it is up and has the keyboard, and returns what
@@ -110,7 +113,7 @@ TEST_F(ButtonKeysTest, MessagesAndInputBoxesAnswerToTheirKeys) {
         },
         [&](QWidget *box) {
             QTest::keyClick(focusTarget(), Qt::Key_D, Qt::AltModifier);
-            QTimer::singleShot(50, [box, &unfolded] {
+            QTimer::singleShot(300, [box, &unfolded] { // a key's press is an animated click
                 for (auto *text : box->findChildren<QWidget *>()) {
                     if (text->inherits("QTextEdit") && text->isVisible())
                         unfolded = QStringLiteral("shown");
@@ -173,10 +176,12 @@ TEST_F(ButtonKeysTest, ReturnPressesTheFocusedButtonOnce) {
         EXPECT_EQ(toolPressed, 1);
         QTest::keyClick(off, Qt::Key_Return);
         EXPECT_EQ(offPressed, 0);
-        oke->setFocus();
-        QTest::keyClick(oke, Qt::Key_Return, Qt::ShiftModifier);
-        EXPECT_EQ(okePressed, 1) << "Shift+Return is not a press";
         if (!inDialog) {
+            // (a dialog presses its default button on Return wherever it comes from: Qt's own rule)
+            EXPECT_EQ(okePressed, 1);
+            oke->setFocus();
+            QTest::keyClick(oke, Qt::Key_Return, Qt::ShiftModifier);
+            EXPECT_EQ(okePressed, 1) << "Shift+Return is not a press";
             edit->setFocus();
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_EQ(okePressed, 1) << "Return in a line presses no button of a screen";
@@ -249,6 +254,8 @@ TEST_F(ButtonKeysTest, ButtonsShowTheThemesPictures) {
         layout->addWidget(button);
         buttons.insert(QString::fromLatin1(caption), button);
     }
+    auto *preview = new QCheckBox(QStringLiteral("Preview"), &screen); // a choice, not an action
+    layout->addWidget(preview);
     auto *row = new QDialogButtonBox(QDialogButtonBox::Ok, &screen);
     row->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Oke"));
     layout->addWidget(row);
@@ -269,4 +276,5 @@ TEST_F(ButtonKeysTest, ButtonsShowTheThemesPictures) {
                   it.value()->fontMetrics().horizontalAdvance(QString(it.key()).remove('&')) + 16);
     }
     EXPECT_TRUE(row->button(QDialogButtonBox::Ok)->icon().isNull());
+    EXPECT_TRUE(preview->icon().isNull());
 }

@@ -102,16 +102,16 @@ TEST(MessageBoxes, TheServersWordsWaitUnderDetail) {
     EXPECT_EQ(seen.text, sentence);
     EXPECT_EQ(seen.detail, words);
     EXPECT_EQ(seen.buttons.size(), 2);
-    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Detail"))) << seen.buttons.join('|').toStdString();
-    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("OK")));
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("&Detail"))) << seen.buttons.join('|').toStdString();
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("&OK")));
     EXPECT_TRUE(seen.unfolded);
-    EXPECT_EQ(seen.afterPress, QStringLiteral("Detail"));
+    EXPECT_EQ(seen.afterPress, QStringLiteral("&Detail"));
 
     for (const QString &none : {QString(), QStringLiteral("  \n")}) {
         inspect();
         prompt.detailedMessage(sentence, none, Prompt::Icon::Error);
         EXPECT_EQ(seen.text, sentence);
         EXPECT_TRUE(seen.detail.isEmpty());
-        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("&OK")});
     }
 }

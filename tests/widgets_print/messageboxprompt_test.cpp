@@ -69,12 +69,12 @@ TEST(MessageBoxPrompt, ButtonsAreIndonesianAndGiveTheirAnswer) {
         const char *press; // nullptr: Escape
         Prompt::Answer answer;
     } cases[] = {
-        {Prompt::Buttons::YesNo, {"Tidak", "Ya"}, "Ya", Prompt::Answer::Yes},
-        {Prompt::Buttons::YesNo, {"Tidak", "Ya"}, "Tidak", Prompt::Answer::No},
-        {Prompt::Buttons::YesNo, {"Tidak", "Ya"}, nullptr, Prompt::Answer::No},
-        {Prompt::Buttons::OkCancel, {"Batal", "OK"}, "OK", Prompt::Answer::Ok},
-        {Prompt::Buttons::OkCancel, {"Batal", "OK"}, "Batal", Prompt::Answer::Cancel},
-        {Prompt::Buttons::OkCancel, {"Batal", "OK"}, nullptr, Prompt::Answer::Cancel},
+        {Prompt::Buttons::YesNo, {"&Tidak", "&Ya"}, "&Ya", Prompt::Answer::Yes},
+        {Prompt::Buttons::YesNo, {"&Tidak", "&Ya"}, "&Tidak", Prompt::Answer::No},
+        {Prompt::Buttons::YesNo, {"&Tidak", "&Ya"}, nullptr, Prompt::Answer::No},
+        {Prompt::Buttons::OkCancel, {"&Batal", "&OK"}, "&OK", Prompt::Answer::Ok},
+        {Prompt::Buttons::OkCancel, {"&Batal", "&OK"}, "&Batal", Prompt::Answer::Cancel},
+        {Prompt::Buttons::OkCancel, {"&Batal", "&OK"}, nullptr, Prompt::Answer::Cancel},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.press ? c.press : "Escape");
@@ -92,8 +92,8 @@ TEST(MessageBoxPrompt, ButtonsAreIndonesianAndGiveTheirAnswer) {
     }
 
     EXPECT_EQ(buttonsOf([&] { prompt.message(QStringLiteral("Simpan Sukses !")); },
-                        [](QWidget *box) { QTest::mouseClick(buttonNamed(box, "OK"), Qt::LeftButton); }),
-              QStringList{"OK"});
+                        [](QWidget *box) { QTest::mouseClick(buttonNamed(box, "&OK"), Qt::LeftButton); }),
+              QStringList{"&OK"});
 
     std::optional<QString> typed;
     EXPECT_EQ(buttonsOf([&] { typed = prompt.input("Cari", "No. Nota", "792"); },
@@ -101,12 +101,12 @@ TEST(MessageBoxPrompt, ButtonsAreIndonesianAndGiveTheirAnswer) {
                             QLineEdit *edit = box->findChild<QLineEdit *>();
                             QTest::keyClick(edit, Qt::Key_End); // after the initial text, not over it
                             QTest::keyClicks(edit, "-2403");
-                            QTest::mouseClick(buttonNamed(box, "OK"), Qt::LeftButton);
+                            QTest::mouseClick(buttonNamed(box, "&OK"), Qt::LeftButton);
                         }),
-              (QStringList{"Batal", "OK"}));
+              (QStringList{"&Batal", "&OK"}));
     EXPECT_EQ(typed, std::optional<QString>(QStringLiteral("792-2403")));
     EXPECT_EQ(buttonsOf([&] { typed = prompt.input("Cari", "No. Nota", "792"); },
-                        [](QWidget *box) { QTest::mouseClick(buttonNamed(box, "Batal"), Qt::LeftButton); }),
-              (QStringList{"Batal", "OK"}));
+                        [](QWidget *box) { QTest::mouseClick(buttonNamed(box, "&Batal"), Qt::LeftButton); }),
+              (QStringList{"&Batal", "&OK"}));
     EXPECT_FALSE(typed.has_value());
 }
