@@ -19,7 +19,9 @@
 #include "widgets/datepicker.h"
 #include "widgets/fieldbinder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -147,6 +149,13 @@ void DocumentScreen::showEvent(QShowEvent *event)
     if (!mShownOnce) {
         mShownOnce = true;
         runGuarded([this] { FormShow(); });
+        // The clerk types at once: the focus goes where the page shown takes input, once the window is in
+        // place (unless the clerk or the program has put it in the screen meanwhile).
+        QTimer::singleShot(0, this, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !isAncestorOf(focus))
+                focusPage();
+        });
     }
 }
 
@@ -271,7 +280,11 @@ void DocumentScreen::BtnOk2Click()
 
 void DocumentScreen::wwDBGrid2DblClick()
 {
-    mPages->setCurrentIndex(InputPage);
+    // The input page shows the listed document, also when it is already the page shown.
+    if (mPages->currentIndex() == InputPage)
+        TabSheet1Show();
+    else
+        mPages->setCurrentIndex(InputPage);
 }
 
 void DocumentScreen::wwDBSpinLine2Change(int percent)

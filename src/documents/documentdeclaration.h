@@ -22,7 +22,7 @@ class Field;
 // declaration cannot hold (then it uses the hooks below, which get the screen and the dataset concerned).
 //
 // Order of a member's life: the opening routine (openDocumentScreen) looks up the rights, creates the member
-// (its constructor declares), shows the browse page, makes the data read-only without the input right, sets
+// (its constructor declares), shows the input page, makes the data read-only without the input right, sets
 // the caption and codes, opens the transaction type, restores the grid settings and shows the screen.
 // ---------------------------------------------------------------------------------------------------------
 
@@ -55,6 +55,9 @@ struct LookupDeclaration {
     QString keyField;   // the list's column whose value goes into `field`
     bool filter = false; // offers "&Filter" (the text is kept while the screen is open)
     std::function<void(DocumentScreen &screen, Dataset &list, const QString &filter)> bind;
+    // Line lists only: whether entering the empty cell by Enter or Tab opens the list (unset: always). A
+    // column the document may leave empty says no, so the clerk passes it without a key more.
+    std::function<bool(DocumentScreen &screen)> opensOnEntry;
     // After the key was assigned; the target dataset is in edit or insert state.
     std::function<void(DocumentScreen &screen, const Dataset &list, Dataset &target)> chosen;
 };

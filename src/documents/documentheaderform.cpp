@@ -243,6 +243,9 @@ void DocumentScreen::buildHeaderForm()
             line->setMinimumWidth(qMin(field.width, 40) * character + 12);
             mBinder->bindLineEdit(line, field.field);
             line->setReadOnly(field.readOnly);
+            // A field nobody types in is no stop on the way through the header.
+            if (field.readOnly)
+                line->setFocusPolicy(Qt::ClickFocus);
             editor = line;
             break;
         }
@@ -263,6 +266,8 @@ void DocumentScreen::buildHeaderForm()
         case HeaderField::Kind::Memo: {
             auto *memo = new QPlainTextEdit(headerBox);
             memo->setMaximumHeight(3 * fontMetrics().height() + 12);
+            // Tab goes on to the next field, as in every other header field.
+            memo->setTabChangesFocus(true);
             mBinder->bindPlainText(memo, field.field);
             editor = memo;
             break;

@@ -53,12 +53,17 @@ bool DocumentScreen::wwDBGrid1Enter()
         return false;
     // The header is stored as it stands, never posted: the lines are being worked on.
     if (mMaster->isEditing()) {
+        // A "Posting" ticked before the lines are in is not kept silently: the header is stored unposted and
+        // the clerk is told to tick it again when the lines are saved.
+        const bool tickDropped = postingRequested();
         if (!storeHeader()) {
             showMessage(kMasterProblem, Prompt::Icon::Warning);
             if (QWidget *reference = headerEditor(mDeclaration.referenceField))
                 reference->setFocus();
             return false;
         }
+        if (tickDropped)
+            showMessage(kPostingAfterLines, Prompt::Icon::Information);
     }
     if (!mDetail->isEditing() && mDetail->isOpen() && mDetail->rowCount() == 0 && !mDetail->isReadOnly() &&
         !headerIsPosted() && !mMaster->isEmpty())
@@ -144,6 +149,8 @@ bool DocumentScreen::wwDBGrid1CtrlDelete()
 
 bool DocumentScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (pageKeyFilter(watched, event))
+        return true;
     if (watched == mLineGrid->view() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {

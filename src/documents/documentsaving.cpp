@@ -144,13 +144,40 @@ bool DocumentScreen::deleteStoredHeader()
 
 bool DocumentScreen::BtnSimpanClick()
 {
-    if (!mMaster->isOpen() || !mMaster->isEditing())
+    if (!mMaster->isOpen())
         return true;
-    if (!mBinder->commit())
+    if (mMaster->isEditing()) {
+        if (!mBinder->commit())
+            return false;
+        if (postingRequested())
+            return postDocument();
+        if (!saveHeader())
+            return false;
+    }
+    // The line being typed is stored too, or refused with its reason: the grid shows only what is stored. A
+    // new line nothing was typed into stays for the clerk to fill.
+    if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
+        return true;
+    const int row = mLineGrid->currentRow();
+    const int column = mLineGrid->currentColumn();
+    if (!saveTypedLine())
         return false;
-    if (postingRequested())
-        return postDocument();
-    return saveHeader();
+    // The cursor stays on the line just stored, so the clerk goes on from there.
+    if (mLineGrid->currentRow() < 0 && row >= 0 && row < mDetail->rowCount())
+        mLineGrid->setCurrentCell(row, qMax(0, column));
+    return true;
+}
+
+bool DocumentScreen::saveTypedLine()
+{
+    if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing()) {
+        // A new line nothing was typed into is dropped, so that it does not stay as an empty row.
+        mDetail->cancel();
+        return true;
+    }
+    if (!mDetail->isEditing() && !mLineGrid->isEditing())
+        return true;
+    return saveLine();
 }
 
 bool DocumentScreen::saveHeader()
@@ -236,9 +263,7 @@ bool DocumentScreen::postDocument()
     // message and leaves "Posting" unticked.
     if (!storeHeader())
         return false;
-    if (mDetail->state() == Dataset::State::Insert && !mDetail->isModified() && !mLineGrid->isEditing())
-        mDetail->cancel();
-    else if (mDetail->isEditing() && !saveLine())
+    if (!saveTypedLine())
         return false;
     switch (mLife.checkPost()) {
     case DocumentLife::PostCheck::Ready:
@@ -336,11 +361,19 @@ void DocumentScreen::BtnHapusClick()
 
 void DocumentScreen::BtnBatalClick()
 {
+    const bool newHeader = mMaster->state() == Dataset::State::Insert;
     if (mDetail->isEditing())
         mDetail->cancel();
     if (mMaster->isEditing())
         mMaster->cancel();
     mBinder->refresh();
+    // A new document given up: the screen goes back to the document it showed before, read again as it is
+    // stored with its lines, so that its life (post it, delete it, add lines) goes on; or to no document.
+    if (newHeader && mMaster->isOpen() && !mMaster->isEmpty()) {
+        const qlonglong ibukti = mMaster->field(QStringLiteral("ibukti")).asInteger();
+        loadDocument(ibukti, QString());
+        showSearchNumber();
+    }
 }
 
 void DocumentScreen::QMasterBeforePost(Dataset &header)

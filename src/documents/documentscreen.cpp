@@ -141,7 +141,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     mLineGrid->setObjectName(QStringLiteral("wwDBGrid1"));
     mSearchEdit = new QLineEdit(page);
     mSearchEdit->setObjectName(QStringLiteral("EditCari"));
-    mPosting = new QCheckBox(QStringLiteral("Posting"), page);
+    mPosting = new QCheckBox(QStringLiteral("P&osting"), page);
     mPosting->setObjectName(QStringLiteral("CheckPosting"));
     mInputTime = new QLineEdit(page);
     mInputTime->setObjectName(QStringLiteral("EditTglInput"));
@@ -244,7 +244,7 @@ void DocumentScreen::buildInputPage(QWidget *page)
     connect(mLineSpin, &QSpinBox::valueChanged, this, &DocumentScreen::wwDBSpinLine1Change);
     connectGuarded(mSearchEdit, &QLineEdit::returnPressed, &DocumentScreen::EditCariKeyDown);
     connectGuarded(mLineGrid, &DataGrid::entered, &DocumentScreen::wwDBGrid1Enter);
-    connectGuarded(mLineGrid, &DataGrid::endOfRows, &DocumentScreen::appendLine);
+    connectGuarded(mLineGrid, &DataGrid::endOfRows, &DocumentScreen::startLineByUser);
     connect(mLineGrid, &DataGrid::cancelRequested, this, [this] {
         runGuarded([this] {
             if (mDetail->isEditing())
@@ -398,6 +398,7 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     buildHeaderForm();
 
     buildLookups();
+    setUpKeyboardFlow();
     applyRights(mSession.inputRight, mSession.exportRight, mSession.designRight);
     updateHeaderLocks();
     updateInputState();
@@ -432,10 +433,17 @@ void DocumentScreen::buildLookups()
                 mBinder->refresh();
         };
         mLookupLists.insert(lowerName(lookup.field), popup);
-        if (line)
-            mLineGrid->setLookup(lookup.field, [this, field = lookup.field](const QString &typed) {
-                runGuarded([&] { openLookup(field, typed); });
-            });
+        if (line) {
+            DataGrid::LookupEntryRule opensOnEntry;
+            if (lookup.opensOnEntry)
+                opensOnEntry = [this, rule = lookup.opensOnEntry] { return rule(*this); };
+            mLineGrid->setLookup(
+                lookup.field,
+                [this, field = lookup.field](const QString &typed) {
+                    runGuarded([&] { openLookup(field, typed); });
+                },
+                opensOnEntry);
+        }
     };
     for (const LookupDeclaration &lookup : std::as_const(mDeclaration.headerLookups))
         build(lookup, false);
@@ -571,7 +579,8 @@ DocumentScreen *openDocumentScreen(const std::function<DocumentScreen *(Document
     session->lookUpRights(menuItem);
     DocumentScreen *screen = create(*session);
     try {
-        screen->pages()->setCurrentIndex(DocumentScreen::BrowsePage);
+        // A clerk opens a document screen to type: it opens on the input page (Ctrl+PgDown shows the list).
+        screen->pages()->setCurrentIndex(DocumentScreen::InputPage);
         screen->applyRights(session->inputRight, session->exportRight, session->designRight);
         screen->setScreenCaption(captionWithoutHotkey(caption).toUpper());
         screen->setCodes(transactionCode, stageCodes);

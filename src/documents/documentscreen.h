@@ -214,6 +214,22 @@ private:
     // The header's editors as the member declares them, the "Posting" box and the input stamps.
     void buildHeaderForm();
     void buildLookups();
+    // The keyboard flow every document screen shares (documentkeys.cpp): the order in which Tab walks the
+    // header into the line grid and on to "Posting" and "&Simpan", Ctrl+Return into the grid, the page keys
+    // (Ctrl+PgUp / Ctrl+PgDown switch pages, also from a date field), the first control of a page, and the
+    // item list of a new line.
+    void setUpKeyboardFlow();
+    // Ctrl+PgUp / Ctrl+PgDown in a date field: the page keys, not a step of the date. True when taken.
+    bool pageKeyFilter(QObject *watched, QEvent *event);
+    // Shows the next (`step` 1) or previous (-1) visible page.
+    void switchPage(int step);
+    // Puts the focus where a clerk types on the page shown: "&Baru" or the document's first field on the
+    // input page, "Tgl. Awal" on the browse page.
+    void focusPage();
+    // Enter past the last line: the line is stored and the next one starts with its item list open.
+    void startLineByUser();
+    // The line being typed is stored (an untouched new line is dropped); false with the reason shown.
+    bool saveTypedLine();
     void updatePageVisibility();
     void updateHeaderLocks();
     void updateDocumentNumber();
@@ -311,7 +327,7 @@ private:
 };
 
 // The document screens' opening routine: rights lookup (input, design, export of the menu item), creation
-// of the member by `create` (its creation shows "&Export" and "Design" by the rights), the browse page, the
+// of the member by `create` (its creation shows "&Export" and "Design" by the rights), the input page, the
 // read-only switch without the input right, the caption (menu caption without its first "&", upper case),
 // the codes, the transaction type and header panel, the grid settings of sections caption + "1" / "2",
 // and show. Returns the screen (owned by the parent the session's showScreen gives it, or top-level).

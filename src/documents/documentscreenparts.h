@@ -22,6 +22,8 @@ inline const QString kWrongCode = QStringLiteral("Kode transaksi tidak sesuai");
 inline const QString kDeleteLine = QStringLiteral("Hapus baris ini ?");
 inline const QString kNoLines = QStringLiteral("Maaf, dokumen tanpa baris tidak bisa di-POST ! Isi barisnya dulu.");
 inline const QString kLinesFirst = QStringLiteral("Simpan dulu semua barisnya, baru di-POSTING !");
+inline const QString kPostingAfterLines =
+    QStringLiteral("Centang Posting dilepas: isi dan simpan barisnya dulu, lalu centang Posting dan Simpan !");
 } // namespace DocumentTexts
 
 namespace DocumentParts {
