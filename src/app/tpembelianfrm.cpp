@@ -3,6 +3,7 @@
 #include "documentsessionbridge.h"
 #include "halamanawalpage.h"
 #include "inactivitymonitor.h"
+#include "menukeys.h"
 #include "scrollingbanner.h"
 #include "taboutbox.h"
 #include "tchangepassworddlg.h"
@@ -202,6 +203,12 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
             [this] { menuItemClick(QStringLiteral("BtnResetGrid")); });
 
     buildMenu();
+    // The menu by keys: Alt letters on every title and entry, Alt alone or F10 opens the first menu, and an
+    // Alt letter of the screen in use is that screen's. The banner's "&Login" gives up its Alt+L to the
+    // menu ("&Laporan" has it; "Login" is in the File menu).
+    MenuKeys::assignAccelerators(menuBar());
+    mBtnLogin->setShortcut(QKeySequence());
+    new MenuKeys::KeyRouter(this);
     resize(1000, 700);
 
     if (mOptions.loginOnCreate)

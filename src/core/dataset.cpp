@@ -664,6 +664,22 @@ struct Dataset::Private {
                 if (!parsed)
                     throw notNumber();
                 number = *parsed;
+                // Typed digits are kept as typed or refused: more decimals than the column keeps would be
+                // stored rounded without a word.
+                if (f.mType == FieldType::Numeric && f.mScale >= 0) {
+                    const qsizetype point = trimmed.indexOf(u'.');
+                    QString decimals = point < 0 ? QString() : trimmed.mid(point + 1);
+                    decimals.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+                    while (decimals.endsWith(u'0'))
+                        decimals.chop(1);
+                    if (decimals.size() > f.mScale)
+                        throw Abort(f.mScale == 0
+                                        ? QStringLiteral("Isian %1 harus bilangan bulat: %2").arg(name, trimmed)
+                                        : QStringLiteral("Isian %1 paling banyak %2 angka di belakang titik: %3")
+                                              .arg(name)
+                                              .arg(f.mScale)
+                                              .arg(trimmed));
+                }
             } else if (f.mType == FieldType::Integer && isNumberType(value.typeId()) &&
                        value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float) {
                 return value.toLongLong();

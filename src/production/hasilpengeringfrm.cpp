@@ -2,7 +2,7 @@
 
 #include "hasilcelupfrm.h"
 #include "hasilcelupreports.h"
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -218,8 +218,8 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
     d.exports = {ExportButton{ExportDialogue::Variant::Html},
                  ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL PENGERINGAN")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
-    d.printBrowse = [this](DocumentScreen &) { ProductionPrinting::printList(*this, dryingList(), {}); };
-    d.designBrowse = [this](DocumentScreen &) { ProductionPrinting::designList(*this, dryingList(), {}); };
+    d.printBrowse = [this](DocumentScreen &) { DocumentPrinting::printList(*this, dryingList(), {}); };
+    d.designBrowse = [this](DocumentScreen &) { DocumentPrinting::designList(*this, dryingList(), {}); };
 
     declare(std::move(d));
     mColours.follow(*this);
@@ -232,12 +232,12 @@ THasilPengeringFrm::THasilPengeringFrm(DocumentSession &session, QWidget *parent
 }
 
 void THasilPengeringFrm::printDocument(bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail d "
                               "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
-                                dryingDocument(), ProductionPrinting::documentData(*this, document), preview,
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
+                                dryingDocument(), DocumentPrinting::documentData(*this, document), preview,
                                 a4);
 }
 

@@ -1,6 +1,6 @@
 #include "hasilsoftconesfrm.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 #include "softconestock.h"
 #include "stagedeclarations.h"
 #include "stagereports.h"
@@ -260,10 +260,10 @@ THasilSoftConesFrm::THasilSoftConesFrm(DocumentSession &session, QWidget *parent
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("HASIL MESIN SOFTCONES")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
     d.printBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::printList(*this, StageReports::softconeList(), {});
+        DocumentPrinting::printList(*this, StageReports::softconeList(), {});
     };
     d.designBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::designList(*this, StageReports::softconeList(), {});
+        DocumentPrinting::designList(*this, StageReports::softconeList(), {});
     };
 
     declare(std::move(d));
@@ -330,7 +330,7 @@ void THasilSoftConesFrm::addSubLocationBand() {
 }
 
 void THasilSoftConesFrm::printDocument(bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral(
                    "select d.*, m.spesifikasi, d.qty2 * i.rasio2 as qty_standar, "
                    "       case when d.qty2 * i.rasio2 > 0 "
@@ -339,9 +339,9 @@ void THasilSoftConesFrm::printDocument(bool a4, bool preview) {
                    "left join orvena_db3.sub_lokasi m on m.kd_sub_lokasi = d.no_mesin "
                    "left join orvena_db3.item i on i.kd_item = d.kd_item "
                    "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
                                 StageReports::softconeDocument(),
-                                ProductionPrinting::documentData(*this, document), preview, a4);
+                                DocumentPrinting::documentData(*this, document), preview, a4);
 }
 
 DocumentScreen *openHasilSoftConesFrm(const QString &menuItem, const QString &transactionCode,

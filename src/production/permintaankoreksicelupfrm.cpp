@@ -1,6 +1,6 @@
 #include "permintaankoreksicelupfrm.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 #include "stagereports.h"
 
 #include "core/connection.h"
@@ -201,10 +201,10 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
     d.printsStraightToPreview = true;
     d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(); };
     d.printBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::printList(*this, StageReports::correctionList(), {});
+        DocumentPrinting::printList(*this, StageReports::correctionList(), {});
     };
     d.designBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::designList(*this, StageReports::correctionList(), {});
+        DocumentPrinting::designList(*this, StageReports::correctionList(), {});
     };
 
     declare(std::move(d));
@@ -220,7 +220,7 @@ TPermintaanKoreksiCelupFrm::TPermintaanKoreksiCelupFrm(DocumentSession &session,
 }
 
 void TPermintaanKoreksiCelupFrm::printDocument() {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this,
         QStringLiteral("select d.*, s.satuan, w.warna, coalesce(d.qty2, 0) - coalesce(d.qty1, 0) as selisih "
                        "from orvena_db3.bukti_detail d "
@@ -228,9 +228,9 @@ void TPermintaanKoreksiCelupFrm::printDocument() {
                        "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                        "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                        "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
                                 StageReports::correctionDocument(true),
-                                ProductionPrinting::documentData(*this, document), true);
+                                DocumentPrinting::documentData(*this, document), true);
 }
 
 DocumentScreen *openPermintaanKoreksiCelupFrm(const QString &menuItem, const QString &transactionCode,

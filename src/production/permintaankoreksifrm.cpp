@@ -1,6 +1,6 @@
 #include "permintaankoreksifrm.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 #include "softconestock.h"
 #include "stagedeclarations.h"
 #include "stagereports.h"
@@ -211,10 +211,10 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
     d.printsStraightToPreview = true;
     d.printDocument = [this](DocumentScreen &, bool, bool) { printDocument(false); };
     d.printBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::printList(*this, StageReports::correctionList(), {});
+        DocumentPrinting::printList(*this, StageReports::correctionList(), {});
     };
     d.designBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::designList(*this, StageReports::correctionList(), {});
+        DocumentPrinting::designList(*this, StageReports::correctionList(), {});
     };
 
     declare(std::move(d));
@@ -248,17 +248,17 @@ void TPermintaanKoreksiFrm::BtnPrintMitraClick() {
 }
 
 void TPermintaanKoreksiFrm::printDocument(bool partner) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral("select d.*, s.satuan, coalesce(d.qty2, 0) - coalesce(d.qty1, 0) as selisih "
                               "from orvena_db3.bukti_detail d "
                               "left join orvena_db3.item i on i.kd_item = d.kd_item "
                               "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(
+    DocumentPrinting::present(
         *this,
-        ProductionPrinting::layoutKey(*this, partner ? QStringLiteral("mitra") : QStringLiteral("document")),
+        DocumentPrinting::layoutKey(*this, partner ? QStringLiteral("mitra") : QStringLiteral("document")),
         partner ? StageReports::partnerDocument() : StageReports::correctionDocument(false),
-        ProductionPrinting::documentData(*this, document), true);
+        DocumentPrinting::documentData(*this, document), true);
 }
 
 DocumentScreen *openPermintaanKoreksiFrm(const QString &menuItem, const QString &transactionCode,

@@ -1,6 +1,6 @@
 #include "pindahlokasi2frm.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 #include "stagereports.h"
 
 #include "core/connection.h"
@@ -177,10 +177,10 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
     d.exports = {ExportButton{ExportDialogue::Variant::Xlk, QStringLiteral("SERAH TERIMA")}};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
     d.printBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::printList(*this, StageReports::colouredHandOverList(), listSignatories());
+        DocumentPrinting::printList(*this, StageReports::colouredHandOverList(), listSignatories());
     };
     d.designBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::designList(*this, StageReports::colouredHandOverList(), listSignatories());
+        DocumentPrinting::designList(*this, StageReports::colouredHandOverList(), listSignatories());
     };
 
     declare(std::move(d));
@@ -196,24 +196,24 @@ TPindahLokasi2Frm::TPindahLokasi2Frm(DocumentSession &session, QWidget *parent)
 }
 
 void TPindahLokasi2Frm::printDocument(bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail d "
                               "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::ReportData data = ProductionPrinting::documentData(*this, document);
+    report::ReportData data = DocumentPrinting::documentData(*this, document);
     // This document is signed by the transaction type's signatories.
-    const QVariantMap transaksi = ProductionPrinting::transactionType(*this);
+    const QVariantMap transaksi = DocumentPrinting::transactionType(*this);
     for (int i = 1; i <= 3; ++i)
         data.parameters.insert(QStringLiteral("ttd%1").arg(i),
                                transaksi.value(QStringLiteral("ttd%1").arg(i)));
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
                                 StageReports::colouredHandOverDocument(), data, preview, a4);
 }
 
 QVariantMap TPindahLokasi2Frm::listSignatories() {
     // "Mengetahui," the dyeing supervisor (the transaction type's third signatory), "Dibuat Oleh," the user.
     return {{QStringLiteral("pengawas"),
-             ProductionPrinting::transactionType(*this).value(QStringLiteral("ttd3"))},
+             DocumentPrinting::transactionType(*this).value(QStringLiteral("ttd3"))},
             {QStringLiteral("pembuat"), session().userName()}};
 }
 

@@ -1,6 +1,6 @@
 #include "pindahlokasifrm.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 #include "softconestock.h"
 #include "stagedeclarations.h"
 #include "stagereports.h"
@@ -152,10 +152,10 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
     d.exports = {exportList};
     d.printDocument = [this](DocumentScreen &, bool a4, bool preview) { printDocument(a4, preview); };
     d.printBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::printList(*this, StageReports::handOverList(), {});
+        DocumentPrinting::printList(*this, StageReports::handOverList(), {});
     };
     d.designBrowse = [this](DocumentScreen &) {
-        ProductionPrinting::designList(*this, StageReports::handOverList(), {});
+        DocumentPrinting::designList(*this, StageReports::handOverList(), {});
     };
 
     declare(std::move(d));
@@ -171,14 +171,14 @@ TPindahLokasiFrm::TPindahLokasiFrm(DocumentSession &session, QWidget *parent)
 }
 
 void TPindahLokasiFrm::printDocument(bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral("select d.*, s.satuan from orvena_db3.bukti_detail d "
                               "left join orvena_db3.item i on i.kd_item = d.kd_item "
                               "left join orvena_db3.satuan s on s.kd_satuan = i.kd_satuan "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
                                 StageReports::handOverDocument(),
-                                ProductionPrinting::documentData(*this, document), preview, a4);
+                                DocumentPrinting::documentData(*this, document), preview, a4);
 }
 
 DocumentScreen *openPindahLokasiFrm(const QString &menuItem, const QString &transactionCode,

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The printed documents and lists of the production stage screens, declared as originals for the report
-// designer. Parameters and row columns are named as the print data of ProductionPrinting gives them
+// designer. Parameters and row columns are named as the print data of DocumentPrinting gives them
 // (lower-case names; rows are matched without regard to case). Document layouts are declared on the half
 // sheet ("A5"); the screen puts A4 on them when the paper choice says so.
 namespace StageReports {

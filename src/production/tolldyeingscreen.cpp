@@ -1,6 +1,6 @@
 #include "tolldyeingscreen.h"
 
-#include "productionprinting.h"
+#include "documents/documentprinting.h"
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -360,10 +360,10 @@ TollDyeingScreen::TollDyeingScreen(DocumentSession &session, bool receipt, const
     const QString heading =
         receipt ? QStringLiteral("TERIMA HASIL MAKLON") : QStringLiteral("SURAT JALAN MAKLON");
     d.printBrowse = [this, heading](DocumentScreen &) {
-        ProductionPrinting::printList(*this, reports::list(heading), listSignatories());
+        DocumentPrinting::printList(*this, reports::list(heading), listSignatories());
     };
     d.designBrowse = [this, heading](DocumentScreen &) {
-        ProductionPrinting::designList(*this, reports::list(heading), listSignatories());
+        DocumentPrinting::designList(*this, reports::list(heading), listSignatories());
     };
 
     declare(std::move(d));
@@ -379,13 +379,13 @@ TollDyeingScreen::TollDyeingScreen(DocumentSession &session, bool receipt, const
 }
 
 void TollDyeingScreen::printDocument(bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(
         *this, QStringLiteral("select d.*, w.warna from orvena_db3.bukti_detail_mkl d "
                               "left join orvena_db3.warna_baru w on w.kd_warna = d.kd_warna "
                               "where d.ibukti = :ibukti order by d.ibukti_detail"));
-    report::ReportData data = ProductionPrinting::documentData(*this, document);
+    report::ReportData data = DocumentPrinting::documentData(*this, document);
     // Signed by the transaction type's four signatories.
-    const QVariantMap transaksi = ProductionPrinting::transactionType(*this);
+    const QVariantMap transaksi = DocumentPrinting::transactionType(*this);
     for (int i = 1; i <= 4; ++i)
         for (const char *name : {"ttd", "div", "jab"})
             data.parameters.insert(QLatin1String(name) + QString::number(i),
@@ -393,13 +393,13 @@ void TollDyeingScreen::printDocument(bool a4, bool preview) {
     const QString jenis = document.header.value(QStringLiteral("jenis")).toString();
     data.parameters.insert(QStringLiteral("jenis_proses"),
                            jenis == kProcessKinds[0] || jenis == kProcessKinds[1] ? jenis : kProcessKinds[2]);
-    ProductionPrinting::present(*this, ProductionPrinting::layoutKey(*this, QStringLiteral("document")),
+    DocumentPrinting::present(*this, DocumentPrinting::layoutKey(*this, QStringLiteral("document")),
                                 reports::document(), data, preview, a4);
 }
 
 QVariantMap TollDyeingScreen::listSignatories() {
     // "Mengetahui," the dyeing supervisor (the transaction type's third signatory), "Dibuat Oleh," the user.
     return {{QStringLiteral("pengawas"),
-             ProductionPrinting::transactionType(*this).value(QStringLiteral("ttd3"))},
+             DocumentPrinting::transactionType(*this).value(QStringLiteral("ttd3"))},
             {QStringLiteral("pembuat"), session().userName()}};
 }

@@ -7,7 +7,7 @@
 #include "core/prompt.h"
 #include "core/report/reportbuilder.h"
 #include "documents/documentsession.h"
-#include "production/productionprinting.h"
+#include "documents/documentprinting.h"
 #include "rights/screenopening.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "warehousedocument.h"
 
-#include "production/productionprinting.h"
+#include "documents/documentprinting.h"
 #include "production/stagedeclarations.h"
 
 #include "core/connection.h"
@@ -229,9 +229,9 @@ QString printedLinesSql() {
 }
 
 void printDocument(DocumentScreen &screen, const report::Report &layout, bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document = ProductionPrinting::readDocument(screen, printedLinesSql());
-    const report::ReportData data = ProductionPrinting::documentData(screen, document);
-    ProductionPrinting::present(screen, ProductionPrinting::layoutKey(screen, QStringLiteral("document")), layout,
+    const DocumentPrinting::PrintedDocument document = DocumentPrinting::readDocument(screen, printedLinesSql());
+    const report::ReportData data = DocumentPrinting::documentData(screen, document);
+    DocumentPrinting::present(screen, DocumentPrinting::layoutKey(screen, QStringLiteral("document")), layout,
                                 data, preview, a4);
 }
 

@@ -6,7 +6,7 @@
 #include "core/report/datasetrowsource.h"
 #include "core/report/reportbuilder.h"
 #include "documents/documentscreen.h"
-#include "production/productionprinting.h"
+#include "documents/documentprinting.h"
 
 namespace WarehouseIssuePrinting {
 
@@ -151,11 +151,11 @@ Report deliveryNoteLayout() {
 }
 
 void printIssue(DocumentScreen &screen, bool deliveryNote, bool a4, bool preview) {
-    const ProductionPrinting::PrintedDocument document =
-        ProductionPrinting::readDocument(screen, WarehouseDocument::printedLinesSql());
-    ReportData data = ProductionPrinting::documentData(screen, document);
+    const DocumentPrinting::PrintedDocument document =
+        DocumentPrinting::readDocument(screen, WarehouseDocument::printedLinesSql());
+    ReportData data = DocumentPrinting::documentData(screen, document);
     data.parameters.insert(QStringLiteral("ibukti"), document.header.value(QStringLiteral("ibukti")));
-    const QVariantMap transaksi = ProductionPrinting::transactionType(screen);
+    const QVariantMap transaksi = DocumentPrinting::transactionType(screen);
     for (int i = 1; i <= 4; ++i) {
         const QString n = QString::number(i);
         data.parameters.insert(QStringLiteral("div") + n, transaksi.value(QStringLiteral("div") + n));
@@ -163,7 +163,7 @@ void printIssue(DocumentScreen &screen, bool deliveryNote, bool a4, bool preview
         data.parameters.insert(QStringLiteral("ttd") + n, document.header.value(QStringLiteral("ttd") + n));
     }
     data.parameters.insert(QStringLiteral("mitra"), document.header.value(QStringLiteral("ttd4")));
-    ProductionPrinting::present(screen, ProductionPrinting::layoutKey(screen, QStringLiteral("document")),
+    DocumentPrinting::present(screen, DocumentPrinting::layoutKey(screen, QStringLiteral("document")),
                                 deliveryNote ? deliveryNoteLayout() : issueLayout(), data, preview, a4);
 }
 

@@ -438,6 +438,8 @@ LookupDeclaration WarehouseIssueScreen::recipeList() {
                        {QStringLiteral("no_desain"), 10, QStringLiteral("NO REG.")}};
     recipes.keyField = QStringLiteral("no_resep");
     recipes.filter = true;
+    // Only an issue for the process needs a recipe on each line; elsewhere Enter passes the empty cell.
+    recipes.opensOnEntry = [this](DocumentScreen &) { return issueKind() == KeluarProses; };
     recipes.bind = [](DocumentScreen &, Dataset &list, const QString &filter) {
         list.setParam(QStringLiteral("filter"), filter);
     };

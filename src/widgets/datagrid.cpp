@@ -419,7 +419,7 @@ protected:
                             mOpenedByClick.elapsed() <= QApplication::doubleClickInterval();
         QTableView::mousePressEvent(event);
         if (event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit && !second &&
-            enterCell(hit)) {
+            enterCell(hit, true)) {
             mOpenedByClick.start();
             mClickedCell = hit;
         }
@@ -444,7 +444,7 @@ protected:
         opened = opened || openedByClick();
         mOpenedByClick.invalidate();
         if (!opened && event->button() == Qt::LeftButton && hit.isValid() && currentIndex() == hit)
-            enterCell(hit);
+            enterCell(hit, true);
         emit mGrid->doubleClicked();
     }
 
@@ -482,19 +482,25 @@ private:
             emit mGrid->endOfRows();
     }
 
+public:
     // The user entered `cell`: a lookup cell opens its list once the move has settled (a refused store of
-    // the row puts the cursor back, and then nothing opens). True when an opening was scheduled.
-    bool enterCell(const QModelIndex &cell)
+    // the row puts the cursor back, and then nothing opens); entered by keys, only an empty one. True when
+    // an opening was scheduled.
+    bool enterCell(const QModelIndex &cell, bool byClick = false)
     {
         if (!cell.isValid() || !mGrid->hasLookup(mGrid->fieldOfColumn(cell.column())) ||
             !mGrid->cellEditable(cell.column()))
             return false;
         QMetaObject::invokeMethod(
-            this, [this, row = cell.row(), column = cell.column()] { mGrid->openLookupOnEntry(row, column); },
+            this,
+            [this, row = cell.row(), column = cell.column(), byClick] {
+                mGrid->openLookupOnEntry(row, column, byClick);
+            },
             Qt::QueuedConnection);
         return true;
     }
 
+private:
     DataGrid *mGrid;
     QElapsedTimer mOpenedByClick; // since a click entered a lookup cell and opened its list
     QPersistentModelIndex mClickedCell;
@@ -1092,13 +1098,21 @@ int DataGrid::requiredColumnWidth(int column) const
     return column >= 0 && column < mRequiredWidths.size() ? mRequiredWidths.at(column) : 0;
 }
 
-void DataGrid::openLookupOnEntry(int row, int column)
+void DataGrid::openLookupOnEntry(int row, int column, bool byClick)
 {
     if (currentRow() != row || currentColumn() != column || isEditing())
         return;
     const QString field = fieldOfColumn(column);
     if (!hasLookup(field) || !cellEditable(column) || !mView->isVisible())
         return;
+    // A chosen value is passed by the keys that move on; the clerk who wants another presses F2 or types.
+    if (!byClick && mDataset && mDataset->isOpen() && row == mDataset->currentRow()) {
+        if (const Field *value = mDataset->findField(field); value && !value->isNull() &&
+                                                           !value->asString().trimmed().isEmpty())
+            return;
+        if (const LookupEntryRule rule = mLookupEntryRules.value(field.toLower()); rule && !rule())
+            return;
+    }
     // The move was undone in between, as when storing the header failed and the cursor went back to it.
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus != mView && !mView->isAncestorOf(focus))
@@ -1106,9 +1120,18 @@ void DataGrid::openLookupOnEntry(int row, int column)
     mLookups.value(field.toLower())(QString());
 }
 
-void DataGrid::setLookup(const QString &field, LookupOpener opener)
+void DataGrid::enterCurrentCell()
+{
+    mView->enterCell(mView->currentIndex());
+}
+
+void DataGrid::setLookup(const QString &field, LookupOpener opener, LookupEntryRule opensOnEntry)
 {
     mLookups.insert(field.toLower(), std::move(opener));
+    if (opensOnEntry)
+        mLookupEntryRules.insert(field.toLower(), std::move(opensOnEntry));
+    else
+        mLookupEntryRules.remove(field.toLower());
 }
 
 bool DataGrid::hasLookup(const QString &field) const

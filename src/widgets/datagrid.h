@@ -110,10 +110,12 @@ class DataGridView;
 //  - Enter and Tab move to the next editable cell (Shift+Tab back); past the last editable cell of a row
 //    they go to the first editable cell of the next row, and past the last row they report endOfRows()
 //    (a document screen stores the line and starts the next one);
-//  - a lookup cell's list opens through its opener when the user enters the cell with Enter, Tab,
+//  - a lookup cell's list opens through its opener when the user enters the empty cell with Enter, Tab,
 //    Shift+Tab or a click, when the cell is double-clicked, when F2 or Alt+Down is pressed on it, and when
-//    the user types there (with the typed text); the cell is not edited as text. The program's own moves of
-//    the current cell (a new line, a reload, setCurrentCell) never open a list;
+//    the user types there (with the typed text); the cell is not edited as text. A cell that already holds
+//    a value (a default, the previous line's choice) is passed by Enter and Tab without its list; F2, a
+//    click or typing still open it. The program's own moves of the current cell (a new line, a reload,
+//    setCurrentCell) open no list, unless the program says so with enterCurrentCell();
 //  - the space bar ticks and unticks a check-box cell;
 //  - Escape on an editor drops the typed text; Escape on the grid reports cancelRequested().
 // A value refused by the dataset keeps the editor open with the user's text.
@@ -192,9 +194,12 @@ public:
     void setRowHeightPercent(int percent);
     int rowHeightPercent() const { return mRowHeightPercent; }
 
-    // Lookup cells. The opener gets the typed text ("" when opened with F2 / Alt+Down).
+    // Lookup cells. The opener gets the typed text ("" when opened with F2 / Alt+Down). `opensOnEntry`, when
+    // given, says whether an empty cell entered by Enter or Tab opens the list now (a column the clerk may
+    // leave empty is passed); F2, a click and typing always open it.
     using LookupOpener = std::function<void(const QString &typedText)>;
-    void setLookup(const QString &field, LookupOpener opener);
+    using LookupEntryRule = std::function<bool()>;
+    void setLookup(const QString &field, LookupOpener opener, LookupEntryRule opensOnEntry = {});
     bool hasLookup(const QString &field) const;
 
     // Row selection: the whole current row is highlighted (browse lists); off, single cells.
@@ -209,6 +214,9 @@ public:
     void focusFirstEditableCell();
     // Moves to the next (or previous) editable cell as Enter / Tab do; false past the last row.
     bool moveToNextEditable(bool backwards = false);
+    // Enters the current cell as the user's Enter does: an empty lookup cell opens its list once the move
+    // has settled (the document screens' new line, started by the user, opens its item list at once).
+    void enterCurrentCell();
     // True when a cell editor is open.
     bool isEditing() const;
     // Commits an open cell editor; false when the dataset refused its text (the editor stays open).
@@ -246,7 +254,7 @@ private:
     int contentWidth(int column, int row) const;
     int textWidth(const QString &text) const;
     bool isFittedColumn(int column) const;
-    void openLookupOnEntry(int row, int column);
+    void openLookupOnEntry(int row, int column, bool byClick = false);
 
     DataGridView *mView = nullptr;
     Dataset *mDataset = nullptr;
@@ -258,6 +266,7 @@ private:
     QHash<QString, QString> mFooters;
     QHash<QString, QVariant> mFooterValues;
     QHash<QString, LookupOpener> mLookups;
+    QHash<QString, LookupEntryRule> mLookupEntryRules;
     bool mFootersVisible = true;
     bool mGridReadOnly = false;
     bool mColoursEnabled = false;

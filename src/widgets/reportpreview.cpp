@@ -1,6 +1,8 @@
 #include "reportpreview.h"
 
 #include <QPageLayout>
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrinterInfo>
 
 namespace report {
@@ -43,6 +45,16 @@ ReportPreviewDialog::ReportPreviewDialog(const Report &report, const ReportData 
     setUpPrinter(*printer(), report.page);
     setWindowTitle(data.reportName.isEmpty() ? report.name : data.reportName);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::paint);
+    // The preview prints by key: Ctrl+P is the toolbar's print button, whatever has the focus in the dialog.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : findChildren<QAction *>()) {
+        if (action->text() == printText || action->text() == QLatin1String("Print")) {
+            action->setShortcut(QKeySequence::Print);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+            break;
+        }
+    }
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;

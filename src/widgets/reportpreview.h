@@ -21,7 +21,7 @@ void setUpPrinter(QPrinter &printer, const PageSetup &page);
 // each time the preview is drawn. Turning the page in the dialog lays the report out again on the turned
 // sheet; printing from the dialog prints the same report on the report's own paper (the chosen "A4" or
 // "A5"), whatever paper the print dialog proposes, on a printer and in a PDF alike. The rows of `data` must
-// outlive the dialog.
+// outlive the dialog. Ctrl+P prints, as the toolbar's print button does.
 class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:

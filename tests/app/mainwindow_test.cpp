@@ -122,7 +122,10 @@ TEST_F(MainWindow, MenuBarIsBuiltFromTheMenuTree) {
         EXPECT_EQ(action->objectName(), item.name);
         EXPECT_EQ(action->isSeparator(), item.isSeparator());
         if (!item.isSeparator()) {
-            EXPECT_EQ(action->text(), item.caption);
+            // The entry's caption with an Alt letter of its own (the screen's caption stays the entry's).
+            EXPECT_EQ(captionWithoutHotkey(action->text()), captionWithoutHotkey(item.caption));
+            EXPECT_TRUE(action->text().contains(QRegularExpression(QStringLiteral("&[^&]"))))
+                << action->text().toStdString();
         }
         EXPECT_EQ(action->isVisible(), item.visible);
         EXPECT_EQ(action->property("groupIndex").toInt(), item.groupIndex);

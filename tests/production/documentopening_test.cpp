@@ -31,7 +31,7 @@ QString stateAtShow(QWidget *shown) {
 } // namespace
 
 // The document opening routine: the rights of the menu item are looked up before the screen is created (its
-// creation sees them), then browse page, read-only data without the input right, caption, codes, header panel
+// creation sees them), then input page, read-only data without the input right, caption, codes, header panel
 // and the grid settings of caption + "1" / "2" are all in place before the screen is shown. Every call makes
 // a new window; a window closed stores its grid settings under the same sections.
 TEST_F(DocumentOpeningTest, RightsFirstThenEveryStepBeforeTheScreenIsShown) {
@@ -60,7 +60,7 @@ TEST_F(DocumentOpeningTest, RightsFirstThenEveryStepBeforeTheScreenIsShown) {
                            QStringLiteral("792. Hasil &Pencelupan"), codes));
     ASSERT_TRUE(screen);
     const QString shown = QStringLiteral("show | 792. HASIL PENCELUPAN | 792. HASIL PENCELUPAN | ") +
-                          QString::number(DocumentScreen::BrowsePage) + QStringLiteral(" | read-only | 792");
+                          QString::number(DocumentScreen::InputPage) + QStringLiteral(" | read-only | 792");
     EXPECT_EQ(journal, (QStringList{"create input=0 export=1 design=0", "read 792. HASIL PENCELUPAN1",
                                     "read 792. HASIL PENCELUPAN2", shown}));
     EXPECT_EQ(screen->stageCode(2), "21");

@@ -8,12 +8,13 @@
 #include <QTabWidget>
 #include <string>
 
-TEST_F(HasilCelupTest, OpensOnTheBrowsePageWithCaptionAndHeaderPanel)
+TEST_F(HasilCelupTest, OpensOnTheInputPageWithCaptionAndHeaderPanel)
 {
     ASSERT_TRUE(open792());
     EXPECT_EQ(screen->windowTitle(), "792. HASIL PENCELUPAN");
     EXPECT_EQ(screen->headerPanel()->text(), "792. HASIL PENCELUPAN");
-    EXPECT_EQ(screen->pages()->currentIndex(), DocumentScreen::BrowsePage);
+    // The clerk opens a document screen to type: it opens on "Input" (Ctrl+PgDown shows "Browse").
+    EXPECT_EQ(screen->pages()->currentIndex(), DocumentScreen::InputPage);
     EXPECT_FALSE(screen->isPageVisible(DocumentScreen::SopPage));
     EXPECT_EQ(screen->vTglAwal()->pickedDate(), screen->vTglAkhir()->pickedDate());
 }

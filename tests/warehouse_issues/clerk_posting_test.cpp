@@ -93,12 +93,15 @@ TEST_F(ClerkPostingTest, ARefusedLineKeepsTheDocumentUnpostedAndTheClerkCorrects
     EXPECT_EQ(screen->QDetail().state(), Dataset::State::Insert) << "the line is still there to correct";
     EXPECT_DOUBLE_EQ(screen->QDetail().field("qty8").asFloat(), 9);
 
-    // "Posting" ticked and the grid entered without Alt+S: the header is stored unposted.
+    // "Posting" ticked and the grid entered without Alt+S: the header is stored unposted, and the clerk is
+    // told that the tick was dropped (the box never shows a posting that is not stored).
     tickPosting(*screen);
     clickCell(*screen, "qty8");
-    EXPECT_TRUE(prompt.shown().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    EXPECT_EQ(prompt.messages(), QStringList{"Centang Posting dilepas: isi dan simpan barisnya dulu, lalu centang "
+                                             "Posting dan Simpan !"});
     EXPECT_EQ(stored(*screen), "0 - 0");
     EXPECT_FALSE(screen->postingBox()->isChecked());
+    prompt.clearShown();
 
     typeInto(*screen, "qty8", "8");
     tickPosting(*screen);

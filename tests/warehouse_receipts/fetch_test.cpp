@@ -362,6 +362,7 @@ TEST_F(FetchTest, AfterARefusedFetchTheSavedAndReopenedReceiptNamesTheHandOverOf
     // Opened again from the list of another screen: reference and lines of the first hand-over.
     ReceiptScreen *reader = open881();
     ASSERT_TRUE(reader);
+    reader->pages()->setCurrentIndex(DocumentScreen::BrowsePage); // the screen opens on "Input"
     reader->vTglAwal()->setPickedDate(QDate::currentDate());
     click(*reader, "BtnOk");
     ASSERT_TRUE(reader->QBrowse().locate("no_nota", receipt)) << receipt.toStdString();

@@ -318,6 +318,9 @@ TEST_F(DataGridTest, TextValuesAndGroupTitlesAreReadWhole) {
 
 TEST_F(DataGridTest, ALookupListOpensWhenTheUserEntersItsCellNotWhenTheProgramMovesThere) {
     const int item = column("kd_item");
+    // Empty item cells: the keys that enter one open its list (a filled one is passed, see below).
+    mConnection.exec("update widgets_t.line set kd_item = null");
+    mDataset->refresh();
     // The program's own moves open nothing.
     mGrid->setCurrentCell(1, item);
     mGrid->setCurrentCell(0, column("qty7"));
@@ -360,6 +363,23 @@ TEST_F(DataGridTest, ALookupListOpensWhenTheUserEntersItsCellNotWhenTheProgramMo
     QTest::keyClick(view(), Qt::Key_F2);
     QTest::keyClicks(view(), "2");
     EXPECT_EQ(mOpened, (QStringList{"", "", "", "2"}));
+
+    // A filled item cell is passed by Enter and Tab without its list; F2 and a click still open it.
+    mConnection.exec("update widgets_t.line set kd_item = '21.14699'");
+    mDataset->refresh();
+    mOpened.clear();
+    mGrid->setCurrentCell(0, column("qty7"));
+    QTest::keyClick(view(), Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(mGrid->currentColumn(), item);
+    EXPECT_TRUE(mOpened.isEmpty());
+    QTest::keyClick(view(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(mOpened, QStringList{""});
+    mOpened.clear();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(1, item));
+    QApplication::processEvents();
+    EXPECT_EQ(mOpened, QStringList{""});
 
     // A read-only grid opens no list.
     mOpened.clear();

@@ -1,4 +1,8 @@
-#include "productionprinting.h"
+#include "documentprinting.h"
+#include "documentscreenparts.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include "core/connection.h"
 #include "core/dataset.h"
@@ -10,7 +14,7 @@
 #include "widgets/reportdesigner.h"
 #include "widgets/reportpreview.h"
 
-namespace ProductionPrinting {
+namespace DocumentPrinting {
 
 QString layoutKey(const DocumentScreen &screen, const QString &what) {
     return screen.transactionCode() + QLatin1Char('.') + what;
@@ -147,4 +151,41 @@ report::ReportData listData(DocumentScreen &screen, const report::RowSource &row
     return data;
 }
 
-} // namespace ProductionPrinting
+} // namespace DocumentPrinting
+
+// The print buttons of the document screen.
+
+using namespace DocumentTexts;
+
+void DocumentScreen::BtnPrintBrowseClick()
+{
+    if (!periodValid()) {
+        showMessage(kPeriodWrong, Prompt::Icon::Warning);
+        return;
+    }
+    if (mDeclaration.printBrowse) {
+        try {
+            mDeclaration.printBrowse(*this);
+        } catch (const DbError &error) {
+            showError(error);
+        }
+    }
+}
+
+void DocumentScreen::BtnDesign2Click()
+{
+    if (mDeclaration.designBrowse)
+        mDeclaration.designBrowse(*this);
+}
+
+void DocumentScreen::BtnPrintInputClick()
+{
+    if (!mDeclaration.printDocument || !mMaster->isOpen() || mMaster->isEmpty())
+        return;
+    try {
+        mDeclaration.printDocument(*this, mA4->isChecked(),
+                                   mDeclaration.printsStraightToPreview || mPreview->isChecked());
+    } catch (const DbError &error) {
+        showError(error);
+    }
+}

@@ -16,10 +16,12 @@ class DocumentScreen;
 class QueryResult;
 class QWidget;
 
-// How the production stage screens print: the print data they share (company lines, the transaction
-// type's captions, the document's signatories, the division name) and the way a finished report reaches the
-// user, the screen preview or the printer.
-namespace ProductionPrinting {
+// How every document screen prints, whatever its family (production stages, toll dyeing, warehouse): the
+// print data they share (company lines, the transaction type's captions, the document's signatories, the
+// division name) and the way a finished report reaches the user, the screen preview or the printer.
+// The screen's own print buttons ("&Print" on both pages, "Design") are in documentprinting.cpp too;
+// a member declares only its layouts and the data they read.
+namespace DocumentPrinting {
 
 // The key of a screen's layout in the layout store: the transaction code, "." and what is printed
 // ("791.document", "791.browse", "799.mitra").
@@ -68,4 +70,4 @@ report::ReportData documentData(DocumentScreen &screen, const PrintedDocument &d
 // report name, the period as "Tgl. Awal" + " s/d " + "Tgl. Akhir", and the browse list as rows.
 report::ReportData listData(DocumentScreen &screen, const report::RowSource &rows);
 
-} // namespace ProductionPrinting
+} // namespace DocumentPrinting
