@@ -64,8 +64,9 @@ QString THasilCelupFrm::itemListSql()
     // Per item of the kind and yarn group: softcones handed into dyeing (794 at PROSES, by the softcone
     // twin), KOREKSI1 increases (804, and 807 booked to the dyeing supply, under any item of the same base
     // number), less what 792 already dyed (LOKASI) and the KOREKSI1 decreases, up to the end of the
-    // document's day; less this document's own lines; only items with pieces above zero. The database reads it from the stage's summary for that day (flist_hasil_celup over fsaldo), in a time that
-    // does not grow with the years of movements.
+    // document's day; less this document's own lines; only items with pieces above zero. The database reads
+    // it from the stage's summary for that day (flist_hasil_celup over fsaldo), in a time that does not grow
+    // with the years of movements.
     return QStringLiteral(
         "select * from orvena_db3.flist_hasil_celup((:psysdate::timestamp)::date, :plokasi::varchar, "
         ":pjns::varchar, :pkel::varchar, :pfilter::varchar, :ibukti::integer)");

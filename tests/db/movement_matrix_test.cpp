@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,36 +19,12 @@
 // of the table is met by some case that posts, so a new rule is exercised the day it is added.
 namespace {
 
-// The checks of scripts/db-verify as one function of the session: one row per check, the keys that differ.
-std::string verifyFunction() {
-    const char *source = std::getenv("ZOROVERE_SOURCE_DIR");
-    if (!source)
-        return {};
-    std::ifstream file(std::string(source) + "/scripts/db-verify");
-    std::string line, sql;
-    bool inside = false;
-    while (std::getline(file, line)) {
-        if (!inside && line.find("<<'SQL'") != std::string::npos) {
-            inside = true;
-            continue;
-        }
-        if (inside && line == "SQL")
-            break;
-        if (inside && line.rfind("--", 0) != 0 && line.rfind("set ", 0) != 0)
-            sql += line + "\n";
-    }
-    std::string body;
-    std::stringstream statements(sql);
-    std::string statement;
-    while (std::getline(statements, statement, ';')) {
-        if (statement.find_first_not_of(" \n") == std::string::npos)
-            continue;
-        body += "return query select x.a::text, x.b::bigint from (" + statement + ") x(a, b);\n";
-    }
-    return "create function pg_temp.verifikasi() returns table (nama text, beda bigint) language plpgsql as $f$\n"
-           "begin\n" +
-           body + "end\n$f$";
-}
+// The checks of scripts/db-verify (the database's own orvena_db3.fverifikasi) as a function of the session:
+// one row per check, the keys that differ.
+const char *const kVerify = R"sql(
+create function pg_temp.verifikasi() returns table (nama text, beda bigint) language sql as $f$
+    select pemeriksaan::text, selisih::bigint from orvena_db3.fverifikasi()
+$f$)sql";
 
 // The guarded balances below nothing as keys (none in the demo department, but those listed at the start).
 const char *const kBelowNothing = R"sql(
@@ -241,9 +214,7 @@ protected:
 } // namespace
 
 TEST_F(MovementMatrix, EveryCodeKindPlaceAndSignKeepsTheBalancesAndTheSummaries) {
-    const std::string verify = verifyFunction();
-    ASSERT_FALSE(verify.empty()) << "ZOROVERE_SOURCE_DIR/scripts/db-verify not found";
-    su.exec(verify);
+    su.exec(kVerify);
     su.exec(kBelowNothing);
     ASSERT_EQ(su.rows("select * from pg_temp.verifikasi() where beda <> 0").size(), 0u);
     su.exec("create temp table awal_minus as select pg_temp.minus() as k");
