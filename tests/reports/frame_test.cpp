@@ -165,7 +165,8 @@ TEST_F(FrameTest, AFailedOrCancelledFillKeepsWhatIsOnShow) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QProgressDialog *>(sample->progressBox())) {
             sawBox = true;
-            EXPECT_EQ(box->findChild<QPushButton *>()->text(), QStringLiteral("Batal"));
+            // "Batal" with its key, as every button of a dialog
+            EXPECT_EQ(box->findChild<QPushButton *>()->text().remove(QLatin1Char('&')), QStringLiteral("Batal"));
             QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
         }
     });

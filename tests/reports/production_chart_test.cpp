@@ -117,7 +117,7 @@ TEST_F(ProductionChartTest, EveryDaysPointIsEachStagesTotalOfTheReportForThatDay
             // The list leaves out a yarn whose only result of the day is reprocessing (12 March), and its
             // footer with it; the chart counts what was produced.
             if (!(day == 12 && s == 2))
-                EXPECT_EQ(formatNumber(point.value, QStringLiteral("0.00,0;(0.00,0);-")),
+                EXPECT_EQ(formatNumber(point.value, QStringLiteral("#,0.0000;(#,0.0000);-")), // the column's format
                           screen->grid(0)->footer(QLatin1String(stages[s].kg)));
             const double pieces = tableTotal(QLatin1String(stages[s].pcs), point.day, point.day);
             EXPECT_EQ(point.note, pieces == 0 ? QString() : formatNumber(pieces, "#,0;-#,0") + " Pcs");
