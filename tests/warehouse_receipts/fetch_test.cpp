@@ -19,6 +19,9 @@ public:
         database->exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, "
                        "  kd_satuan, rasio) "
                        "values ('22.14698', '22', 'KR TANPA KONVERSI', '10', 'C30', 'PC', 1.25), "
+                       // its softcone and dyed forms, which the documents before the hand-over name
+                       "       ('10.14698', '10', 'SC TANPA KONVERSI', '10', 'C30', 'PC', 1.25), "
+                       "       ('21.14698', '21', 'CL TANPA KONVERSI', '10', 'C30', 'PC', 1.25), "
                        "       ('30.14698', '30', 'BW TANPA KONVERSI', '30', 'GW-COTTON', 'PC', 1.25), "
                        "       ('30.14697', '30', 'BW TANPA RASIO UJI', '30', 'GW-COTTON', 'PC', 0);"
                        // A cone-winding document of a yarn whose group item has no ratio yet.
