@@ -37,7 +37,7 @@ public:
     bool discardAllowed = false;
 
     void message(const QString &text, Icon) override { throw std::runtime_error(text.toStdString()); }
-    Answer ask(const QString &text, Buttons, Icon) override {
+    Answer ask(const QString &text, Buttons, Icon, Default) override {
         if (discardAllowed && text == QLatin1String("Data belum di-POSTING, batalkan ?"))
             return Answer::Yes;
         throw std::runtime_error(text.toStdString());
