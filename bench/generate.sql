@@ -351,7 +351,8 @@ begin
     insert into orvena_db3.bukti4 (kd_transaksi, tgl, shift, grup, kd_div, status)
     values ('882', p_hari + time '11:00', '0', 'E', '220', 'IN') returning ibukti into h;
     insert into orvena_db3.bukti_detail4 (ibukti, kd_item, kd_sub_lokasi, kd_warna, qty1, qty6, rasio, no_batch)
-    select h, '30.' || (20000 + g), '30-00001', 'W02', 40, 32, 1.25, '-' from generate_series(1, 5) g;
+    select h, i.kd_item, '30-00001', 'W02', 40, 32, 1.25, '-'
+    from generate_series(1, 5) g join orvena_db3.item i on i.kd_item = '30.' || (20000 + g);
     update orvena_db3.bukti4 set ispost = '1', no_nota = orvena_db3.fno_urut(kd_transaksi, '-', tgl) where ibukti = h;
 end
 $$;

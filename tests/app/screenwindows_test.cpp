@@ -429,12 +429,14 @@ TEST_F(ScreenWindows, BannerViewClosesAndKeepsOnlyWhatWasSaved) {
             if (!view)
                 return;
             QPushButton *edit = nullptr, *save = nullptr, *tutup = nullptr;
+            // Every dialog button carries a key letter of its own; the captions are compared without it.
             for (QPushButton *button : view->findChildren<QPushButton *>()) {
-                if (button->text() == QLatin1String("Edit"))
+                const QString caption = button->text().remove(QLatin1Char('&'));
+                if (caption == QLatin1String("Edit"))
                     edit = button;
-                else if (button->text() == QLatin1String("Simpan"))
+                else if (caption == QLatin1String("Simpan"))
                     save = button;
-                else if (button->text() == QLatin1String("&Tutup"))
+                else if (caption == QLatin1String("Tutup"))
                     tutup = button;
             }
             auto *text = view->findChild<QLineEdit *>(QStringLiteral("myinfo"));

@@ -415,6 +415,12 @@ TEST_F(Recovery, CloseButtonsTakeTheirChildWindowAlongSoLoginIsFree) {
         ASSERT_TRUE(screen);
         auto *close = screen->findChild<QPushButton *>(QLatin1String(c.button));
         ASSERT_TRUE(close);
+        // A document screen opens on its input page; Ctrl+PgUp brings its browse page.
+        if (!close->isVisible()) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : screen, Qt::Key_PageUp, Qt::ControlModifier);
+            settle();
+        }
         ASSERT_TRUE(close->isVisible());
         QTest::mouseClick(close, Qt::LeftButton);
         settle();

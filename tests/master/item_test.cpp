@@ -236,18 +236,16 @@ TEST_F(ItemTest, RefusedCodesLeaveTheNewItemUnsavedWithTheUsersInput) {
 }
 
 TEST_F(ItemTest, AHighestCodeThatIsNotANumberRefusesTheSave) {
-    exec("update orvena_db3.item set kd_jns_item = 'X22' where kd_jns_item = '22';"
-         "insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, "
-         "min_stok, "
-         "isfixed) values ('22.ABCDE', '22', 'RUSAK', '10', 'C30', 'PC', 0, '0')");
+    // The highest code of the kind (max over the codes as text) is one that is not a number.
+    exec("insert into orvena_db3.item (kd_item, kd_jns_item, nama_item, kd_kel, kd_sub_kel, kd_satuan, "
+         "min_stok, isfixed) values ('22.ABCDE', '22', 'RUSAK', '10', 'C30', 'PC', 0, '0')");
     TOrganisasiItemFrm *screen = openKind("22. WIP Pengeringan", "N22WIPPengeringan1");
     startNewItem(screen);
     screen->QMaster().field("nama_item").setValue("KR BARU");
     EXPECT_FALSE(screen->saveRecord());
     EXPECT_EQ(prompt.messages(), QStringList{"'ABCDE' is not a valid integer value"});
     EXPECT_EQ(screen->QMaster().state(), Dataset::State::Insert);
-    exec("delete from orvena_db3.item where kd_item = '22.ABCDE';"
-         "update orvena_db3.item set kd_jns_item = '22' where kd_jns_item = 'X22'");
+    exec("delete from orvena_db3.item where kd_item = '22.ABCDE'");
 }
 
 TEST_F(ItemTest, TheDescriptionFollowsTheNameAndTheGroupingAndAnotherGroupEmptiesTheSubGroup) {
