@@ -2,10 +2,11 @@
 -- row per check with the number of keys that differ (0 when it holds). `scripts/db-verify` prints them after a
 -- restore, a move or an upgrade; the tests run the same checks after their steps. Each summary (the key totals
 -- and their month rows, the warehouse's, the production stages' and the batches' totals, day and month rows,
--- the colours and batches, jet dyeing's balances, the issue notes' totals) is recomputed from the ledger rows
--- with the database's own definitions (the functions its triggers apply) and compared key by key; the
--- year-start balances are stored results of a run, not summaries, and are not compared. It only reads, so it
--- runs on a hot standby too; it reads every ledger row, so it is for checks, not for screens.
+-- the colours and batches, jet dyeing's balances, the yarn at the doubling partner, the issue notes' totals)
+-- is recomputed from the ledger rows with the database's own definitions (the functions its triggers apply)
+-- and compared key by key; the year-start balances are stored results of a run, not summaries, and are not
+-- compared. It only reads, so it runs on a hot standby too; it reads every ledger row, so it is for checks,
+-- not for screens.
 drop function if exists orvena_db3.fverifikasi();
 create function orvena_db3.fverifikasi()
     returns table (pemeriksaan text, selisih bigint)
@@ -229,6 +230,32 @@ begin
                group by 1, 2, 3) x using (kd_konstruksi, satuan, jenis)
     where coalesce(g.qty_in, 0) <> coalesce(x.i, 0) or coalesce(g.qty_out, 0) <> coalesce(x.o, 0)
        or coalesce(g.qty_in2, 0) <> coalesce(x.i2, 0) or coalesce(g.qty_out2, 0) <> coalesce(x.o2, 0);
+
+    -- The yarn at the doubling partner: its totals and its day rows (the balance at the end of each day, the
+    -- key's next day with a row) against the doubling's 689 and 885 rows at the stock places.
+    return query
+    with l as (select kd_lokasi, coalesce(kd_item, '') kd_item, coalesce(kd_warna, '') kd_warna, tgl::date tgl,
+                      sum(qty_out - qty_in) kg, sum(qty_out2 - qty_in2) pcs
+               from orvena_db3.kartu_stok
+               where kd_transaksi in ('689', '885') and jns_lokasi = 'LOKASI' and sumber <> 'J'
+               group by 1, 2, 3, 4),
+         h as (select h.kd_lokasi, h.kd_item, h.kd_warna, h.tgl, h.kg, h.pcs, h.berikut,
+                      lead(h.tgl, 1, 'infinity') over (partition by h.kd_lokasi, h.kd_item, h.kd_warna
+                                                       order by h.tgl) lanjut
+               from orvena_db3.stok_doubling_hari h),
+         d as (select h.kg hkg, h.pcs hpcs, h.berikut, h.lanjut,
+                      sum(coalesce(l.kg, 0)) over w skg, sum(coalesce(l.pcs, 0)) over w spcs
+               from l full join h using (kd_lokasi, kd_item, kd_warna, tgl)
+               window w as (partition by kd_lokasi, kd_item, kd_warna order by tgl))
+    select 'stok_doubling_hari', count(*)
+    from d
+    where d.hkg is null or d.hkg <> d.skg or d.hpcs <> d.spcs or d.berikut <> d.lanjut
+    union all
+    select 'stok_doubling', count(*)
+    from orvena_db3.stok_doubling s
+    full join (select kd_lokasi, kd_item, kd_warna, sum(kg) kg, sum(pcs) pcs from l group by 1, 2, 3) t
+        using (kd_lokasi, kd_item, kd_warna)
+    where coalesce(s.kg, 0) <> coalesce(t.kg, 0) or coalesce(s.pcs, 0) <> coalesce(t.pcs, 0);
 
     -- The grey-yarn issue notes' totals per yarn.
     return query

@@ -450,6 +450,18 @@ TEST(MastersKeys, TheVerifierAgreesAfterAnUnpost) {
     super.exec("update orvena_db3.stok_kunci set qty_in2 = qty_in2 + 1 where ikunci = $1", {key});
     EXPECT_EQ(differences(), (std::map<std::string, std::string>{{"stok_bulan", "1"}, {"stok_kunci", "1"}}));
     EXPECT_NE(dbVerify(), 0);
+
+    // The yarn at the doubling partner: a day row and a total that no 689 or 885 stands behind.
+    super.exec("update orvena_db3.stok_bulan set qty_out = qty_out - 1 where ikunci = $1", {key});
+    super.exec("update orvena_db3.stok_kunci set qty_in2 = qty_in2 - 1 where ikunci = $1", {key});
+    ASSERT_EQ(differences(), none);
+    super.exec("insert into orvena_db3.stok_doubling_hari (kd_lokasi, kd_item, kd_warna, tgl, kg, pcs) "
+               "values ('30', '30.14601', 'A01', '2026-12-01', 5, 4)");
+    super.exec("insert into orvena_db3.stok_doubling (kd_lokasi, kd_item, kd_warna, kg, pcs) "
+               "values ('30', '30.14602', 'A01', 3, 2)");
+    EXPECT_EQ(differences(),
+              (std::map<std::string, std::string>{{"stok_doubling", "1"}, {"stok_doubling_hari", "1"}}));
+    EXPECT_NE(dbVerify(), 0);
 }
 
 // Lacak Batch from any line of a batch (a dyeing result, the dyeing correction 804-2612-0002 dated after the
