@@ -371,9 +371,13 @@ bool TDaftarWarnaFrm::deleteRow() {
         mMaster->cancel();
         return true;
     }
-    if (!askYesNo(QStringLiteral("Hapus data ini ?")))
-        return false;
+    // The question names the row it would delete, as the other master screens' do.
     const QString code = mMaster->field(QStringLiteral("kd_warna")).asString();
+    const QString name = mMaster->field(QStringLiteral("warna")).asString().trimmed();
+    const QString row = name.isEmpty() ? code.trimmed() : code.trimmed() + QStringLiteral(" - ") + name;
+    if (!askYesNo(row.isEmpty() ? QStringLiteral("Hapus data ini ?")
+                                : QStringLiteral("Hapus data ini (") + row + QStringLiteral(") ?")))
+        return false;
     try {
         if (mMaster->isEditing())
             mMaster->cancel();

@@ -197,6 +197,9 @@ TEST_F(ColourTest, RefusedRowsStayForCorrection) {
     prompt.clearShown();
     prompt.answer(Prompt::Answer::Yes);
     EXPECT_FALSE(screen->deleteRow());
+    EXPECT_EQ(prompt.questions(),
+              QStringList{"Hapus data ini (A01 - " +
+                          scalar("select warna from orvena_db3.warna_baru where kd_warna = 'A01'") + ") ?"});
     EXPECT_EQ(prompt.messages(),
               QStringList{"Maaf, kode A01 masih dipakai di dokumen, tidak bisa dihapus !"});
     EXPECT_EQ(scalar("select count(*) from orvena_db3.warna_baru where kd_warna = 'A01'"), "1");
