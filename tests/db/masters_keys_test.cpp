@@ -229,7 +229,7 @@ TEST(MastersKeys, AnItemsKindIsFixedWhileMovementsUseIt) {
     // other columns of a used item stay editable
     EXPECT_FALSE(
         op.attempt("update orvena_db3.item set nama_item = nama_item || ' X' where kd_item = '10.14602'"));
-    // and so does a place's specification, but not its kind
+    // a place's kind stays fixed while movements use it
     expectRefused(
         op.attempt("update orvena_db3.sub_lokasi set jns_lokasi = 'PROSES' where kd_sub_lokasi = '30-00000'"),
         "ZV253", "30-00000");
