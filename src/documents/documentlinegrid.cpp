@@ -97,39 +97,23 @@ bool DocumentScreen::saveLine()
         return false;
     if (!mDetail->isEditing())
         return true;
-    try {
-        mDetail->post();
-        return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        showError(error);
-    }
-    return false;
+    return changeOrTell([this] { mDetail->post(); });
 }
 
 bool DocumentScreen::deleteLine()
 {
     if (!mDetail->isOpen() || mDetail->isEmpty())
         return false;
-    try {
+    return changeOrTell([this] {
         if (mDetail->state() == Dataset::State::Insert) {
             mDetail->cancel();
             wwDBGrid1UpdateFooter();
-            return true;
+            return;
         }
         if (mDetail->isEditing())
             mDetail->cancel();
         mDetail->remove();
-        return true;
-    } catch (const Abort &refusal) {
-        if (!refusal.message().isEmpty())
-            showMessage(refusal.message(), Prompt::Icon::Warning);
-    } catch (const DbError &error) {
-        showError(error);
-    }
-    return false;
+    });
 }
 
 bool DocumentScreen::wwDBGrid1CtrlDelete()

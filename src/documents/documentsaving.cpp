@@ -182,8 +182,13 @@ bool DocumentScreen::saveTypedLine()
 
 bool DocumentScreen::saveHeader()
 {
+    return changeOrTell([this] { mMaster->post(); });
+}
+
+bool DocumentScreen::changeOrTell(const std::function<void()> &change)
+{
     try {
-        mMaster->post();
+        change();
         return true;
     } catch (const Abort &refusal) {
         if (!refusal.message().isEmpty())

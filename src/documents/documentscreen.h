@@ -10,6 +10,7 @@
 #include "rights/screenregistry.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -246,6 +247,9 @@ private:
     void restoreHeader();
     // Saves the header as it is; false (with the message) when refused.
     bool saveHeader();
+    // Runs a change of the datasets; a refusal or a database error is shown (a refusal without a message
+    // was already explained) and gives false.
+    bool changeOrTell(const std::function<void()> &change);
     // The posting of BtnSimpanClick.
     bool postDocument();
     // The lines stored for the open document (a line being inserted does not count).
