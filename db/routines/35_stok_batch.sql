@@ -155,7 +155,11 @@ begin
           and coalesce(t.kd_sub_lokasi, E'\x01') = coalesce(m.kd_sub_lokasi, E'\x01')
           and coalesce(t.kd_item, E'\x01') = coalesce(m.kd_item, E'\x01')
           and coalesce(t.kd_warna, E'\x01') = coalesce(m.kd_warna, E'\x01')
-          and coalesce(t.no_batch, E'\x01') = coalesce(m.no_batch, E'\x01');
+          and coalesce(t.no_batch, E'\x01') = coalesce(m.no_batch, E'\x01')
+    -- the warehouse's batches keep their totals only: its receipts keep their batches while its issues take
+    -- batch "-", no list reads its batches at a past day, and month rows of them made a document dated years
+    -- back rewrite every month since for each of its keys
+    where m.kd_lokasi in ('21', '22');
     if v_gerak is not null then
         perform orvena_db3.stok_batch_bulan_terap(v_gerak);
     end if;
@@ -176,12 +180,14 @@ create trigger kartu_stok_batch_hapus after delete on orvena_db3.kartu_stok
 -- p_kd_lokasi, summing the summary's kinds p_jenis ('{P}', '{P,G}' or '{K}'), at the places p_tempat
 -- (all when NULL), counting only movements dated from p_dari when given; rows whose kilograms and pieces
 -- are both 0 are left out. As a GROUP BY over the ledger, a missing place, colour or batch is a group of
--- its own. Stages 21, 22 and 30 (p_dari NULL or 1 January 2018) are read from the summary, whichever way
+-- its own. Stages 21 and 22 (p_dari NULL or 1 January 2018) are read from the summary, whichever way
 -- reads the fewest ledger rows (saldo_cara): the batches holding stock now less the stage's movements after
 -- a recent day, or the batches holding stock at the end of the month before (their month rows) plus the
 -- stage's movements of the day's month up to the day, or those at the end of the day's month less the
--- month's movements after the day; so a document of five years ago costs what one of last week does. Other
--- stages, and another p_dari, are summed over the ledger.
+-- month's movements after the day; so a document of five years ago costs what one of last week does. The
+-- warehouse (30), which no list reads per batch at a past day, keeps no month rows of its batches: its
+-- batches holding stock now less its movements after the day. Other stages, and another p_dari, are summed
+-- over the ledger.
 create or replace function orvena_db3.fsaldo_batch(p_tgl date, p_kd_lokasi varchar, p_jenis varchar[],
                                                    p_tempat varchar[] default null, p_dari date default null)
     returns table (
@@ -201,7 +207,8 @@ declare
     v_batas timestamp := p_tgl + 1;
     v_awal  date := date_trunc('month', p_tgl)::date;
     v_akhir date := (date_trunc('month', p_tgl) + interval '1 month')::date;
-    v_cara  char := orvena_db3.saldo_cara(p_tgl);
+    -- the warehouse keeps no month rows of its batches (trg_kartu_stok_batch)
+    v_cara  char := case when p_kd_lokasi = '30' then 'T' else orvena_db3.saldo_cara(p_tgl) end;
     v_2018  boolean := p_dari is not null;
     v_dari  timestamp;
     v_sampai timestamp;
