@@ -71,16 +71,9 @@ begin
          item0 as (select distinct g.kd_item from orvena_db3.vitem_bon_grey g where p_grafik = 'SOFT0'),
          item0_bon as (select g.kd_item, g.kd_barang from orvena_db3.vitem_bon_grey g
                        where g.kd_barang is not null and p_grafik = 'SOFT0'),
-         bon_awal as (select x.kd_barang, sum(x.qty) as qty
-                      from (select t.kd_barang, t.qty
-                            from orvena_db3.bon_barang_total t
-                            where t.id_bag = 'H' and t.id_sub_bag = 'A' and t.qty <> 0 and p_grafik = 'SOFT0'
-                            union all
-                            select b.kd_barang, -b.qty
-                            from krdl02.bon_barang b
-                            where b.tgl >= p_dari and b.id_bag = 'H' and b.id_sub_bag = 'A'
-                              and p_grafik = 'SOFT0') x
-                      group by x.kd_barang),
+         bon_awal as (select n.kd_barang, n.awal as qty
+                      from orvena_db3.fbon_barang('H', 'A', p_dari, p_dari) n
+                      where p_grafik = 'SOFT0'),
          saldo as materialized (select s.* from orvena_db3.fsaldo(p_dari - 1, v_lokasi) s),
          -- the opening at the end of the day before the start, summed over the screen's items
          awal as (select sum(b.qty) as kg, sum(b.qty) / v_ball as pcs

@@ -193,7 +193,8 @@ begin
                 and coalesce(b.kd_item, E'\x01') = coalesce(m.kd_item, E'\x01')
                 and coalesce(b.kd_warna, E'\x01') = coalesce(m.kd_warna, E'\x01')
                 and coalesce(b.no_batch, E'\x01') = coalesce(m.no_batch, E'\x01')
-               where x.kd_lokasi in ('21', '22', '30')
+               -- the warehouse keeps no month rows of its batches
+               where x.kd_lokasi in ('21', '22')
                group by 1, 2),
          k as (select ibatch, bulan from d union select ibatch, bulan from orvena_db3.stok_batch_bulan),
          c as (select k.*, sum(coalesce(d.kg, 0)) over w kg, sum(coalesce(d.pcs, 0)) over w pcs,
@@ -264,6 +265,20 @@ begin
     full join (select id_bag, id_sub_bag, kd_barang, sum(qty) qty from krdl02.bon_barang group by 1, 2, 3) b
         using (id_bag, id_sub_bag, kd_barang)
     where coalesce(t.qty, 0) <> coalesce(b.qty, 0);
+
+    -- Their sums at the end of each day with notes, and the ranges from day row to day row.
+    return query
+    with n as (select id_bag, id_sub_bag, kd_barang, tgl::date tgl, sum(qty) qty
+               from krdl02.bon_barang group by 1, 2, 3, 4),
+         h as (select h.*, lead(h.tgl, 1, 'infinity') over (partition by h.id_bag, h.id_sub_bag, h.kd_barang
+                                                             order by h.tgl) lanjut
+               from orvena_db3.bon_barang_hari h),
+         d as (select h.qty hqty, h.berikut, h.lanjut, sum(coalesce(n.qty, 0)) over w sqty
+               from n full join h using (id_bag, id_sub_bag, kd_barang, tgl)
+               window w as (partition by id_bag, id_sub_bag, kd_barang order by tgl))
+    select 'bon_barang_hari', count(*)
+    from d
+    where d.hqty is null or d.hqty <> d.sqty or d.berikut <> d.lanjut;
 end
 $$;
 

@@ -462,6 +462,15 @@ TEST(MastersKeys, TheVerifierAgreesAfterAnUnpost) {
     EXPECT_EQ(differences(),
               (std::map<std::string, std::string>{{"stok_doubling", "1"}, {"stok_doubling_hari", "1"}}));
     EXPECT_NE(dbVerify(), 0);
+
+    // The grey yarn's issue notes per day: a day row no note stands behind, and one note's day row changed.
+    super.exec("delete from orvena_db3.stok_doubling_hari where kd_item = '30.14601' and tgl = '2026-12-01'");
+    super.exec("delete from orvena_db3.stok_doubling where kd_item = '30.14602'");
+    ASSERT_EQ(differences(), none);
+    super.exec("insert into orvena_db3.bon_barang_hari (id_bag, id_sub_bag, kd_barang, tgl, qty) "
+               "values ('H', 'A', 'GREY-NONE', '2026-12-01', 7)");
+    EXPECT_EQ(differences(), (std::map<std::string, std::string>{{"bon_barang_hari", "1"}}));
+    EXPECT_NE(dbVerify(), 0);
 }
 
 // Lacak Batch from any line of a batch (a dyeing result, the dyeing correction 804-2612-0002 dated after the
