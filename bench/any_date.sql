@@ -31,6 +31,12 @@ as $$
          'select * from orvena_db3.flist_stok_681(%1$L::date, '''', '''')'),
         ('dyeing order stock list (flist_stok_order)',
          'select * from orvena_db3.flist_stok_order(%1$L::date, ''30'', '''', '''')'),
+        ('791 grey-yarn list, group G01 (flist_benang_grey)',
+         'select * from orvena_db3.flist_benang_grey(%1$L::date, ''10'', ''G01'', '''', null)'),
+        ('794 wound softcone list (flist_stok_softcone)',
+         'select * from orvena_db3.flist_stok_softcone(%1$L::date, ''10'')'),
+        ('799 in-process correction list (flist_koreksi_grey)',
+         'select * from orvena_db3.flist_koreksi_grey(%1$L::date, ''10'')'),
         ('792 item list, group G01 (flist_hasil_celup)',
          'select * from orvena_db3.flist_hasil_celup(%1$L::date, ''21'', ''21'', ''G01'', '''', null)'),
         ('stock list 795 (fstok_serah_terima)',
@@ -148,14 +154,18 @@ begin
 end
 $$;
 
--- The medians of the postings measured under each label.
+-- The medians and 99th percentiles of the postings measured under each label.
 drop function if exists bench.posting_median();
 create or replace function bench.posting_median()
-    returns table (label text, runs bigint, lines integer, posting_ms numeric, unposting_ms numeric)
+    returns table (label text, runs bigint, lines integer, posting_ms numeric, posting_p99 numeric,
+                   unposting_ms numeric, unposting_p99 numeric)
     language sql
 as $$
-    select w.label, count(*), max(w.baris), round(percentile_cont(0.5) within group (order by w.posting)::numeric, 1),
-           round(percentile_cont(0.5) within group (order by w.unposting)::numeric, 1)
+    select w.label, count(*), max(w.baris),
+           round(percentile_cont(0.5) within group (order by w.posting)::numeric, 1),
+           round(percentile_cont(0.99) within group (order by w.posting)::numeric, 1),
+           round(percentile_cont(0.5) within group (order by w.unposting)::numeric, 1),
+           round(percentile_cont(0.99) within group (order by w.unposting)::numeric, 1)
     from bench.posting_waktu w
     group by w.label
     order by w.label

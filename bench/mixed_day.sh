@@ -31,7 +31,7 @@ actions=(
     "browse 792, one month|browse_792|8|100"
     "browse 881, one month|browse_881|8|100"
     "792 item list (flist_hasil_celup)|list_792|10|100"
-    "791 grey-yarn list|list_791|6|100"
+    "791 grey-yarn list (flist_benang_grey)|list_791|6|100"
     "issue stock list (flist_stok_keluar)|list_keluar|10|100"
     "681 stock list (flist_stok_681)|lookup_681|5|100"
     "791 of 10 lines saved and posted|save_791|6|100"

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The two balances of the softcone stage that several screens offer, as the queries of their lists.
+// The two balances of the softcone stage that several screens offer, as the calls of their lists (the
+// database functions flist_benang_grey, flist_koreksi_grey and flist_stok_softcone).
 //
 // Both read the stock card of the stage (the balances of orvena_db3.fsaldo, which are the sums of the
 // posted movements of vkartu_stok_p1 up to the end of the document's day, per item, transaction, place kind,
