@@ -317,6 +317,8 @@ declare
 begin
     if p_arah > 0 then
         v_baris := array(select b from orvena_db3.kartu_baris_kunci(p_sumber, p_ibukti) b);
+        perform orvena_db3.tolak_baris_kosong(p_sumber, p_ibukti,
+                                              array(select b.ibukti_detail from unnest(v_baris) b));
 
         if p_sumber <> 'J' then
             insert into orvena_db3.stok_kunci (kd_lokasi, kd_sub_lokasi, kd_item, kd_warna, jns_lokasi,

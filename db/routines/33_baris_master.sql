@@ -134,58 +134,49 @@ create trigger item_jenis before update of kd_jns_item on orvena_db3.item
 
 -- A posting moves something on every line: a line whose kilograms and pieces are all 0 (it writes no ledger
 -- row, kartu_baris) refuses the posting, naming the document and the line (its position among the document's
--- lines and its item). Codes that write no ledger rows at all (no rule of movement) are not held to it.
-create or replace function orvena_db3.trg_posting_isi()
-    returns trigger
+-- lines and its item). Codes that write no ledger rows at all (no rule of movement) are not held to it. The
+-- posting (kartu_posting) calls it once per statement with the ledger rows it has just computed, after the
+-- numbering, so that the message names the number the posting drew; the refusal gives that number back.
+create or replace function orvena_db3.tolak_baris_kosong(p_sumber varchar, p_ibukti integer[],
+                                                         p_baris integer[])
+    returns void
     language plpgsql
-    security definer
+    stable
     set search_path = pg_catalog, pg_temp
 as $$
 declare
-    v_sumber varchar := case tg_table_name when 'bukti' then 'P' when 'bukti_mkl' then 'M' when 'bukti4' then 'G'
-                                           when 'bukti2' then 'J' else 'A' end;
-    v_baris text := case tg_table_name when 'bukti' then 'bukti_detail' when 'bukti_mkl' then 'bukti_detail_mkl'
-                                       when 'bukti4' then 'bukti_detail4' when 'bukti2' then 'bukti_detail2'
-                                       else 'bukti_detail_2017' end;
+    v_kepala text := case p_sumber when 'P' then 'bukti' when 'M' then 'bukti_mkl' when 'G' then 'bukti4'
+                                   when 'J' then 'bukti2' else 'bukti_2017' end;
+    v_baris text := case p_sumber when 'P' then 'bukti_detail' when 'M' then 'bukti_detail_mkl'
+                                  when 'G' then 'bukti_detail4' when 'J' then 'bukti_detail2'
+                                  else 'bukti_detail_2017' end;
     r record;
 begin
-    if new.ispost is distinct from '1' or old.ispost is not distinct from '1'
-       or not exists (select 1 from orvena_db3.aturan_gerak a where a.kd_transaksi = new.kd_transaksi) then
-        return new;
-    end if;
     execute pg_catalog.format(
-        'select l.nomor, l.barang
-         from (select d.ibukti_detail, row_number() over (order by d.ibukti_detail) as nomor,
-                      %s as barang
-               from orvena_db3.%I d where d.ibukti = $1) l
-         where not exists (select 1 from orvena_db3.kartu_baris($2, array[$1]) k
-                           where k.ibukti_detail = l.ibukti_detail)
-         order by l.nomor
+        'select h.ibukti, h.no_nota, l.nomor, l.barang
+         from (select d.ibukti, d.ibukti_detail, %s as barang,
+                      row_number() over (partition by d.ibukti order by d.ibukti_detail) as nomor
+               from orvena_db3.%I d where d.ibukti = any ($1)) l
+         join orvena_db3.%I h on h.ibukti = l.ibukti
+         -- a hashed subplan: one pass over the lines and one over the rows, however many of each
+         where l.ibukti_detail not in (select x.id from unnest($2) x(id))
+           and exists (select 1 from orvena_db3.aturan_gerak a where a.kd_transaksi = h.kd_transaksi)
+         order by h.ibukti, l.nomor
          limit 1',
-        case when v_baris = 'bukti_detail2' then 'd.kd_konstruksi' else 'd.kd_item' end, v_baris)
-        into r using new.ibukti, v_sumber;
+        case when v_baris = 'bukti_detail2' then 'd.kd_konstruksi' else 'd.kd_item' end, v_baris, v_kepala)
+        into r using p_ibukti, p_baris;
     if r.nomor is not null then
         raise exception using errcode = 'ZV550',
             message = pg_catalog.format(
                 'Maaf, dokumen %s baris %s (%s): tidak ada Kg maupun Pcs yang dipindahkan ! Tidak bisa di-POST.',
-                coalesce(nullif(pg_catalog.btrim(new.no_nota), ''), 'register ' || new.ibukti), r.nomor,
+                coalesce(nullif(pg_catalog.btrim(r.no_nota), ''), 'register ' || r.ibukti), r.nomor,
                 coalesce(r.barang, '-'));
     end if;
-    return new;
 end
 $$;
-alter function orvena_db3.trg_posting_isi() owner to velmar_ledger;
+alter function orvena_db3.tolak_baris_kosong(varchar, integer[], integer[]) owner to velmar_ledger;
+revoke all on function orvena_db3.tolak_baris_kosong(varchar, integer[], integer[]) from public;
+grant execute on function orvena_db3.tolak_baris_kosong(varchar, integer[], integer[]) to velmar_ledger;
 
--- After the numbering (<header>_nomor), so that the message names the number the posting drew; the refusal
--- gives that number back.
-do $do$
-declare
-    t text;
-begin
-    foreach t in array array['bukti', 'bukti_mkl', 'bukti4', 'bukti2', 'bukti_2017'] loop
-        execute format('drop trigger if exists %I on orvena_db3.%I', t || '_posting_isi', t);
-        execute format('create trigger %I before update of ispost on orvena_db3.%I '
-                       'for each row execute function orvena_db3.trg_posting_isi()', t || '_posting_isi', t);
-    end loop;
-end
-$do$;
+-- The check ran once per document before, each time computing the document's ledger rows a second time.
+drop function if exists orvena_db3.trg_posting_isi() cascade;
