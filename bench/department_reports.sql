@@ -1,5 +1,5 @@
--- Timed scenarios of the department's monthly reports (see README.md): each fill for the month that ends at
--- the measuring day, followed by the read of its rows as the report screen reads them, and the dated
+-- Timed scenarios of the department's monthly reports (see README.md): each report as its screen reads it
+-- (the function it selects from) for the month up to the measuring day and up to the 15th, and the dated
 -- production list of that month. Each runs ten times after a warm-up run; the median is reported.
 
 -- Median milliseconds of p_isi (a CALL) followed by p_baca (a query), and the number of rows p_baca read.
@@ -32,25 +32,28 @@ as $$
 declare
     v_awal text := quote_literal(date_trunc('month', p_tgl)::date);
     v_akhir text := quote_literal(p_tgl);
+    v_tengah text := quote_literal(date_trunc('month', p_tgl)::date + 14);
     v_isi record;
 begin
+    -- each report as its screen reads it: the function the screen selects from, month to the day and to the
+    -- 15th of the month
     for v_isi in
         select * from (values
-            ('proc_lap_produksi + read', 'proc_lap_produksi',
-             'select * from orvena_db3.lap_produksi where qty1 <> 0 or qty2 <> 0 or qty3 <> 0 or qty4 <> 0 '
-             'or qty5 <> 0 or qty6 <> 0 or qty7 <> 0 or qty8 <> 0 order by nama_item'),
-            ('proc_lap_mut_stok_p1_sc + read', 'proc_lap_mut_stok_p1_sc',
-             'select * from orvena_db3.lap_mut_stok_p1 order by nama_konstruksi'),
-            ('proc_lap_mut_stok_p1_cl + read', 'proc_lap_mut_stok_p1_cl',
-             'select * from orvena_db3.lap_mut_stok_p1 order by nama_konstruksi'),
-            ('proc_lap_mut_stok_p1_gw + read', 'proc_lap_mut_stok_p1_gw',
-             'select * from orvena_db3.lap_mut_stok_p1 order by nama_konstruksi'),
-            ('proc_lap_keluargw + read', 'proc_lap_keluargw',
-             'select * from orvena_db3.lap_keluargw order by nama_item')) as x(label, isi, baca)
+            ('Laporan Produksi (flap_produksi)', 'select * from orvena_db3.flap_produksi(%s, %s)'),
+            ('Mutasi Stok softcone (flap_mut_stok_p1 SC)',
+             'select * from orvena_db3.flap_mut_stok_p1(''SC'', %s, %s)'),
+            ('Mutasi Stok dyeing (flap_mut_stok_p1 CL)',
+             'select * from orvena_db3.flap_mut_stok_p1(''CL'', %s, %s)'),
+            ('Mutasi Stok warehouse (flap_mut_stok_p1 GW)',
+             'select * from orvena_db3.flap_mut_stok_p1(''GW'', %s, %s)'),
+            ('warehouse issues (flap_keluargw)', 'select * from orvena_db3.flap_keluargw(%s, %s)'))
+            as x(label, baca)
     loop
-        skenario := v_isi.label;
-        select u.ms, u.hasil into ms, hasil
-        from bench.ukur_isi(format('call orvena_db3.%s(%s, %s)', v_isi.isi, v_awal, v_akhir), v_isi.baca) u;
+        skenario := v_isi.label || ', month';
+        select u.ms, u.hasil into ms, hasil from bench.ukur(format(v_isi.baca, v_awal, v_akhir)) u;
+        return next;
+        skenario := v_isi.label || ', to the 15th';
+        select u.ms, u.hasil into ms, hasil from bench.ukur(format(v_isi.baca, v_awal, v_tengah)) u;
         return next;
     end loop;
     skenario := 'vlap_prod_dyeing, one month';

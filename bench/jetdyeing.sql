@@ -23,20 +23,11 @@ begin
                     'where b.tgl <= localtimestamp and (b.kd_item1 like ''810%'' or b.kd_item2 like ''810%'') '
                     'group by 1, 2 having sum(b.qty_in2 - b.qty_out2) <> 0', 3) b;
     return next;
-    skenario := 'jet dyeing work in process, one month (proc_wip_jetdyeing and read)';
+    skenario := 'jet dyeing work in process, one month (finfo_wip_jetdyeing, as its screen reads it)';
     select b.ms, b.hasil into ms, hasil
-    from bench.ukur('select * from bench.wip_jet(' || v_awal || ', ' || v_akhir || ')') b;
+    from bench.ukur('select * from orvena_db3.finfo_wip_jetdyeing(' || v_awal || ', ' || v_akhir || ')') b;
     return next;
 end
 $$;
 
--- The fill and the read of the jet-dyeing work in process, as the screen runs them.
-create or replace function bench.wip_jet(p_awal date, p_akhir date)
-    returns setof orvena_db3.wip_jetdyeing
-    language plpgsql
-as $$
-begin
-    call orvena_db3.proc_wip_jetdyeing(p_awal, p_akhir);
-    return query select * from orvena_db3.wip_jetdyeing order by nama_konstruksi;
-end
-$$;
+drop function if exists bench.wip_jet(date, date);
