@@ -423,6 +423,12 @@ QString HalamanAwalPage::menuNameFor(const QString &jenis, const QString &kode) 
     return {};
 }
 
+void HalamanAwalPage::takeKeyboard() {
+    QPushButton *first = !mRunning && !mTiles.isEmpty() ? mTiles.first() : mBtnRefresh;
+    first->show(); // a tile just made shows with the next turn of the event loop
+    first->setFocus(Qt::OtherFocusReason);
+}
+
 QVector<QPushButton *> HalamanAwalPage::tiles() const {
     return mTiles;
 }

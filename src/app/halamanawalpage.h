@@ -61,6 +61,9 @@ public:
     // Asks for the figures again; nothing when a refresh is running.
     void refresh();
     bool isRefreshing() const { return mRunning; }
+    // Puts the keyboard on the page: on its first tile (the alarm, when there is one), else on its refresh
+    // button; Tab goes on to the other tiles.
+    void takeKeyboard();
 
     void setInterval(int milliseconds);
     int interval() const;

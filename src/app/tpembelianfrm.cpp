@@ -405,6 +405,8 @@ void TPembelianFrm::HalamanAwal1Click() {
         mStartPage->refresh();
     mStartDock->show();
     mStartDock->raise();
+    // From the menu by keys: the keyboard goes to the page, so Tab and Return open a tile.
+    mStartPage->takeKeyboard();
 }
 
 void TPembelianFrm::GantiPassword1Click() {

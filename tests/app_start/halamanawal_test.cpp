@@ -553,7 +553,8 @@ TEST_F(StartPage, StockBelowNothingIsShownFirst) {
 // The place behind a red tile is found on the screen the tile opens, with the tile's figures: a place of the
 // warehouse below nothing while the item's colour is above nothing over all places (so the stage's period
 // screen, which sums the places, shows nothing wrong). The clerk reaches the tile by Tab and opens it with
-// Return; the list shows exactly the stage's rows below nothing, the tile's first line current, and each line
+// Return (from Window > Halaman Awal, which puts the keyboard on the first tile); the list shows exactly the
+// stage's rows below nothing, the tile's first line current, and each line
 // of the tile is a row of the list with the same kilograms and pieces. Refresh keeps the row; a second tile
 // shows its stage in the same list.
 TEST_F(StartPage, TheRedTileOpensTheRowsBehindItsAlarm) {
@@ -575,7 +576,13 @@ TEST_F(StartPage, TheRedTileOpensTheRowsBehindItsAlarm) {
     QApplication::setActiveWindow(&frm);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     QApplication::processEvents(); // the new tiles show
-    page.refreshButton()->setFocus();
+    // Window > Halaman Awal puts the keyboard on the first tile (the first alarm); Tab goes on to the next.
+    // (a page that was closed refreshes first and waits on its refresh button; the entry again then)
+    frm.menuAction(QStringLiteral("HalamanAwal1"))->trigger();
+    ASSERT_TRUE(settle(page));
+    QApplication::processEvents();
+    frm.menuAction(QStringLiteral("HalamanAwal1"))->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), page.tiles().first());
     QStringList passed;
     for (int i = 0; i < 60 && QApplication::focusWidget() != tile; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
