@@ -1,3 +1,53 @@
+-- The stock figures below nothing (there should be none), one row per kept figure: the production stages'
+-- (stok_produksi: softcone results in kilograms, the others in pieces) and the warehouse's places, items and
+-- colours (stok_gudang); `kode` is the stage. The start page's red tiles and the screen they open read these
+-- very rows, ordered by stage, place, item, colour and batch. Only users with the input right of "Halaman
+-- Awal" (HalamanAwal1) may read them.
+drop function if exists orvena_db3.fstok_minus();
+create or replace function orvena_db3.fstok_minus()
+    returns table (
+        kode          varchar,
+        kd_sub_lokasi varchar,
+        kd_item       varchar,
+        kd_warna      varchar,
+        no_batch      varchar,
+        kg            numeric,
+        pcs           numeric)
+    language plpgsql
+    stable
+    set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if not orvena_db3.fhak_menu('HalamanAwal1', 'INPUT') then
+        raise exception using
+            errcode = '42501',
+            message = 'Maaf, anda tidak punya hak Halaman Awal !';
+    end if;
+    -- Softcone results are checked in kilograms (0.0001 kg tolerance), the supplies and the coloured stock of
+    -- the stages in pieces, the warehouse in kilograms and pieces.
+    return query
+    select m.* from (
+        select (case p.jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
+                     else substr(p.kd_sub_lokasi, 1, 2) end)::varchar as kode,
+               p.kd_sub_lokasi::varchar as kd_sub_lokasi, p.kd_item::varchar as kd_item,
+               nullif(p.kd_warna, '')::varchar as kd_warna, nullif(p.no_batch, '')::varchar as no_batch,
+               p.kg as kg, p.pcs as pcs
+        from orvena_db3.stok_produksi p
+        -- the grey yarn's figure G holds the ledger's share only (the issue notes are read apart): not a stock
+        where p.jenis <> 'G' and (p.kg < 0 or p.pcs < 0)
+          and case when p.jenis = 'A' then p.kg < -0.0001 else round(p.pcs, 4) < 0 end
+        union all
+        select '30', g.kd_sub_lokasi::varchar, g.kd_item::varchar, nullif(g.kd_warna, '')::varchar,
+               null, g.kg_in - g.kg_out, g.pcs_in - g.pcs_out
+        from orvena_db3.stok_gudang g
+        where g.kg_in < g.kg_out or g.pcs_in < g.pcs_out) m
+    order by m.kode, m.kd_sub_lokasi, m.kd_item, m.kd_warna nulls first, m.no_batch nulls first;
+end
+$$;
+
+revoke all on function orvena_db3.fstok_minus() from public;
+grant execute on function orvena_db3.fstok_minus() to velmar_operator;
+
 -- The supervisor's start page: every figure of its tiles in one call, read from the summaries and from the
 -- few rows that are open now (unposted documents, unpost requests), never from the ledger's history.
 --
@@ -48,24 +98,11 @@ begin
             message = 'Maaf, anda tidak punya hak Halaman Awal !';
     end if;
 
-    -- Figures below nothing. Softcone results are checked in kilograms (0.0001 kg tolerance), the supplies
-    -- and the coloured stock of the stages in pieces, the warehouse in kilograms and pieces.
+    -- Figures below nothing: the rows the screen "Stok di Bawah Nol" lists, in its order.
     return query
-    select 'MINUS'::varchar,
-           (case p.jenis when 'A' then '10' when 'C' then '21' when 'K' then '22'
-                 else substr(p.kd_sub_lokasi, 1, 2) end)::varchar,
-           p.kd_sub_lokasi::varchar, p.kd_item::varchar, nullif(p.kd_warna, '')::varchar,
-           nullif(p.no_batch, '')::varchar, p.kg, p.pcs, null::bigint, null::varchar, null::timestamp,
-           null::date, null::date
-    from orvena_db3.stok_produksi p
-    -- the grey yarn's figure G holds the ledger's share only (the issue notes are read apart): not a stock
-    where p.jenis <> 'G' and (p.kg < 0 or p.pcs < 0)
-      and case when p.jenis = 'A' then p.kg < -0.0001 else round(p.pcs, 4) < 0 end
-    union all
-    select 'MINUS', '30', g.kd_sub_lokasi::varchar, g.kd_item::varchar, nullif(g.kd_warna, '')::varchar,
-           null, g.kg_in - g.kg_out, g.pcs_in - g.pcs_out, null, null, null, null, null
-    from orvena_db3.stok_gudang g
-    where g.kg_in < g.kg_out or g.pcs_in < g.pcs_out;
+    select 'MINUS'::varchar, m.kode, m.kd_sub_lokasi, m.kd_item, m.kd_warna, m.no_batch, m.kg, m.pcs,
+           null::bigint, null::varchar, null::timestamp, null::date, null::date
+    from orvena_db3.fstok_minus() m;
 
     -- Work in process at the end of today.
     -- The grey yarn in process is the issue notes of the items' raw-yarn codes (their totals less the notes

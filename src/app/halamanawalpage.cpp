@@ -423,6 +423,12 @@ QString HalamanAwalPage::menuNameFor(const QString &jenis, const QString &kode) 
     return {};
 }
 
+void HalamanAwalPage::takeKeyboard() {
+    QPushButton *first = !mRunning && !mTiles.isEmpty() ? mTiles.first() : mBtnRefresh;
+    first->show(); // a tile just made shows with the next turn of the event loop
+    first->setFocus(Qt::OtherFocusReason);
+}
+
 QVector<QPushButton *> HalamanAwalPage::tiles() const {
     return mTiles;
 }
@@ -442,15 +448,21 @@ void HalamanAwalPage::clearTiles() {
 }
 
 QPushButton *HalamanAwalPage::addTile(const QString &objectName, const QString &menuName, const QString &caption,
-                                      bool alarm, const QDate &from, const QDate &to) {
+                                      bool alarm, const QDate &from, const QDate &to, std::function<void()> open) {
     auto *t = new Tile(caption, mTileArea);
     t->setObjectName(objectName);
     t->setProperty("menuName", menuName);
+    // Return on a tile reached by Tab opens it, as Space does.
+    t->setAutoDefault(true);
     t->setStyleSheet(alarm ? QStringLiteral("QPushButton { text-align: left; padding: 6px; font-weight: bold; "
                                             "color: white; background: #c00000; }")
                            : QStringLiteral("QPushButton { text-align: left; padding: 6px; }"));
-    t->setEnabled(!menuName.isEmpty());
-    connect(t, &QPushButton::clicked, this, [this, menuName, from, to] { emit openRequested(menuName, from, to); });
+    t->setEnabled(!menuName.isEmpty() || open);
+    if (open)
+        connect(t, &QPushButton::clicked, this, std::move(open));
+    else
+        connect(t, &QPushButton::clicked, this,
+                [this, menuName, from, to] { emit openRequested(menuName, from, to); });
     mTileLayout->insertWidget(mTileLayout->count() - 1, t);
     mTiles << t;
     return t;
@@ -460,6 +472,7 @@ void HalamanAwalPage::rebuildTiles() {
     clearTiles();
     // Stock below nothing, per stage, first.
     QMap<QString, QStringList> minus;
+    QMap<QString, QStringList> minusFirstKey; // the place, item, colour and batch of a red tile's first line
     QMap<QString, QStringList> wip;
     QMap<QString, QStringList> unposted;
     QMap<QString, qint64> unpostedCount;
@@ -473,6 +486,8 @@ void HalamanAwalPage::rebuildTiles() {
                 where << QStringLiteral("warna ") + row.kdWarna;
             if (!row.noBatch.isEmpty())
                 where << QStringLiteral("batch ") + row.noBatch;
+            if (!minusFirstKey.contains(row.kode))
+                minusFirstKey.insert(row.kode, {row.kdSubLokasi, row.kdItem, row.kdWarna, row.noBatch});
             minus[row.kode] << where.join(QLatin1Char(' ')) + QStringLiteral(": ") + quantities(row.kg, row.pcs);
         } else if (row.jenis == QLatin1String("WIP")) {
             // "Dalam Proses" before "Hasil Proses"
@@ -502,10 +517,12 @@ void HalamanAwalPage::rebuildTiles() {
         }
     }
     for (auto it = minus.cbegin(); it != minus.cend(); ++it) {
-        addTile(QStringLiteral("TileMinus") + it.key(), menuNameFor(QStringLiteral("MINUS"), it.key()),
-                QStringLiteral("STOK DI BAWAH NOL ! ") + stageName(it.key()) + QLatin1Char('\n') +
+        const QString stage = it.key();
+        const QStringList key = minusFirstKey.value(stage);
+        addTile(QStringLiteral("TileMinus") + stage, menuNameFor(QStringLiteral("MINUS"), stage),
+                QStringLiteral("STOK DI BAWAH NOL ! ") + stageName(stage) + QLatin1Char('\n') +
                     it.value().join(QLatin1Char('\n')),
-                true);
+                true, {}, {}, [this, stage, key] { emit belowNothingRequested(stage, key); });
     }
     for (auto it = wip.cbegin(); it != wip.cend(); ++it) {
         addTile(QStringLiteral("TileWip") + it.key(), menuNameFor(QStringLiteral("WIP"), it.key()),

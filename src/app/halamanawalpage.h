@@ -39,7 +39,8 @@ struct HalamanAwalRow {
 // red, any stock figure below nothing. Each tile shows its whole text, wrapped to the page's width. Each tile
 // opens the screen behind it through the main window's menu entry (openRequested), so the user's rights
 // apply as from the menu; the unposted documents' and the requests' tiles ask for the period that holds what
-// they count.
+// they count. A red tile asks for the list of its stage's figures below nothing (belowNothingRequested), the
+// rows it counts, with its first row to be shown current.
 //
 // The figures come from one server call on a connection of the page's own, run in a worker thread: the
 // window stays responsive while it runs; a refresh asked for meanwhile is ignored; a failure (the server down
@@ -60,6 +61,9 @@ public:
     // Asks for the figures again; nothing when a refresh is running.
     void refresh();
     bool isRefreshing() const { return mRunning; }
+    // Puts the keyboard on the page: on its first tile (the alarm, when there is one), else on its refresh
+    // button; Tab goes on to the other tiles.
+    void takeKeyboard();
 
     void setInterval(int milliseconds);
     int interval() const;
@@ -85,6 +89,9 @@ signals:
     // A tile was chosen: open what the menu entry `menuName` opens, for the period `from` .. `to` when both
     // are valid (what the tile counts lies in it).
     void openRequested(const QString &menuName, const QDate &from, const QDate &to);
+    // A red tile was chosen: list the figures below nothing of `stage` with the row of `key` (place, item,
+    // colour, batch; "" where the figure has none) current: the tile's first line.
+    void belowNothingRequested(const QString &stage, const QStringList &key);
     // A refresh ended (figures shown or a failure written).
     void refreshed();
 
@@ -92,8 +99,10 @@ private:
     struct Job;
     void finished(quint64 generation, const QVector<HalamanAwalRow> &rows, const QString &error);
     void rebuildTiles();
+    // A tile that emits openRequested for `menuName` (disabled without one) or, given `open`, runs that.
     QPushButton *addTile(const QString &objectName, const QString &menuName, const QString &text,
-                         bool alarm = false, const QDate &from = {}, const QDate &to = {});
+                         bool alarm = false, const QDate &from = {}, const QDate &to = {},
+                         std::function<void()> open = {});
     void clearTiles();
     void waitForWorker();
     // Writes the status line from the state: loading, failed (with the age of the figures kept) or fresh.

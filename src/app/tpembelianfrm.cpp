@@ -5,6 +5,7 @@
 #include "inactivitymonitor.h"
 #include "menukeys.h"
 #include "scrollingbanner.h"
+#include "stokminusscreen.h"
 #include "taboutbox.h"
 #include "tchangepassworddlg.h"
 #include "tlogondlg.h"
@@ -180,6 +181,7 @@ TPembelianFrm::TPembelianFrm(TDMFrm &session, Options options, QWidget *parent)
     mStartDock->hide();
     connect(mStartPage, &HalamanAwalPage::openRequested, this,
             [this](const QString &name, const QDate &from, const QDate &to) { openFromStartPage(name, from, to); });
+    connect(mStartPage, &HalamanAwalPage::belowNothingRequested, this, &TPembelianFrm::openBelowNothing);
     statusBar()->setSizeGripEnabled(true);
 
     mOwnActions = {
@@ -376,6 +378,25 @@ void TPembelianFrm::openFromStartPage(const QString &name, const QDate &from, co
     }
 }
 
+void TPembelianFrm::openBelowNothing(const QString &stage, const QStringList &key) {
+    if (!mSession.isConnected())
+        return;
+    // One list: a second red tile shows its stage in the list already open.
+    StokMinusScreen *screen = nullptr;
+    for (QMdiSubWindow *window : mdiArea()->subWindowList()) {
+        if (auto *open = qobject_cast<StokMinusScreen *>(window->widget())) {
+            screen = open;
+            mdiArea()->setActiveSubWindow(window);
+            break;
+        }
+    }
+    if (!screen) {
+        screen = new StokMinusScreen(mSession);
+        showChildWindow(mdiArea(), screen);
+    }
+    screen->showStage(stage, key);
+}
+
 void TPembelianFrm::HalamanAwal1Click() {
     if (!mSession.isConnected() || !mSession.QMenuUser ||
         !lookupRights(*mSession.QMenuUser, QStringLiteral("HalamanAwal1")).inputRight)
@@ -384,6 +405,8 @@ void TPembelianFrm::HalamanAwal1Click() {
         mStartPage->refresh();
     mStartDock->show();
     mStartDock->raise();
+    // From the menu by keys: the keyboard goes to the page, so Tab and Return open a tile.
+    mStartPage->takeKeyboard();
 }
 
 void TPembelianFrm::GantiPassword1Click() {

@@ -134,6 +134,8 @@ private:
     // Opens what the start page's tile of menu entry `name` opens, on what the tile counts: a stage's
     // screen on today, a document screen or the unpost requests on `from` .. `to` when given.
     void openFromStartPage(const QString &name, const QDate &from, const QDate &to);
+    // The list of a stage's stock figures below nothing, with the row of `key` current (a red tile's).
+    void openBelowNothing(const QString &stage, const QStringList &key);
     void showBanner();
     bool passesUpdateCheck();
     void terminateApplication();

@@ -1283,8 +1283,9 @@ void Dataset::post() {
             throw;
         }
     }
-    d->runCalc(row);
+    // Calculated on the row as stored: a calculation that reads the stored row sees the one just written.
     d->rows[d->current] = row;
+    d->runCalc(d->rows[d->current]);
     d->buffer.clear();
     d->original.clear();
     d->modified = false;

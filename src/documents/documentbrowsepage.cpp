@@ -53,9 +53,9 @@ void DocumentScreen::buildBrowsePage(QWidget *page)
     mEnd->setObjectName(QStringLiteral("vTglAkhir"));
     auto *ok = new QPushButton(QStringLiteral("Oke"), page);
     ok->setObjectName(QStringLiteral("BtnOk"));
-    auto *find = new QPushButton(QStringLiteral("Mode &Cari"), page);
+    auto *find = new QPushButton(QStringLiteral("&Mode Cari"), page);
     find->setObjectName(QStringLiteral("BtnFind"));
-    auto *ok2 = new QPushButton(QStringLiteral("&Oke"), page);
+    auto *ok2 = new QPushButton(QStringLiteral("O&ke"), page);
     ok2->setObjectName(QStringLiteral("BtnOk2"));
     ok2->setEnabled(false);
     auto *spacing = new QPushButton(QStringLiteral("Spasi (%)"), page);

@@ -292,7 +292,11 @@ void DocumentScreen::declare(DocumentDeclaration declaration)
     auto *barLayout = qobject_cast<QBoxLayout *>(
         mBrowsePage->layout()->itemAt(mBrowsePage->layout()->count() - 1)->layout());
     for (int i = 0; i < d.exports.size(); ++i) {
-        auto *button = new QPushButton(QStringLiteral("&Export"), mBrowsePage);
+        // Each export button has a letter of its own: "&Export", then "E&xport".
+        auto *button = new QPushButton(i == 0 ? QStringLiteral("&Export")
+                                       : i == 1 ? QStringLiteral("E&xport")
+                                                : QStringLiteral("Export"),
+                                       mBrowsePage);
         button->setObjectName(i == 0 ? QStringLiteral("BtnExport") : QStringLiteral("BtnExport%1").arg(i + 1));
         barLayout->insertWidget(barLayout->indexOf(printButton), button);
         connect(button, &QPushButton::clicked, this,

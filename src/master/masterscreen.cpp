@@ -176,8 +176,8 @@ MasterScreen::~MasterScreen() {
 void MasterScreen::buildBrowsePage() {
     QWidget *page = mBrowsePage;
     auto *ok = makeButton(QStringLiteral("&Ok"), QStringLiteral("BtnOk"), page);
-    auto *find = makeButton(QStringLiteral("Mode &Cari"), QStringLiteral("BtnFind"), page);
-    auto *ok2 = makeButton(QStringLiteral("&Oke"), QStringLiteral("BtnOk2"), page);
+    auto *find = makeButton(QStringLiteral("&Mode Cari"), QStringLiteral("BtnFind"), page);
+    auto *ok2 = makeButton(QStringLiteral("O&ke"), QStringLiteral("BtnOk2"), page);
     ok2->setEnabled(false);
     auto *spacing = makeButton(QStringLiteral("Spasi (%)"), QStringLiteral("Label5"), page);
     spacing->setFlat(true);

@@ -114,7 +114,7 @@ struct MasterDeclaration {
 // its code as a barcode, and the pages "Input", "Browse" (shown first; its list stays empty until "&Ok") and
 // "SOP".
 //
-// Browse page: "&Ok" (load), "Mode &Cari" and "&Oke" (search by example, without recounting), "Spasi (%)"
+// Browse page: "&Ok" (load), "&Mode Cari" and "O&ke" (search by example, without recounting), "Spasi (%)"
 // (grid font) and a row-height spin, the banner, the grid (sorting by title click), the page navigator,
 // "Design" (design right), "&Export" (export right), "&Print", "&Close". A double click shows the input page.
 //

@@ -98,7 +98,7 @@ TDaftarWarnaFrm::TDaftarWarnaFrm(TDMFrm &session, QWidget *parent)
     mBrowseButton->setChecked(true);
     mEditingButton = new QToolButton(page);
     mEditingButton->setObjectName(QStringLiteral("BtnEditing"));
-    mEditingButton->setText(QStringLiteral("&Editing"));
+    mEditingButton->setText(QStringLiteral("E&diting"));
     mEditingButton->setCheckable(true);
     mSearch = new QLineEdit(page);
     mSearch->setObjectName(QStringLiteral("ECari2"));

@@ -15,7 +15,7 @@ class TDMFrm;
 // the ones the document screens offer; unticking the mark takes a colour out of their lists at their next
 // refresh while it stays here.
 //
-// Browse mode shows the list read-only; "&Editing" lets the user change, insert (Insert, or Enter past the
+// Browse mode shows the list read-only; "E&diting" lets the user change, insert (Insert, or Enter past the
 // last row) and delete (Ctrl+Delete) rows, each row stored when the user leaves it; "&Simpan" stamps the row
 // being edited with the server's time and user, stores it and returns to browse mode. Back to browse mode
 // and filtering are refused while "&Simpan" is pending ("Simpan/ Posting Data Dulu !", "Mode CARI berfungsi

@@ -402,8 +402,20 @@ bool RightsScreen::saveRecord() {
     });
 }
 
+QString RightsScreen::deleteQuestion() const {
+    QString row = mMaster->isOpen() && !mMaster->isEmpty() ? mMaster->field(mDeclaration.keyField).asString().trimmed()
+                                                           : QString();
+    if (const Field *name = mDeclaration.nameField.isEmpty() ? nullptr : mMaster->findField(mDeclaration.nameField)) {
+        const QString text = name->asString().trimmed();
+        if (!text.isEmpty())
+            row = row.isEmpty() ? text : row + QStringLiteral(" - ") + text;
+    }
+    return row.isEmpty() ? QStringLiteral("Hapus data ini ?")
+                         : QStringLiteral("Hapus data ini (") + row + QStringLiteral(") ?");
+}
+
 bool RightsScreen::deleteRecord() {
-    if (!mMaster->isOpen() || mMaster->isEmpty() || !askYesNo(QStringLiteral("Hapus data ini ?")))
+    if (!mMaster->isOpen() || mMaster->isEmpty() || !askYesNo(deleteQuestion()))
         return false;
     return guarded([this] {
         if (mMaster->state() == Dataset::State::Insert) {

@@ -28,6 +28,7 @@ struct RightsDeclaration {
     QString masterSql;     // one row, bound by :<keyField>
     QString masterTable;
     QString keyField;
+    QString nameField;     // the row's name beside its key in the delete question ("" when the key is the name)
     QString detailSql;     // the rights rows, bound by :<keyField>, ordered by imenu
     QString detailTable;
     QString detailKey;
@@ -92,6 +93,8 @@ public:
     bool newRecord();
     bool saveRecord();
     bool deleteRecord();
+    // "Hapus data ini (<key> - <name>) ?": the question that names the row "-" would delete.
+    QString deleteQuestion() const;
 
     // The displayed menu name: `name` after `level` indentation units, the indentation cut at 20 characters.
     static QString indentedName(const QString &name, int level, int unit);

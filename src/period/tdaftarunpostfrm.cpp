@@ -12,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -123,7 +126,25 @@ void TDaftarUnpostFrm::FormShow() {
     } catch (const DbError &error) {
         showDatabaseError(error);
     }
+    fitToColumns();
     BtnTambahClick();
+}
+
+void TDaftarUnpostFrm::fitToColumns() {
+    QTableView *view = mGrid->view();
+    QScrollBar *upDown = view->verticalScrollBar();
+    const int chrome = width() - view->viewport()->width() + (upDown->isVisible() ? 0 : upDown->sizeHint().width());
+    int wanted = view->horizontalHeader()->length() + chrome;
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        wanted = qMin(wanted, room.width() - (frameGeometry().width() - width()));
+        if (wanted > width()) {
+            resize(wanted, height());
+            // and on the screen as a whole
+            if (isVisible() && frameGeometry().right() > room.right())
+                move(qMax(room.left(), room.right() - frameGeometry().width() + 1), y());
+        }
+    }
 }
 
 void TDaftarUnpostFrm::BtnTambahClick() {
@@ -172,10 +193,13 @@ bool TDaftarUnpostFrm::BtnUnPostClick() {
             }
         }
         reloadLog();
+        // the number stays for another try, marked so that typing another replaces it
+        mNumber->selectAll();
         Prompt::instance().detailedMessage(QStringLiteral("UnPost NO.NOTA : ") + number +
                                                QStringLiteral(" GAGAL !\n") + refused->userText(),
                                            refused->technicalText(), Prompt::Icon::Error);
         mNumber->setFocus();
+        mNumber->selectAll();
         return false;
     }
     reloadLog();
@@ -202,6 +226,7 @@ void TDaftarUnpostFrm::reloadLog() {
             mGrid->setCurrentCell(0, qMax(0, view->currentIndex().column()));
             view->scrollTo(view->model()->index(0, 0));
         }
+        fitToColumns();
     } catch (const DbError &) {
         // A log that cannot be read again keeps what it showed; the message says what happened.
     }

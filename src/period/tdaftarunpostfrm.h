@@ -42,6 +42,9 @@ private:
     void writeLogRow(const QString &number, const QString &status, const QString &reason);
     // Reads the log again; keeps what it showed when it cannot.
     void reloadLog();
+    // Widens the dialog (within the screen) so that the list's columns are in sight side by side: a list
+    // narrower than its columns hides STATUS at its right edge.
+    void fitToColumns();
 
     TDMFrm &mSession;
     Dataset *mLog = nullptr;

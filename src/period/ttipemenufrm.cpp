@@ -34,6 +34,7 @@ RightsDeclaration typeDeclaration() {
     d.masterSql = QStringLiteral("select a.* from orvena_db3.menu_tipe a where a.tipe=:tipe");
     d.masterTable = QStringLiteral("orvena_db3.menu_tipe");
     d.keyField = QStringLiteral("tipe");
+    d.nameField = QStringLiteral("keterangan");
     d.detailSql = QStringLiteral("select a.* from orvena_db3.menu_tipe_detail a where a.tipe=:tipe order by a.imenu");
     d.detailTable = QStringLiteral("orvena_db3.menu_tipe_detail");
     d.detailKey = QStringLiteral("imenu");

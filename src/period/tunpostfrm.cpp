@@ -31,7 +31,7 @@ TUnpostFrm::TUnpostFrm(TDMFrm &session, QWidget *parent)
     mUnpost->setObjectName(QStringLiteral("BtnUnpost"));
     mPrint = new QPushButton(QStringLiteral("&Print"), this);
     mPrint->setObjectName(QStringLiteral("BtnPrint"));
-    mMemo = new QPushButton(QStringLiteral("&Print Memo"), this);
+    mMemo = new QPushButton(QStringLiteral("Print &Memo"), this);
     mMemo->setObjectName(QStringLiteral("BtnPrintMemo"));
     auto *exportButton = new QPushButton(QStringLiteral("&Export To Excel"), this);
     exportButton->setObjectName(QStringLiteral("BtnExport"));

@@ -7,7 +7,7 @@
 // stores it "OK" with the executor, and the database then unposts the document and marks the request
 // "SUKSES" (or refuses with its reason, and the request stays as it was). A "SUKSES" request is final
 // ("Status SUKSES tidak bisa dieksekusi lagi !"); requests are not filed here ("Maaf, tidak bisa buat NO
-// TIKET baru disini !"). "&Print" prints the list, "&Print Memo" the current request. The display-only "KETERANGAN" shows the reason with the executor's message.
+// TIKET baru disini !"). "&Print" prints the list, "Print &Memo" the current request. The display-only "KETERANGAN" shows the reason with the executor's message.
 class TUnpostFrm : public UnpostList {
     Q_OBJECT
 public:

@@ -103,14 +103,20 @@ UnpostList::UnpostList(TDMFrm &session, const QString &title, const QVector<Grid
         .setSize(255)
         .setRequired(true);
     mMaster->defineField(QStringLiteral("pesan_admin")).setLabel(QStringLiteral("Pesan Admin")).setSize(255);
-    // The reason with the executor's message, for display only.
+    // The reason with the executor's message as stored, for display only: while a release is typed, or
+    // after the database refused it, the list shows the request as it is stored, not the message the form
+    // still holds for another try.
     mMaster->defineField(QStringLiteral("keterangan"), FieldType::Text, 255);
     mMaster->calcFields = [](Dataset &row) {
-        const QString message = row.field(QStringLiteral("pesan_admin")).asString();
+        const auto stored = [&row](const QString &name) {
+            const Field &field = row.field(name);
+            return row.state() == Dataset::State::Edit ? row.valueAt(row.currentRow(), field.index()).toString()
+                                                       : field.asString();
+        };
+        const QString message = stored(QStringLiteral("pesan_admin"));
         row.field(QStringLiteral("keterangan"))
             .setValue(message.isEmpty() ? QString()
-                                        : row.field(QStringLiteral("alasan")).asString() + QStringLiteral("-->") +
-                                              message);
+                                        : stored(QStringLiteral("alasan")) + QStringLiteral("-->") + message);
     };
     connect(mMaster, &Dataset::rowsReset, this, &UnpostList::updateBanner);
     connect(mMaster, &Dataset::currentRowChanged, this, &UnpostList::updateBanner);

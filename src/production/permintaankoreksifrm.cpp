@@ -226,9 +226,9 @@ TPermintaanKoreksiFrm::TPermintaanKoreksiFrm(DocumentSession &session, Mode mode
         QBrowse().defineField(QLatin1String(name), FieldType::Numeric).setDisplayFormat(Kilograms4);
     hidePaperChoice(*this);
 
-    // "&Print Mitra" beside the document's "&Print".
+    // "Print &Mitra" beside the document's "&Print".
     if (QPushButton *print = button(QStringLiteral("BtnPrintInput"))) {
-        auto *partner = new QPushButton(QStringLiteral("&Print Mitra"), print->parentWidget());
+        auto *partner = new QPushButton(QStringLiteral("Print &Mitra"), print->parentWidget());
         partner->setObjectName(QStringLiteral("BtnPrintMitra"));
         partner->setAutoDefault(false);
         if (QBoxLayout *bar = boxHolding(print))

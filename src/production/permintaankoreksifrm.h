@@ -23,7 +23,7 @@ public:
     static Mode modeOf(const QString &code);
     // The kinds offered in a mode, the default first.
     static QStringList kinds(Mode mode);
-    // "&Print Mitra": the partner print of the open document.
+    // "Print &Mitra": the partner print of the open document.
     void BtnPrintMitraClick();
 
 private:

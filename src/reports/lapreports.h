@@ -36,7 +36,7 @@ QString periodLine(const QDate &start, const QDate &end);
 // the sections "I. SOFTCONE" (item, QTY2 "Pcs", QTY1 "Kg") and "II. CELUP" (item, QTY8 "Pcs", QTY7 "Kg")
 // side by side, "Jumlah" with the four sums, "Mengetahui" / "Administrasi" signatures and the print stamp.
 report::Report productionReport();
-// "&Print2" of the production report: landscape "LAPORAN ZOROVERE DEPT DYEING" with the company, the month
+// "Print&2" of the production report: landscape "LAPORAN ZOROVERE DEPT DYEING" with the company, the month
 // and period lines, NO, NAMA ITEM and the Kg/Pcs pairs HASIL SOFTCONE, HASIL MESIN CELUP, HASIL MESIN
 // PENGERING, HASIL DEPT DYEING ("Serah Terima Ke Gudang Warna"), a "TOTAL" line, "Mengetahui," /
 // "Dibuat Oleh," and the print stamp.

@@ -141,7 +141,7 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     };
     filterLayout->addStretch(1);
     QPushButton *refresh = addButton(filter, toolsLayout, QStringLiteral("&Refresh"), QStringLiteral("BtnRefresh"));
-    QPushButton *find = addButton(filter, toolsLayout, QStringLiteral("Mode &Cari"), QStringLiteral("BtnCari"));
+    QPushButton *find = addButton(filter, toolsLayout, QStringLiteral("&Mode Cari"), QStringLiteral("BtnCari"));
     QPushButton *oke = addButton(filter, toolsLayout, QStringLiteral("&Oke"), QStringLiteral("BtnOke"));
     mFontLabel = new QLabel(QStringLiteral("Spasi (%)"), filter);
     mFontLabel->setObjectName(QStringLiteral("Label5"));
@@ -179,7 +179,7 @@ PeriodInfoScreen::PeriodInfoScreen(DocumentSession &session, QWidget *parent)
     QPushButton *exportButton = addButton(footer, mButtons, QStringLiteral("&Export"), QStringLiteral("BtnExport"));
     QPushButton *daily = addButton(footer, mButtons, QStringLiteral("&Print Harian"), QStringLiteral("BtnPrintHarian"));
     QPushButton *monthly =
-        addButton(footer, mButtons, QStringLiteral("&Print Bulanan"), QStringLiteral("BtnPrintBulanan"));
+        addButton(footer, mButtons, QStringLiteral("Print &Bulanan"), QStringLiteral("BtnPrintBulanan"));
     QPushButton *close = addButton(footer, mButtons, QStringLiteral("&Close"), QStringLiteral("BtnClose"));
     bodyLayout->addWidget(footer);
 

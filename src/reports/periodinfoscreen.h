@@ -42,10 +42,10 @@ struct ReportData;
 // its constructor and hands it to declare(); everything else is the frame's:
 //
 //   header panel, item-kind line, filter panel ("Tgl. Awal", "Tgl. Akhir", the view choice "Jenis WIP" when
-//   the member has two views, the row filter check box, "&Refresh", "Mode &Cari", "&Oke", "Spasi (%)" and the
+//   the member has two views, the row filter check box, "&Refresh", "&Mode Cari", "&Oke", "Spasi (%)" and the
 //   row-height spin box 100..400 step 100), the record banner, the grid of the chosen view with its footer
 //   totals, the navigator and the buttons "&Kartu Stok", "Design" (design right), "&Export" (export right),
-//   "&Print Harian", "&Print Bulanan", "&Close". A print button that no view has a layout for, and "Design"
+//   "&Print Harian", "Print &Bulanan", "&Close". A print button that no view has a layout for, and "Design"
 //   when no view has one, are not shown.
 //
 // How a member declares itself (see the softcone screen for a complete one):
@@ -62,7 +62,7 @@ struct ReportData;
 //   view.filter = {{"AWAL", "AWAL2", ..., "AKHIR2"}, PeriodInfoFilter::Test::ExactZero};
 //   view.exportTitle = "DALAM ZOROVERE SOFTCONES";      // the XLK export's fixed title
 //   view.headerText = "Info WIP Softcones - LAPORAN ZOROVERE SOFTCONE"; // header when the view is chosen
-//   view.monthly = {"InfoRealisasiPOFrm.bulanan0", [] { return layout(); }};    // "&Print Bulanan"
+//   view.monthly = {"InfoRealisasiPOFrm.bulanan0", [] { return layout(); }};    // "Print &Bulanan"
 //   view.daily = {...};                                  // "&Print Harian" (empty: the button does nothing)
 //   PeriodInfoDeclaration d;
 //   d.componentName = "InfoRealisasiPOFrm"; d.reportCode = "L01"; d.views = {view, ...};

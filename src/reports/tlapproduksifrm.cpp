@@ -156,7 +156,7 @@ TLapProduksiFrm::TLapProduksiFrm(DocumentSession &session, QWidget *parent) : La
         connect(list(view), &BrowseList::refreshed, this, [this, view] { pageRefreshed(view); });
     declarePages({{QStringLiteral("Format 1"), {0, 1}, {QStringLiteral("Lap Produksi"), QStringLiteral("BOP Softcone")}},
                   {QStringLiteral("Format 2"), {2}, {}, true}},
-                 QStringLiteral("&Print"), QStringLiteral("&Print2"));
+                 QStringLiteral("&Print"), QStringLiteral("Print&2"));
 }
 
 void TLapProduksiFrm::viewChosen(int view) {

@@ -24,7 +24,7 @@ struct BrowseFooter {
 
 // The browse list of a document or master screen: a read-only dataset shown in a data grid with its banner
 // line, footer sums, sorting by a click on a column title, search by example and a page navigator. The screen
-// keeps its own buttons ("Oke"/"&Ok", "Mode &Cari", "&Oke", "&Export") and calls the operations below from
+// keeps its own buttons ("Oke"/"&Ok", "&Mode Cari", "&Oke", "&Export") and calls the operations below from
 // them; whatever differs between screens (the period, the transaction code, the input-hours rule) comes in
 // through the hooks.
 //
@@ -89,7 +89,7 @@ public:
 
     // "Oke": loads the list. False when refused or when the database failed (the list is then closed).
     bool refresh();
-    // "Mode &Cari".
+    // "&Mode Cari".
     void startSearch();
     // "&Oke" in search mode; false when refused, when a value does not fit its column, or not in search mode.
     bool runSearch();

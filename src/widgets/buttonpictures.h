@@ -11,7 +11,7 @@ class QAbstractButton;
 //   "Preview"                              document-print-preview
 //   "&Close", "Tutup", "Keluar"            window-close
 //   "Oke", "&Oke", "&Ok"                   emblem-default (the check mark)
-//   "Mode &Cari", "Cari", "Find"           edit-find
+//   "&Mode Cari", "Cari", "Find"           edit-find
 //   "Design"                               document-properties
 //   "&Export", "Ekspor"                    document-save-as
 //   "&Buat Menu", "Copy", "Salin"          edit-copy

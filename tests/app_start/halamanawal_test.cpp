@@ -1,11 +1,13 @@
 #include "app/halamanawalpage.h"
 #include "support/periodscreens.h"
 #include "app/screenareas.h"
+#include "app/stokminusscreen.h"
 #include "app/tpembelianfrm.h"
 #include "core/connection.h"
 #include "core/dataset.h"
 #include "core/formats.h"
 #include "documents/documentscreen.h"
+#include "widgets/datagrid.h"
 #include "period/unpostlist.h"
 #include "reports/periodinfoscreen.h"
 #include "reports/tinfomutasigwfrm.h"
@@ -32,6 +34,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -513,7 +516,7 @@ TEST_F(StartPage, EveryTileShowsItsWholeText) {
 }
 
 // A stock figure below nothing (written past the postings' checks, straight into the summary) comes first,
-// in red, and opens its stage's screen.
+// in red, and opens the list of its stage's figures below nothing.
 TEST_F(StartPage, StockBelowNothingIsShownFirst) {
     TPembelianFrm &frm = open(QStringLiteral("admin"));
     HalamanAwalPage &page = *frm.startPage();
@@ -540,9 +543,113 @@ TEST_F(StartPage, StockBelowNothingIsShownFirst) {
     const int before = frm.mdiArea()->subWindowList().size();
     QTest::mouseClick(first, Qt::LeftButton);
     ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1);
-    EXPECT_TRUE(qobject_cast<TInfoMutasiGWFrm *>(frm.mdiArea()->subWindowList().last()->widget()));
+    auto *list = qobject_cast<StokMinusScreen *>(frm.mdiArea()->subWindowList().last()->widget());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->stage(), "30");
     db->exec("delete from orvena_db3.stok_gudang where kd_warna = 'ZZ9';"
              "delete from orvena_db3.stok_produksi where kd_warna = 'ZZ9' or kd_item = '10.UJI99'");
+}
+
+// The place behind a red tile is found on the screen the tile opens, with the tile's figures: a place of the
+// warehouse below nothing while the item's colour is above nothing over all places (so the stage's period
+// screen, which sums the places, shows nothing wrong). The clerk reaches the tile by Tab and opens it with
+// Return (from Window > Halaman Awal, which puts the keyboard on the first tile); the list shows exactly the
+// stage's rows below nothing, the tile's first line current, and each line
+// of the tile is a row of the list with the same kilograms and pieces. Refresh keeps the row; a second tile
+// shows its stage in the same list.
+TEST_F(StartPage, TheRedTileOpensTheRowsBehindItsAlarm) {
+    db->exec("insert into orvena_db3.stok_gudang (kd_item, kd_warna, kd_sub_lokasi, kg_in, kg_out, pcs_in, pcs_out) "
+             "values ('30.14601', 'ZZ7', '30-00000', 2, 9.5, 4, 5),"
+             "       ('30.14601', 'ZZ7', '30-00001', 40, 0, 30, 0),"  // the colour's total is above nothing
+             "       ('30.14602', 'ZZ7', '30-00001', 1, 1.25, 0, 0);"
+             "insert into orvena_db3.stok_produksi (jenis, kd_sub_lokasi, kd_item, kd_warna, no_batch, kg, pcs) "
+             "values ('L', '21-00000', '21.14601', 'ZZ7', 'B-UJI7', 1, -2)");
+    TPembelianFrm &frm = open(QStringLiteral("supervisor"));
+    HalamanAwalPage &page = *frm.startPage();
+    ASSERT_TRUE(settle(page));
+    QPushButton *tile = page.tile(QStringLiteral("TileMinus30"));
+    ASSERT_TRUE(tile);
+    const QStringList lines = tile->text().split(QLatin1Char('\n')).mid(1);
+    ASSERT_EQ(lines, (QStringList{"30-00000 30.14601 warna ZZ7: -7.50 Kg / -1 Pcs",
+                                  "30-00001 30.14602 warna ZZ7: -0.25 Kg / 0 Pcs"}));
+
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QApplication::processEvents(); // the new tiles show
+    // Window > Halaman Awal puts the keyboard on the first tile (the first alarm); Tab goes on to the next.
+    // (a page that was closed refreshes first and waits on its refresh button; the entry again then)
+    frm.menuAction(QStringLiteral("HalamanAwal1"))->trigger();
+    ASSERT_TRUE(settle(page));
+    QApplication::processEvents();
+    frm.menuAction(QStringLiteral("HalamanAwal1"))->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), page.tiles().first());
+    QStringList passed;
+    for (int i = 0; i < 60 && QApplication::focusWidget() != tile; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        passed << QApplication::focusWidget()->metaObject()->className() + QLatin1Char(' ') +
+                      QApplication::focusWidget()->objectName();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), tile) << "the tile is not reached by Tab: "
+                                                  << passed.join(QStringLiteral(", ")).toStdString();
+    const int before = frm.mdiArea()->subWindowList().size();
+    QTest::keyClick(tile, Qt::Key_Return);
+    ASSERT_EQ(frm.mdiArea()->subWindowList().size(), before + 1);
+    auto *list = qobject_cast<StokMinusScreen *>(frm.mdiArea()->activeSubWindow()->widget());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+
+    // What the grid shows, row by row, in the tile's words.
+    const auto shownRows = [list] {
+        QStringList rows;
+        QAbstractItemModel *model = list->grid()->view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells[0] + QLatin1Char(' ') + cells[1] +
+                        (cells[2].isEmpty() ? QString() : QStringLiteral(" warna ") + cells[2]) +
+                        (cells[3].isEmpty() ? QString() : QStringLiteral(" batch ") + cells[3]) +
+                        QStringLiteral(": %1 Kg / %2 Pcs").arg(cells[4], cells[5]);
+        }
+        return rows;
+    };
+    const auto currentRow = [list] {
+        QTableView *view = list->grid()->view();
+        const QModelIndex current = view->currentIndex();
+        return current.isValid() ? view->model()->index(current.row(), 0).data().toString() + QLatin1Char(' ') +
+                                       view->model()->index(current.row(), 1).data().toString() + QLatin1Char(' ') +
+                                       view->model()->index(current.row(), 4).data().toString()
+                                 : QString();
+    };
+    EXPECT_EQ(shownRows(), lines);
+    EXPECT_EQ(currentRow(), "30-00000 30.14601 -7.50");
+    EXPECT_TRUE(list->grid()->view()->selectionModel()->isRowSelected(list->grid()->view()->currentIndex().row(),
+                                                                        QModelIndex()));
+    EXPECT_TRUE(list->grid()->view()->hasFocus());
+    // the place's own figure, not its colour's total over the places
+    EXPECT_EQ(db->scalar("select sum(kg_in - kg_out) from orvena_db3.stok_gudang where kd_item = '30.14601' "
+                         "and kd_warna = 'ZZ7'"),
+              "32.5000");
+
+    // Down to the second row, Refresh by its key: the row stays current.
+    QTest::keyClick(list->grid()->view(), Qt::Key_Down);
+    QTest::keyClick(list->grid()->view(), Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(currentRow(), "30-00001 30.14602 -0.25");
+    EXPECT_EQ(shownRows(), lines);
+
+    // The dyeing stage's tile shows its rows in the same list.
+    QPushButton *dyeing = page.tile(QStringLiteral("TileMinus21"));
+    ASSERT_TRUE(dyeing);
+    dyeing->setFocus();
+    QTest::keyClick(dyeing, Qt::Key_Return);
+    EXPECT_EQ(frm.mdiArea()->subWindowList().size(), before + 1);
+    EXPECT_EQ(list->stage(), "21");
+    EXPECT_EQ(shownRows(), dyeing->text().split(QLatin1Char('\n')).mid(1));
+    EXPECT_EQ(currentRow(), "21-00000 21.14601 1.00");
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(" | ").toStdString();
+    db->exec("delete from orvena_db3.stok_gudang where kd_warna = 'ZZ7';"
+             "delete from orvena_db3.stok_produksi where kd_warna = 'ZZ7'");
 }
 
 // A refresh waits for the server on its own connection: while it waits the window takes input; a refused

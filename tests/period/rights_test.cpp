@@ -373,3 +373,48 @@ TEST_F(RightsTest, ServerRefusesProtectedActionsToUsersWithoutTheRole) {
     EXPECT_EQ(scalar("select count(*) from orvena_db3.menu_tipe where tipe = 'X'"), "0");
     EXPECT_EQ(scalar("select ispost from orvena_db3.bukti where no_nota = '" + number + "'"), "1");
 }
+
+// "-" on the input page asks about the row it would delete, by its type and description, with "Tidak" as the
+// button a hasty Return presses: No keeps the type and its rights rows, Yes deletes both. Reached by keys: Tab
+// to the button, Space.
+TEST_F(RightsTest, DeleteQuestionNamesTheTypeAndDefaultsToNo) {
+    exec("insert into orvena_db3.menu_tipe (tipe, keterangan) values ('UJIHAPUS', 'tipe untuk dihapus');"
+         "insert into orvena_db3.menu_tipe_detail (imenu, tipe, nama_component, nama_menu, lvl, hak_browse, "
+         "hak_input, hak_export, hak_design) values (990001, 'UJIHAPUS', 'File1', 'File', 0, '1', '1', '1', '1')");
+    auto *screen = openEntry<TTipeMenuFrm>(QStringLiteral("ipeMenu1"));
+    ASSERT_TRUE(screen);
+    click(screen->button(QStringLiteral("BtnOk"))); // "&Refresh"
+    ASSERT_TRUE(screen->QBrowse().locate("tipe", QStringLiteral("UJIHAPUS")));
+    screen->pages()->setCurrentIndex(RightsScreen::InputPage);
+    ASSERT_EQ(screen->QMaster().field("tipe").asString(), "UJIHAPUS");
+    QPushButton *minus = screen->button(QStringLiteral("BtnDelete"));
+    ASSERT_TRUE(minus);
+    // the clerk tabs from the button before it
+    QApplication::setActiveWindow(screen->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    screen->button(QStringLiteral("BtnSave"))->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), screen->button(QStringLiteral("BtnSave")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), minus);
+
+    const struct {
+        Prompt::Answer answer;
+        const char *left; // menu_tipe rows | menu_tipe_detail rows afterwards
+    } cases[] = {{Prompt::Answer::No, "1|1"}, {Prompt::Answer::Yes, "0|0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left);
+        prompt.clearShown();
+        prompt.answer(c.answer);
+        QTest::keyClick(minus, Qt::Key_Space);
+        ASSERT_EQ(prompt.shown().size(), 1) << prompt.texts().join(" | ").toStdString();
+        EXPECT_EQ(prompt.shown().first().text, "Hapus data ini (UJIHAPUS - tipe untuk dihapus) ?");
+        EXPECT_EQ(prompt.shown().first().preset, Prompt::Default::Decline);
+        EXPECT_EQ(scalar("select (select count(*) from orvena_db3.menu_tipe where tipe = 'UJIHAPUS') || '|' || "
+                         "(select count(*) from orvena_db3.menu_tipe_detail where tipe = 'UJIHAPUS')"),
+                  QLatin1String(c.left));
+    }
+    EXPECT_NE(screen->QMaster().isOpen() && !screen->QMaster().isEmpty()
+                  ? screen->QMaster().field("tipe").asString()
+                  : QString(),
+              "UJIHAPUS");
+}

@@ -303,11 +303,16 @@ TEST_F(UnpostTest, DirectUnpostLogsAndUnpostsTogetherOrNotAtAll) {
                               QString::number(view->viewport()->height());
                 currentIsNew = current >= 0 && log.valueAt(current, log.field("no_nota").index()).toString() == typed &&
                                rowRect.top() >= 0 && rowRect.bottom() <= view->viewport()->height();
+                // whole in its column, and the column in sight beside the others (the dialog as wide as
+                // its columns), not beyond the list's right edge
                 statusWhole = true;
-                for (int row = 0; row < model->rowCount(); ++row)
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const QRect cell = view->visualRect(model->index(row, 4));
                     statusWhole = statusWhole &&
                                   view->fontMetrics().horizontalAdvance(model->index(row, 4).data().toString()) + 4 <=
-                                      view->columnWidth(4);
+                                      view->columnWidth(4) &&
+                                  cell.left() >= 0 && cell.right() < view->viewport()->width();
+                }
                 stored = scalar("select string_agg(status, ',') from orvena_db3.daftar_unpost where no_nota = '" +
                                 typed + "'");
                 posted = scalar("select string_agg(ispost, ',') from orvena_db3.bukti where no_nota = '" + typed + "'");
@@ -402,15 +407,23 @@ TEST_F(UnpostTest, ARefusedReleaseShowsTheRequestAsStored) {
     RecordView *release = execution->BtnUnpostClick();
     ASSERT_TRUE(release);
     type(editor(release, "pesan_admin"), QStringLiteral("cek dulu"));
-    QString typedWhileRefused;
+    QString typedWhileRefused, listedWhileRefused = QStringLiteral("(not read)");
     prompt.setObserver([&](const ScriptedPrompt::Shown &) {
         typedWhileRefused = editor(release, "pesan_admin")->text();
+        // the list beneath shows the request as stored: no KETERANGAN made of the message not saved
+        QAbstractItemModel *shown = execution->wwDBGrid1()->view()->model();
+        for (int column = 0; column < shown->columnCount(); ++column)
+            if (shown->headerData(column, Qt::Horizontal).toString().compare(QLatin1String("keterangan"),
+                                                                             Qt::CaseInsensitive) == 0)
+                listedWhileRefused =
+                    shown->index(execution->QMaster().currentRow(), column).data().toString();
     });
     prompt.clearShown();
     click(saveButton(release));
     prompt.setObserver({});
     ASSERT_EQ(prompt.messages().size(), 1) << prompt.texts().join(" | ").toStdString();
     EXPECT_EQ(typedWhileRefused, "cek dulu");
+    EXPECT_EQ(listedWhileRefused, "");
     EXPECT_EQ(scalar("select status || '|' || coalesce(pesan_admin, '') from orvena_db3.permintaan_unpost "
                      "where no_tiket = " + ticket),
               "BARU|");

@@ -7,12 +7,17 @@
 #include "support/qtprinters.h"
 #include "widgets/lookuplist.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <iostream>
 
@@ -334,6 +339,87 @@ TEST_F(KeyboardFlow, SoftconeMachineResultsOfThreeLinesArePostedAndPrintedByKeys
                                "from orvena_db3.bukti h join orvena_db3.bukti_detail d on d.ibukti = h.ibukti "
                                "where h.ibukti = " + ibukti + " group by h.ispost, h.shift, h.grup"),
               "1 1A 3 30 58.50");
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
+}
+
+// The print preview prints by keys: a receipt posted by keys, "Preview" ticked (Space on the box unless it is
+// already), "&Print"
+// opens the preview, Ctrl+P there its print dialog, and Return in that dialog prints, here on the PDF printer
+// the test puts in the preview. The printed text is the document's.
+TEST_F(KeyboardFlow, ThePrintPreviewPrintsOnCtrlP) {
+    const QString handOver = postHandOver("(6, 7.5, 1.25, 'A01', 'UJI-P1')");
+    const QString pdf = folder.filePath(QStringLiteral("preview.pdf"));
+
+    press(Qt::Key_T, Qt::AltModifier); // Transaksi > Gudang Warna > Penerimaan > 881. Hasil Produksi Celup
+    press(Qt::Key_G);
+    press(Qt::Key_P);
+    press(Qt::Key_1);
+    DocumentScreen *screen = activeScreen();
+    ASSERT_TRUE(screen) << failures();
+    press(Qt::Key_B, Qt::AltModifier);
+    typeText(handOver);
+    press(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(screen->QDetail().rowCount(), 1) << failures();
+    press(Qt::Key_O, Qt::AltModifier);
+    press(Qt::Key_S, Qt::AltModifier);
+    const QString number = screen->QMaster().field("no_nota").asString();
+    ASSERT_TRUE(number.startsWith("881-")) << number.toStdString() << " " << failures();
+    auto *previewBox = screen->findChild<QCheckBox *>(QStringLiteral("CheckPreview"));
+    ASSERT_TRUE(previewBox && previewBox->isVisible());
+    previewBox->setFocus();
+    ASSERT_EQ(keyboard(), previewBox);
+    if (!previewBox->isChecked())
+        press(Qt::Key_Space);
+    ASSERT_TRUE(previewBox->isChecked());
+
+    // What the clerk meets, in turn: the preview (Ctrl+P), then its print dialog (Return).
+    QString previewTitle, printDialogTitle;
+    bool previewStillOpen = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<report::ReportPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview || !previewTitle.isEmpty())
+            return;
+        previewTitle = preview->windowTitle();
+        // the window manager gives the new dialog the keyboard (the offscreen platform does not by itself)
+        QApplication::setActiveWindow(preview);
+        QTest::qWaitForWindowActive(preview);
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        QTimer confirm;
+        confirm.setInterval(50);
+        int tries = 0;
+        QObject::connect(&confirm, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            printDialogTitle = dialog->windowTitle();
+            QApplication::setActiveWindow(dialog);
+            QTest::qWaitForWindowActive(dialog);
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Return);
+            if (++tries > 5)
+                dialog->reject(); // Return did not print: the test goes on to say so
+        });
+        confirm.start();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && preview->isAncestorOf(focus) ? focus : preview, Qt::Key_P, Qt::ControlModifier);
+        confirm.stop();
+        QApplication::processEvents();
+        previewStillOpen = preview->isVisible();
+        if (previewStillOpen)
+            preview->reject();
+    });
+    watch.start();
+    press(Qt::Key_P, Qt::AltModifier); // "&Print": the preview
+    settle(300);
+    watch.stop();
+    EXPECT_FALSE(previewTitle.isEmpty()) << "no preview opened " << failures();
+    EXPECT_FALSE(printDialogTitle.isEmpty()) << "Ctrl+P opened no print dialog";
+    EXPECT_FALSE(previewStillOpen) << "the preview stays open: nothing was printed";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "nothing was printed";
     const QString printed = pdfText(pdf);
     EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
 }
