@@ -111,9 +111,9 @@ create trigger bon_barang_total_hapus after delete on krdl02.bon_barang
     referencing old table as lama for each statement execute function orvena_db3.trg_bon_barang_total();
 
 -- The grey yarn of the notes of one department and section per yarn: issued before day p_dari (awal) and
--- from p_dari to the end of p_sampai (masuk); the day rows holding the sums at the end of the day before
--- p_dari and at the end of p_sampai, one probe of their range index each, whatever the days. Yarns whose
--- sums are nil at both days are left out.
+-- from p_dari to the end of p_sampai (masuk); per yarn of the totals, its day rows holding the sums at the end
+-- of the day before p_dari and at the end of p_sampai, two probes of the day rows' key each, whatever the
+-- days. Yarns whose sums are nil at both days are left out.
 create or replace function orvena_db3.fbon_barang(p_id_bag varchar, p_id_sub_bag varchar, p_dari date,
                                                   p_sampai date)
     returns table (kd_barang varchar, awal numeric, masuk numeric)
@@ -121,17 +121,18 @@ create or replace function orvena_db3.fbon_barang(p_id_bag varchar, p_id_sub_bag
     stable
     set search_path = pg_catalog, pg_temp
 as $$
-    select x.kd_barang::varchar, sum(x.awal), sum(x.masuk)
-    from (select h.kd_barang, h.qty as awal, -h.qty as masuk
-          from orvena_db3.bon_barang_hari h
-          where daterange(h.tgl, h.berikut) @> (p_dari - 1) and h.qty <> 0
-            and h.id_bag = p_id_bag and h.id_sub_bag = p_id_sub_bag
-          union all
-          select h.kd_barang, 0, h.qty
-          from orvena_db3.bon_barang_hari h
-          where daterange(h.tgl, h.berikut) @> p_sampai and h.qty <> 0
-            and h.id_bag = p_id_bag and h.id_sub_bag = p_id_sub_bag) x
-    group by 1
+    select t.kd_barang::varchar, coalesce(a.qty, 0), coalesce(s.qty, 0) - coalesce(a.qty, 0)
+    from orvena_db3.bon_barang_total t
+    left join lateral (select h.qty from orvena_db3.bon_barang_hari h
+                       where h.id_bag = t.id_bag and h.id_sub_bag = t.id_sub_bag and h.kd_barang = t.kd_barang
+                         and h.tgl <= p_dari - 1
+                       order by h.tgl desc limit 1) a on true
+    left join lateral (select h.qty from orvena_db3.bon_barang_hari h
+                       where h.id_bag = t.id_bag and h.id_sub_bag = t.id_sub_bag and h.kd_barang = t.kd_barang
+                         and h.tgl <= p_sampai
+                       order by h.tgl desc limit 1) s on true
+    where t.id_bag = p_id_bag and t.id_sub_bag = p_id_sub_bag
+      and (coalesce(a.qty, 0) <> 0 or coalesce(s.qty, 0) <> 0)
 $$;
 
 alter function orvena_db3.trg_bon_barang_total() owner to velmar_stok_bon;

@@ -109,19 +109,27 @@ begin
                          4) as awkeluar5out
             from orvena_db3.fsaldo(p_tgl, p_jns) k
             group by k.kd_item),
-        -- the notes up to the end of the day: their totals less the notes of the days after it
-        bon as (select n.kd_barang, n.awal as qty from orvena_db3.fbon_barang('H', 'A', p_tgl + 1, p_tgl + 1) n)
+        -- the notes up to the end of the day per item: each of the item's warehouse codes once
+        kode as (
+            select distinct c.kd_item1, k.kode
+            from orvena_db3.vkonversi_item_pgd c
+            cross join lateral unnest(array[c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7,
+                                            c.kd_item8, c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12,
+                                            c.kd_item13, c.kd_item14]) k(kode)
+            where k.kode is not null),
+        bon as (
+            select k.kd_item1, round(sum(n.awal), 4) as awmasuk1
+            from kode k
+            join orvena_db3.fbon_barang('H', 'A', p_tgl + 1, p_tgl + 1) n on n.kd_barang = k.kode
+            group by k.kd_item1)
         select a.nama_item::varchar, a.kd_item::varchar, a.satuan::varchar, a.kd_satuan::varchar, a.rasio::numeric,
                a.rasio2::numeric, a.kd_sub_kel::varchar,
-               (m.awmasuk1 + (coalesce(k.awmasuk3, 0) + coalesce(k.awmasuk3in, 0))
+               (coalesce(m.awmasuk1, 0) + (coalesce(k.awmasuk3, 0) + coalesce(k.awmasuk3in, 0))
                 + (coalesce(k.awkoreksi1, 0) + coalesce(k.awkoreksi1in, 0)))
                - (coalesce(k.awkeluar1, 0) + (coalesce(k.awkeluar5, 0) + coalesce(k.awkeluar5out, 0)))
         from orvena_db3.vitemall a
         join orvena_db3.vkonversi_item_pgd c on c.kd_item1 = a.kd_item
-        cross join lateral (
-            select round(coalesce(sum(b.qty), 0), 4) as awmasuk1 from bon b
-            where b.kd_barang in (c.kd_item2, c.kd_item3, c.kd_item4, c.kd_item5, c.kd_item6, c.kd_item7, c.kd_item8,
-                                  c.kd_item9, c.kd_item10, c.kd_item11, c.kd_item12, c.kd_item13, c.kd_item14)) m
+        left join bon m on m.kd_item1 = a.kd_item
         left join kartu k on k.kd_item = a.kd_item
         where a.kd_jns_item = p_jns;
 end

@@ -2,8 +2,10 @@
 -- and yarn, kept beside the totals (bon_barang_total) by the notes' trigger (routines/38_bon_barang.sql): per
 -- day on which the yarn had notes, the notes' sum up to the end of that day, and `berikut`, the yarn's next
 -- day with a row ('infinity' for its latest), so that the row stands for every day from `tgl` to the day
--- before `berikut`. The yarns' sums at the end of any day are one probe of a range index, whatever the day:
--- the totals less the notes after a day read every note since, five years of them for a day five years back.
+-- before `berikut`. A yarn's sum at the end of any day is one probe of the key, whatever the day: the totals
+-- less the notes after a day read every note since, five years of them for a day five years back. (Every
+-- yarn's sum stays above nil, so a range index over the rows would hold all of them, and a probe of it read
+-- thousands of pages at ten years.)
 set client_min_messages = warning;
 
 create table if not exists orvena_db3.bon_barang_hari (
@@ -15,8 +17,6 @@ create table if not exists orvena_db3.bon_barang_hari (
     qty        numeric(20, 4) not null default 0,
     primary key (id_bag, id_sub_bag, kd_barang, tgl)
 );
-create index if not exists bon_barang_hari_rentang on orvena_db3.bon_barang_hari
-    using gist (daterange(tgl, berikut)) where qty <> 0;
 alter table orvena_db3.bon_barang_hari set (fillfactor = 80);
 
 lock table krdl02.bon_barang in share mode;
