@@ -97,7 +97,12 @@ bool DocumentScreen::saveLine()
         return false;
     if (!mDetail->isEditing())
         return true;
-    return changeOrTell([this] { mDetail->post(); });
+    if (changeOrTell([this] { mDetail->post(); }))
+        return true;
+    // The line stays in entry; the keyboard goes back to it (not to the button that saved, nor wherever the
+    // closed message leaves it), so the clerk corrects it without the mouse.
+    mLineGrid->view()->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool DocumentScreen::deleteLine()

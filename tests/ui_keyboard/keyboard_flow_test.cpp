@@ -248,6 +248,47 @@ TEST_F(KeyboardFlow, AnIssueToWeavingOfFiveLinesIsPostedAndPrintedByKeys) {
     EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
 }
 
+// A line "&Simpan" refuses (here without its ARAH) keeps its typed values and leaves the keyboard in the grid,
+// so the clerk moves to the missing cell, fills it and saves again without the mouse.
+TEST_F(KeyboardFlow, ARefusedLineKeepsTheKeyboardInTheGrid) {
+    press(Qt::Key_T, Qt::AltModifier);
+    press(Qt::Key_G);
+    press(Qt::Key_E);
+    press(Qt::Key_2);
+    DocumentScreen *screen = activeScreen();
+    ASSERT_TRUE(screen) << failures();
+    press(Qt::Key_B, Qt::AltModifier);
+    typeText(QStringLiteral("SPB-K2"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(chooseInList(*screen, "kd_item", "warna", QStringLiteral("MERAH MAROON")));
+    press(Qt::Key_Return); // to Pcs
+    typeText(QStringLiteral("2"));
+    press(Qt::Key_S, Qt::AltModifier); // "&Simpan" with the line in entry and no ARAH
+    EXPECT_EQ(prompt.messages(), QStringList{QStringLiteral("ARAH harus diisi !")});
+    EXPECT_EQ(screen->QDetail().state(), Dataset::State::Insert) << "the line stays in entry";
+    EXPECT_DOUBLE_EQ(screen->QDetail().field("qty8").asFloat(), 2) << "the typed pieces stay";
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == screen->wwDBGrid1() || screen->wwDBGrid1()->isAncestorOf(focus))
+        << "the keyboard is in " << (focus ? focus->metaObject()->className() : "nothing");
+
+    // Return on to ARAH, whose list opens; then "&Simpan" stores the line.
+    prompt.clearShown();
+    const auto column = [&] {
+        return screen->wwDBGrid1()->fieldOfColumn(screen->wwDBGrid1()->currentColumn()).toStdString();
+    };
+    EXPECT_EQ(column(), "qty8") << "the cell the clerk left";
+    press(Qt::Key_Return); // to Kg
+    press(Qt::Key_Return); // to ARAH
+    EXPECT_EQ(column(), "status");
+    ASSERT_NO_FATAL_FAILURE(chooseInList(*screen, "status", "arah", QStringLiteral("LUSI")));
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << failures();
+    const std::string ibukti = screen->QMaster().field("ibukti").asString().toStdString();
+    EXPECT_EQ(database->scalar("select count(*) || ' ' || sum(qty8)::int || ' ' || min(status) "
+                               "from orvena_db3.bukti_detail4 where ibukti = " + ibukti),
+              "1 2 LUSI");
+}
+
 // 881: "&Baru", the hand-over's number, "&Ambil Data", posted and printed.
 TEST_F(KeyboardFlow, AReceiptFetchedFromAHandOverIsPostedAndPrintedByKeys) {
     const QString handOver =
