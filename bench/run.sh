@@ -112,7 +112,7 @@ side_by_side() {
         function numbers(line, header,   f, n, i, out) {
             n = split(line, f, "|"); out = ""
             for (i = 3; i <= n; i++)
-                if ((header && f[i] != "hasil") || (!header && f[i] ~ /^ *-?[0-9.]*$/)) out = out " " f[i]
+                if ((header && f[i] != "hasil") || (!header && f[i] ~ /^ *-?[0-9.]+$/)) out = out " " f[i]
             return out
         }
         BEGIN { while ((getline line < first) > 0) { split(line, f, "|"); seen[f[1] "|" f[2]] = line } }
