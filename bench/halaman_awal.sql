@@ -27,5 +27,10 @@ begin
     skenario := 'start page, every tile (fhalaman_awal), fastest';
     ms := (select round(min(w), 2) from unnest(v_waktu) w);
     return next;
+    -- The list a red tile opens, as its screen reads it (one stage's rows below nothing).
+    skenario := 'stock below nothing, warehouse (fstok_minus), as the red tile opens it';
+    select u.ms, u.hasil into ms, hasil
+    from bench.ukur('select m.* from orvena_db3.fstok_minus() m where m.kode = ''30''') u;
+    return next;
 end
 $$;
